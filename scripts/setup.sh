@@ -1,0 +1,76 @@
+# Common set-up for run.sh and test.sh; source it from the repository root.
+# Installs what is missing, builds presets, and provides Xvfb and a Wine prefix
+# that stop again when the calling script ends.
+
+packages=(
+    cmake ninja-build g++ clang libclang-rt-14-dev
+    libgtest-dev googletest libbenchmark-dev zlib1g-dev
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    wine wine64 xvfb xauth libgl1-mesa-dri imagemagick icoutils
+)
+
+say() { echo "== $*" >&2; }
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+    local missing=()
+    for package in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+            missing+=("$package")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    say "installing ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+build_preset() {
+    say "building $1"
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1"
+}
+
+cleanup_actions=()
+run_cleanup() {  # last started, first stopped
+    local i
+    for ((i = ${#cleanup_actions[@]} - 1; i >= 0; i--)); do eval "${cleanup_actions[i]}" || true; done
+}
+trap run_cleanup EXIT
+
+# Starts an Xvfb of 1024 x 768 on a free display and exports DISPLAY.
+start_xvfb() {
+    local display=90
+    while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+        display=$((display + 1))
+    done
+    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    local pid=$!
+    cleanup_actions+=("kill $pid 2>/dev/null")
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$display" ] && break
+        kill -0 "$pid" 2>/dev/null || { echo "Xvfb did not start" >&2; return 1; }
+        sleep 0.1
+    done
+    export DISPLAY=":$display"
+    say "Xvfb on $DISPLAY"
+}
+
+# Makes the project's own Wine prefix once, then keeps a wineserver running for
+# this script so that each Windows program starts quickly. Wine's services get
+# no inherited output, so nothing waits on them.
+start_wine() {
+    export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        say "creating the Wine prefix"
+        mkdir -p "$WINEPREFIX"
+        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+        wineserver -w
+    fi
+    wineserver -p </dev/null >/dev/null 2>&1
+    cleanup_actions+=("wineserver -k 2>/dev/null")
+    wine wineboot </dev/null >/dev/null 2>&1
+}

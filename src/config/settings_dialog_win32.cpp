@@ -1,0 +1,3 @@
+#include "config/settings_dialog.h"
+
+INT_PTR CALLBACK settingsDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

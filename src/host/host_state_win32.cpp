@@ -1,0 +1,6 @@
+#include "host/host_state.h"
+
+RunMode runMode = Configure;
+HINSTANCE appInstance = nullptr;
+int32_t windowWidth = 0;
+int32_t windowHeight = 0;

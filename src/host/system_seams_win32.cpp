@@ -1,0 +1,5 @@
+#include "host/system_seams.h"
+
+#include "common/system_library.h"
+
+SystemSeams systemSeams = {GetVersionExA, loadSystemLibrary};

@@ -1,0 +1,53 @@
+// The program's entry point: parses the run mode, creates the one saver object and
+// hands control to the mode's work.
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <new>
+
+#include "config/settings_dialog.h"
+#include "host/crash_log.h"
+#include "host/host_state.h"
+#include "host/password_hooks.h"
+#include "host/run_saver.h"
+#include "life/life_effect.h"
+
+namespace {
+
+intptr_t foregroundWindow() { return reinterpret_cast<intptr_t>(GetForegroundWindow()); }
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    SetUnhandledExceptionFilter(exceptionFilter);
+    InitCommonControls();
+    appInstance = instance;
+    CommandLine commandLine = parseCommandLine(GetCommandLineA(), foregroundWindow);
+    runMode = commandLine.mode;
+    windowWidth = commandLine.width;
+    windowHeight = commandLine.height;
+    HWND parentWindow = reinterpret_cast<HWND>(commandLine.window);
+
+    theSaver = new (std::nothrow) LifeEffect;
+    if (theSaver == nullptr) {
+        MessageBoxA(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
+        return E_OUTOFMEMORY;
+    }
+    switch (runMode) {
+    case ChangePassword:
+        changePassword(parentWindow);
+        break;
+    case Configure:
+        showCrashLog();
+        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), parentWindow, settingsDialogProc, 0);
+        break;
+    default:
+        runSaver(parentWindow, showCommand);
+        break;
+    }
+    delete theSaver;
+    theSaver = nullptr;
+    return 0;
+}

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Checks a built saver file: its PE type, that it imports only DLLs every Windows
+# has, and that its name, icon, manifest and version block are inside it.
+# Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
+set -u
+file=$1 format=$2 objdump=$3
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+[ -f "$file" ] || { echo "FAIL: $file does not exist"; exit 1; }
+headers=$("$objdump" -p "$file") || { echo "FAIL: objdump cannot read $file"; exit 1; }
+
+grep -q "file format $format" <<<"$headers" || fail "not $format: $(grep 'file format' <<<"$headers")"
+grep -qE '^Subsystem\s+0+2\s' <<<"$headers" || fail "not a GUI program: $(grep '^Subsystem' <<<"$headers")"
+
+system_dlls='^(kernel32|user32|gdi32|advapi32|opengl32|comctl32|comdlg32|shell32|msvfw32|winmm|msvcrt|ole32|oleaut32|version|uxtheme|ntdll)\.dll$'
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
+[ -n "$imports" ] || fail "no import table found"
+while read -r dll; do
+    [ -z "$dll" ] || grep -qE "$system_dlls" <<<"$dll" || fail "imports $dll, which Windows does not ship"
+done <<<"$imports"
+echo "imports: $(echo $imports)"
+
+resources=$(wrestool -l "$file" 2>&1) || fail "wrestool cannot list resources: $resources"
+expect_resource() {  # type name description
+    grep -qE -- "--type=$1 --name=$2 " <<<"$resources" || fail "missing $3 (type $1, name $2)"
+}
+expect_resource 14 100 "icon group 100"
+expect_resource 24 1 "application manifest"
+expect_resource 16 1 "version block"
+icons=$(grep -c -- '--type=3 ' <<<"$resources")
+[ "$icons" -eq 3 ] || fail "icon 100 should hold 3 images, found $icons"
+
+# String 1 sits in string block 1; texts there are UTF-16LE.
+strings=$(wrestool -x --raw --type=6 --name=1 "$file" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000-\037')
+grep -q "VLQR Vivarell" <<<"$strings" || fail "string 1 is not \"VLQR Vivarell\""
+manifest=$(wrestool -x --raw --type=24 --name=1 "$file")
+grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" ||
+    fail "the manifest does not ask for common controls 6.0.0.0"
+version=$(wrestool -x --raw --type=16 --name=1 "$file" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000-\037')
+grep -q "ProductNameVivarell" <<<"$version" || fail "the version block does not name the product Vivarell"
+grep -q "ProductVersion2.0" <<<"$version" || fail "the version block does not give version 2.0"
+
+size=$(stat -c %s "$file")
+echo "$(basename "$file"): $size bytes"
+[ "$size" -le 524288 ] || fail "the saver has grown past 512 KB"
+[ "$failures" -eq 0 ]

@@ -19,7 +19,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 start_xvfb
-start_wine
+start_wine unmanaged
 wine dist/x64/vivarell.scr "${switches[@]}" </dev/null >/dev/null 2>&1 &
 saver=$!
 cleanup_actions+=("kill $saver 2>/dev/null")

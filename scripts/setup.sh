@@ -61,8 +61,12 @@ start_xvfb() {
 
 # Makes the project's own Wine prefix once, then keeps a wineserver running for
 # this script so that each Windows program starts quickly. Wine's services get
-# no inherited output, so nothing waits on them.
+# no inherited output, so nothing waits on them. With "unmanaged", windows bypass
+# the window manager: on a bare Xvfb, Wine would otherwise wait two seconds for
+# one at every hidden or destroyed window.
 start_wine() {
+    local managed=Y
+    [ "${1:-}" = unmanaged ] && managed=N
     export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "creating the Wine prefix"
@@ -73,4 +77,5 @@ start_wine() {
     wineserver -p </dev/null >/dev/null 2>&1
     cleanup_actions+=("wineserver -k 2>/dev/null")
     wine wineboot </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f </dev/null >/dev/null 2>&1
 }

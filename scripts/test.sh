@@ -10,7 +10,7 @@ ensure_packages
 for preset in host x64 x86; do build_preset "$preset"; done
 
 start_xvfb
-start_wine
+start_wine unmanaged
 
 # One test run over every build that has tests.
 cat > build/CTestTestfile.cmake <<'TESTS'

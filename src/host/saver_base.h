@@ -35,6 +35,9 @@ public:
     virtual void displayPoweredDown();
     virtual ByteString versionText();
 
+    // Loads (resetting the effect's settings first) or saves every setting.
+    bool exchangeAllSettings(HWND window, bool write, int32_t group);
+
     bool notReady = true;
     bool suspended = false;
     int32_t inertSetting0 = 1;

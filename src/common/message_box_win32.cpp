@@ -1,0 +1,3 @@
+#include "common/message_box.h"
+
+int(WINAPI* showMessageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;

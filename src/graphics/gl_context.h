@@ -1,0 +1,25 @@
+#pragma once
+// Giving a window's device context an OpenGL rendering context, and taking it away.
+
+#include <windows.h>
+
+// Sets the best pixel format on dc, creates a context into *context (also when it
+// then fails) and makes it current. The pixel format index goes to *pixelFormat
+// when that is not null. Pixel-format failures are shown in a message box.
+bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat);
+
+// Makes no context current on dc, then deletes the context; the deletion is not
+// attempted when the first step fails.
+bool releaseGlContext(HDC dc, HGLRC context);
+
+// The system calls behind both, replaceable by tests that need a driver that
+// answers differently.
+struct GlContextFunctions {
+    int(WINAPI* describePixelFormat)(HDC dc, int index, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
+    int(WINAPI* choosePixelFormat)(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
+    BOOL(WINAPI* setPixelFormat)(HDC dc, int index, const PIXELFORMATDESCRIPTOR* descriptor);
+    HGLRC(WINAPI* createContext)(HDC dc);
+    BOOL(WINAPI* makeCurrent)(HDC dc, HGLRC context);
+    BOOL(WINAPI* deleteContext)(HGLRC context);
+};
+extern GlContextFunctions glContextFunctions;

@@ -1,0 +1,64 @@
+#include "graphics/gl_context.h"
+
+#include "common/message_box.h"
+#include "graphics/pixel_format.h"
+
+GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat,
+                                        wglCreateContext,    wglMakeCurrent,    wglDeleteContext};
+
+namespace {
+
+PixelFormatRecord record(const PIXELFORMATDESCRIPTOR& descriptor) {
+    return {descriptor.dwFlags, descriptor.iPixelType, descriptor.cColorBits, descriptor.cDepthBits};
+}
+
+bool fail(const char* message) {
+    showMessageBox(nullptr, message, "Error", MB_OK);
+    return false;
+}
+
+PIXELFORMATDESCRIPTOR fallbackDescriptor() {
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    descriptor.nSize = sizeof descriptor;
+    descriptor.nVersion = 1;
+    descriptor.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER | PFD_GENERIC_ACCELERATED;
+    descriptor.iPixelType = PFD_TYPE_RGBA;
+    descriptor.cColorBits = 24;
+    descriptor.cDepthBits = 32;
+    descriptor.iLayerType = PFD_MAIN_PLANE;
+    return descriptor;
+}
+
+// Picks the pixel format index and fills its descriptor; 0 after a reported failure.
+int choosePixelFormat(HDC dc, PIXELFORMATDESCRIPTOR& descriptor) {
+    PixelFormatChoice choice;
+    for (int index = 1; glContextFunctions.describePixelFormat(dc, index, sizeof descriptor, &descriptor) != 0; ++index)
+        choice.consider(index, record(descriptor));
+    if (choice.bestIndex != 0) {
+        if (glContextFunctions.describePixelFormat(dc, choice.bestIndex, sizeof descriptor, &descriptor) != 0)
+            return choice.bestIndex;
+        fail("DescribePixelFormat() failed.");
+        return 0;
+    }
+    descriptor = fallbackDescriptor();
+    int index = glContextFunctions.choosePixelFormat(dc, &descriptor);
+    if (index == 0) fail("ChoosePixelFormat() failed.");
+    return index;
+}
+
+}  // namespace
+
+bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat) {
+    PIXELFORMATDESCRIPTOR descriptor = {};
+    int index = choosePixelFormat(dc, descriptor);
+    if (index == 0) return false;
+    if (!glContextFunctions.setPixelFormat(dc, index, &descriptor)) return fail("SetPixelFormat() failed.");
+    if (pixelFormat != nullptr) *pixelFormat = index;
+    *context = glContextFunctions.createContext(dc);
+    return *context != nullptr && glContextFunctions.makeCurrent(dc, *context);
+}
+
+bool releaseGlContext(HDC dc, HGLRC context) {
+    if (!glContextFunctions.makeCurrent(dc, nullptr)) return false;
+    return glContextFunctions.deleteContext(context) != FALSE;
+}

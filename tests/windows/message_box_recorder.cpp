@@ -1,0 +1,21 @@
+#include "message_box_recorder.h"
+
+namespace {
+
+std::vector<RecordedMessageBox> recorded;
+
+int WINAPI record(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    recorded.push_back({owner, text != nullptr ? text : "", caption != nullptr ? caption : "", style});
+    return IDOK;
+}
+
+}  // namespace
+
+MessageBoxRecorder::MessageBoxRecorder() : previous_(showMessageBox) {
+    recorded.clear();
+    showMessageBox = record;
+}
+
+MessageBoxRecorder::~MessageBoxRecorder() { showMessageBox = previous_; }
+
+const std::vector<RecordedMessageBox>& MessageBoxRecorder::boxes() const { return recorded; }

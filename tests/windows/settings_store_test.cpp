@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "config/settings_store.h"
+#include "host/saver_base.h"
+#include "settings_key.h"
+
+namespace {
+
+// A saver whose effect settings are one integer at the first index it is given.
+class RecordingSaver : public SaverBase {
+public:
+    void resetSettings(HWND, int32_t) override {
+        ++resets;
+        effectValue = 7;
+    }
+    void exchangeSettings(HWND, int32_t save, HKEY key, int32_t group, int32_t firstIndex) override {
+        lastSave = save;
+        lastFirstIndex = firstIndex;
+        SettingsStore::exchangeValue(save != 0, key, group, firstIndex, integerRef(effectValue));
+    }
+
+    int resets = 0;
+    int32_t effectValue = 0;
+    int32_t lastSave = -1;
+    int32_t lastFirstIndex = -1;
+};
+
+std::string raw(const char* name, DWORD& type) {
+    std::string data;
+    EXPECT_TRUE(FreshSettingsKey::getRaw(name, data, type)) << name << " is missing";
+    return data;
+}
+
+class SettingsStoreTest : public testing::Test {
+protected:
+    FreshSettingsKey key_;
+};
+
+TEST_F(SettingsStoreTest, LoadingOnAFreshKeyCreatesItAndKeepsEveryDefault) {
+    RecordingSaver saver;
+    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
+    EXPECT_TRUE(FreshSettingsKey::exists());
+    EXPECT_TRUE(FreshSettingsKey::valueNames().empty());
+    EXPECT_EQ(saver.resets, 1);
+    EXPECT_EQ(saver.lastSave, 0);
+    EXPECT_EQ(saver.lastFirstIndex, 100);
+    EXPECT_EQ(saver.effectValue, 7);
+    EXPECT_EQ(saver.frameRateIndex, 3);
+    EXPECT_EQ(saver.supportPowerDown, 1);
+    EXPECT_EQ(saver.inertScale, 1.0f);
+    EXPECT_STREQ(saver.musicPath, "");
+}
+
+TEST_F(SettingsStoreTest, SavingWritesEachBaseSettingWithItsKindAndTheEffectsFromIndex100) {
+    RecordingSaver saver;
+    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, true, 0));
+    EXPECT_EQ(saver.resets, 0);
+    EXPECT_EQ(saver.lastSave, 1);
+    std::set<std::string> expected = {"000_000", "000_001", "000_002", "000_003", "000_004", "000_005",
+                                      "000_007", "000_008", "000_009", "000_010", "000_011", "000_012",
+                                      "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
+                                      "000_075", "000_076", "000_100"};
+    EXPECT_EQ(FreshSettingsKey::valueNames(), expected);
+
+    DWORD type = 0;
+    EXPECT_EQ(raw("000_018", type), std::string("\3\0\0\0", 4));
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    float one = 1.0f;
+    EXPECT_EQ(raw("000_005", type), std::string(reinterpret_cast<const char*>(&one), 4));
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+    EXPECT_EQ(raw("000_017", type), std::string(1, '\0'));  // an empty path is just the terminator
+    EXPECT_EQ(type, DWORD(REG_SZ));
+}
+
+TEST_F(SettingsStoreTest, SavedSettingsLoadIntoAnotherObject) {
+    RecordingSaver saved;
+    saved.showFrameRate = 1;
+    saved.frameRateIndex = 5;
+    saved.displayWidth = 800;
+    saved.inertScale = 2.5f;
+    saved.effectValue = 99;
+    std::string path(259, 'm');  // the longest path that fits
+    std::memcpy(saved.musicPath, path.c_str(), 260);
+    std::strcpy(saved.inertText76, "note");
+    ASSERT_TRUE(saved.exchangeAllSettings(nullptr, true, 0));
+    DWORD type = 0;
+    EXPECT_EQ(raw("000_017", type).size(), 260u);
+
+    RecordingSaver loaded;
+    ASSERT_TRUE(loaded.exchangeAllSettings(nullptr, false, 0));
+    EXPECT_EQ(loaded.showFrameRate, 1);
+    EXPECT_EQ(loaded.frameRateIndex, 5);
+    EXPECT_EQ(loaded.displayWidth, 800);
+    EXPECT_EQ(loaded.inertScale, 2.5f);
+    EXPECT_EQ(loaded.effectValue, 99);
+    EXPECT_EQ(std::string(loaded.musicPath), path);
+    EXPECT_STREQ(loaded.inertText76, "note");
+}
+
+TEST_F(SettingsStoreTest, DamagedValuesAreSkippedOrTakenWhereTheyFit) {
+    std::string tooLong(300, 'x');
+    FreshSettingsKey::setString("000_017", tooLong);                       // longer than the buffer
+    std::string unterminated75(32, 'u');                                   // fills the buffer, no room for NUL
+    FreshSettingsKey::setRaw("000_075", REG_SZ, unterminated75.data(), 32);
+    FreshSettingsKey::setRaw("000_076", REG_BINARY, "abc", 3);            // short data of another type
+    FreshSettingsKey::setRaw("000_018", REG_BINARY, "\1\0", 2);           // a number of the wrong size
+    unsigned long long wide = 1;
+    FreshSettingsKey::setRaw("000_002", REG_QWORD, &wide, 8);
+    FreshSettingsKey::setRaw("000_001", REG_SZ, "\1\0\0", 4);             // four bytes of another type fit
+    FreshSettingsKey::setDword("000_015", 0xFFFFFFFF);
+
+    RecordingSaver saver;
+    std::strcpy(saver.musicPath, "before");
+    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
+    EXPECT_STREQ(saver.musicPath, "before");
+    EXPECT_STREQ(saver.inertText75, "");
+    EXPECT_STREQ(saver.inertText76, "abc");
+    EXPECT_EQ(saver.frameRateIndex, 3);
+    EXPECT_EQ(saver.supportPowerDown, 1);
+    EXPECT_EQ(saver.showFrameRate, 1);
+    EXPECT_EQ(saver.escapeOnly, -1);
+}
+
+TEST_F(SettingsStoreTest, AStringExactlyFillingMusicPathWithoutTerminatorIsNotLoaded) {
+    std::string full(MAX_PATH, 'p');
+    FreshSettingsKey::setRaw("000_017", REG_SZ, full.data(), MAX_PATH);
+    RecordingSaver saver;
+    std::memset(saver.musicPath, 0, sizeof saver.musicPath);
+    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
+    EXPECT_STREQ(saver.musicPath, "");
+
+    std::string almost(MAX_PATH - 1, 'q');  // one byte short: loaded, with a terminator added
+    FreshSettingsKey::setRaw("000_017", REG_SZ, almost.data(), MAX_PATH - 1);
+    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
+    EXPECT_EQ(std::string(saver.musicPath), almost);
+}
+
+TEST_F(SettingsStoreTest, CountersStartAtZeroAndGrow) {
+    EXPECT_EQ(SettingsStore::addToCounter(runCountIndex, 1), 1);
+    EXPECT_EQ(SettingsStore::addToCounter(runCountIndex, 1), 2);
+    EXPECT_EQ(SettingsStore::addToCounter(totalRunSecondsIndex, 2.5f), 2.5f);
+    EXPECT_EQ(SettingsStore::addToCounter(totalRunSecondsIndex, 1.25f), 3.75f);
+    DWORD type = 0;
+    EXPECT_EQ(raw("000_080", type), std::string("\2\0\0\0", 4));
+    EXPECT_EQ(type, DWORD(REG_DWORD));
+    raw("000_081", type);
+    EXPECT_EQ(type, DWORD(REG_BINARY));
+
+    FreshSettingsKey::setDword("000_077", 0x7FFFFFFF);  // a damaged count wraps, it does not trap
+    EXPECT_EQ(SettingsStore::addToCounter(dialogOpenCountIndex, 1), INT32_MIN);
+}
+
+TEST_F(SettingsStoreTest, ExchangeValueAtDoesNothingWhenTheKeyCannotBeOpened) {
+    int32_t value = 5;
+    EXPECT_FALSE(SettingsStore::exchangeValueAt(false, HKEY_CURRENT_USER, "Software\\NoSuchVivarellKey\\", 0, 1,
+                                                integerRef(value)));
+    EXPECT_EQ(value, 5);
+}
+
+}  // namespace

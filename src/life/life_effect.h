@@ -3,4 +3,21 @@
 
 #include "host/saver_base.h"
 
-class LifeEffect : public SaverBase {};
+class LifeEffect : public SaverBase {
+public:
+    LifeEffect();
+
+    void exchangeSettings(HWND owner, int32_t save, HKEY key, int32_t group, int32_t firstIndex) override;
+    void resetSettings(HWND owner, int32_t reserved) override;
+
+    // The effect's settings (COLORREF colours, 0/1 switches, sliders 0 to 100).
+    int32_t youngColour;
+    int32_t midColour;
+    int32_t oldColour;
+    int32_t backgroundColour;
+    int32_t drawOutlined;
+    int32_t drawRounded;
+    int32_t effectSize;
+    int32_t animationSpeed;
+    int32_t randomColours;
+};

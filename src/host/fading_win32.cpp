@@ -52,8 +52,8 @@ bool replaceWindow(SaverRun& run) {
 BOOL setLayerAlpha(HMODULE module, HWND window, int32_t opacity) {
     HMODULE loaded = module == nullptr ? loadSystemLibrary(layerLibrary) : nullptr;
     if (module == nullptr && loaded == nullptr) return 1;
-    auto setAttributes = reinterpret_cast<SetLayeredWindowAttributesFunction>(
-        reinterpret_cast<void*>(GetProcAddress(module != nullptr ? module : loaded, "SetLayeredWindowAttributes")));
+    auto setAttributes = libraryFunction<SetLayeredWindowAttributesFunction>(module != nullptr ? module : loaded,
+                                                                             "SetLayeredWindowAttributes");
     BOOL result = setAttributes != nullptr ? setAttributes(window, 0, BYTE(opacity), LWA_ALPHA) : 0;
     if (loaded != nullptr) FreeLibrary(loaded);
     return result;

@@ -12,12 +12,18 @@ FARPROC(WINAPI* lookUpProcessEntry)(HMODULE module, LPCSTR name) = GetProcAddres
 namespace {
 
 // The records are read through the system's own declaration, so each build reads
-// its own layout; the 32-bit one has the fields at these byte offsets.
-#if !defined(_WIN64)
-static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, ImageName) == 0x38, "image name");
-static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, ImageName) + offsetof(UNICODE_STRING, Buffer) == 0x3C, "name");
-static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, UniqueProcessId) == 0x44, "process id");
+// the fields at its own places: in the 32-bit build the image name is at 0x38 with
+// its text pointer at 0x3C and the process id at 0x44; in the 64-bit build the
+// pointers widen and move the last two to 0x40 and 0x50.
+#if defined(_WIN64)
+constexpr size_t imageNameText = 0x40, processIdField = 0x50;
+#else
+constexpr size_t imageNameText = 0x3C, processIdField = 0x44;
 #endif
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, ImageName) == 0x38, "image name");
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, ImageName) + offsetof(UNICODE_STRING, Buffer) == imageNameText,
+              "image name text");
+static_assert(offsetof(SYSTEM_PROCESS_INFORMATION, UniqueProcessId) == processIdField, "process id");
 
 constexpr ULONG systemProcessInformation = 5;
 constexpr LONG statusInfoLengthMismatch = LONG(0xC0000004);

@@ -90,13 +90,12 @@ INT_PTR showSystemInfo(HWND owner) {
     ByteString report = buildSystemReport(owner);
 
     DialogTemplate layout;
-    layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 340, 110,
+    layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 340, 96,
                   "System Info");
     layout.control(editClass,
-                   WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
-                       ES_AUTOVSCROLL,
-                   7, 7, 326, 74, systemInfoReportId, "");
-    layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 283, 88, 50, 14, IDOK, "Close");
+                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                   7, 7, 326, 62, systemInfoReportId, "");
+    layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 283, 75, 50, 14, IDOK, "Close");
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.data(), owner, systemInfoProc,
                                    reinterpret_cast<LPARAM>(report.text()));
 }

@@ -7,83 +7,9 @@
 #include <vector>
 
 #include "music/process_functions.h"
+#include "players.h"
 
 namespace {
-
-const char* const playerName = "TuneBox.exe";
-
-std::string testsDirectory() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    *std::strrchr(path, '\\') = '\0';
-    return path;
-}
-
-std::string scratchDirectory() {
-    char path[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, path);
-    return std::string(path) + "VivarellPlayers";
-}
-
-// Copies of the fake player under the player's name, started in directories of
-// their own, and ended and removed again with the object.
-class Players {
-public:
-    Players() { CreateDirectoryA(scratchDirectory().c_str(), nullptr); }
-    ~Players() {
-        for (PROCESS_INFORMATION& started : started_) {
-            TerminateProcess(started.hProcess, 1);
-            WaitForSingleObject(started.hProcess, 5000);
-            CloseHandle(started.hProcess);
-            CloseHandle(started.hThread);
-        }
-        for (const std::string& directory : directories_) {
-            DeleteFileA((directory + "\\" + playerName).c_str());
-            RemoveDirectoryA(directory.c_str());
-        }
-        RemoveDirectoryA(scratchDirectory().c_str());
-    }
-    Players(const Players&) = delete;
-    Players& operator=(const Players&) = delete;
-
-    // Returns the process once it has its window, or once it is in the process list.
-    PROCESS_INFORMATION start(const char* subdirectory, bool withWindow) {
-        std::string directory = scratchDirectory() + "\\" + subdirectory;
-        CreateDirectoryA(directory.c_str(), nullptr);
-        directories_.push_back(directory);
-        std::string path = directory + "\\" + playerName;
-        EXPECT_TRUE(CopyFileA((testsDirectory() + "\\fake_player.exe").c_str(), path.c_str(), FALSE));
-        std::string commandLine = "\"" + path + "\"" + (withWindow ? " window" : "");
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION started = {};
-        EXPECT_TRUE(CreateProcessA(path.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                   &startup, &started));
-        started_.push_back(started);
-        if (withWindow) WaitForInputIdle(started.hProcess, 10000);
-        waitUntilListed(started.dwProcessId);
-        return started;
-    }
-
-private:
-    static void waitUntilListed(DWORD processId) {
-        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-        for (int attempt = 0; attempt < 100; ++attempt, Sleep(50)) {
-            CloseHandle(snapshot);
-            snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-            PROCESSENTRY32 entry = {};
-            entry.dwSize = sizeof entry;
-            bool listed = false;
-            for (BOOL more = Process32First(snapshot, &entry); more && !listed; more = Process32Next(snapshot, &entry))
-                listed = entry.th32ProcessID == processId && _stricmp(entry.szExeFile, playerName) == 0;
-            if (listed) break;
-        }
-        CloseHandle(snapshot);
-    }
-
-    std::vector<PROCESS_INFORMATION> started_;
-    std::vector<std::string> directories_;
-};
 
 FARPROC WINAPI withoutToolhelp(HMODULE module, LPCSTR name) {
     if (std::strcmp(name, "CreateToolhelp32Snapshot") == 0) return nullptr;

@@ -37,6 +37,8 @@ public:
 
     // Loads (resetting the effect's settings first) or saves every setting.
     bool exchangeAllSettings(HWND window, bool write, int32_t group);
+    // The settings dialog's own handling of every message of its windows.
+    INT_PTR handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     bool notReady = true;
     bool suspended = false;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a built saver file: its PE type, that it imports only DLLs every Windows
-# has, and that its name, icon, manifest and version block are inside it.
+# has, and that its name, icon, manifest, version block and dialogs are inside it.
 # Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
 set -u
 file=$1 format=$2 objdump=$3
@@ -28,6 +28,7 @@ expect_resource() {  # type name description
 expect_resource 14 100 "icon group 100"
 expect_resource 24 1 "application manifest"
 expect_resource 16 1 "version block"
+for dialog in 2003 111 2007 110 102; do expect_resource 5 $dialog "dialog $dialog"; done
 icons=$(grep -c -- '--type=3 ' <<<"$resources")
 [ "$icons" -eq 3 ] || fail "icon 100 should hold 3 images, found $icons"
 

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "screenshot.h"
 #include "settings_dialog_run.h"
 #include "settings_key.h"
+#include "test_window.h"
 
 namespace {
 
@@ -45,6 +47,15 @@ DWORD storedDword(const char* name) {
     DWORD type = 0, value = 0xDEADBEEF;
     if (FreshSettingsKey::getRaw(name, data, type) && data.size() == 4) std::memcpy(&value, data.data(), 4);
     return value;
+}
+
+struct StoredDword {
+    const char* name;
+    DWORD value;
+};
+
+void expectStoredDwords(std::initializer_list<StoredDword> values) {
+    for (const StoredDword& stored : values) EXPECT_EQ(storedDword(stored.name), stored.value) << stored.name;
 }
 
 bool visible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
@@ -320,11 +331,7 @@ TEST_F(SettingsDialogTest, DamagedSettingsReachTheDialogWithoutHarm) {
         },
         IDOK);
     EXPECT_EQ(result, 1);
-    const struct {
-        const char* value;
-        DWORD saved;
-    } kept[] = {{"000_018", 99}, {"000_008", 800}, {"000_009", 600}, {"000_010", 16}, {"000_011", 75}};
-    for (const auto& value : kept) EXPECT_EQ(storedDword(value.value), value.saved) << value.value;
+    expectStoredDwords({{"000_018", 99}, {"000_008", 800}, {"000_009", 600}, {"000_010", 16}, {"000_011", 75}});
 }
 
 TEST_F(SettingsDialogTest, AFrameRateNotificationWithoutASelectionStoresMinusOne) {
@@ -436,10 +443,8 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
         IDOK);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(colourAnswer.requests.front().rgbResult, 0x0000FFFFu);  // the dialog starts from the colour
-    EXPECT_EQ(storedDword("000_100"), RGB(1, 2, 3));
-    EXPECT_EQ(storedDword("000_108"), RGB(250, 128, 0));
-    EXPECT_EQ(storedDword("000_101"), 0x000000FFu);
-    EXPECT_EQ(storedDword("000_014"), 1u);
+    expectStoredDwords({{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF},
+                        {"000_014", 1}});
 }
 
 TEST_F(SettingsDialogTest, PaintAndCommandsOfTheEffectPageWaitUntilItIsTheCurrentTab) {
@@ -576,11 +581,7 @@ TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
         },
         IDOK);
     EXPECT_EQ(result, 1);
-    const struct {
-        const char* value;
-        DWORD saved;
-    } mode[] = {{"000_007", 0}, {"000_008", 1024}, {"000_009", 768}, {"000_010", 32}, {"000_011", 60}};
-    for (const auto& value : mode) EXPECT_EQ(storedDword(value.value), value.saved) << value.value;
+    expectStoredDwords({{"000_007", 0}, {"000_008", 1024}, {"000_009", 768}, {"000_010", 32}, {"000_011", 60}});
 }
 
 TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
@@ -616,6 +617,49 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
         SendMessageA(run.page(screenPage), WM_MOUSEMOVE, 0, MAKELPARAM(1000, 2));  // outside
         EXPECT_EQ(helpControl, nullptr);
     });
+}
+
+INT_PTR CALLBACK plainPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST(PageSet, HoldsUpTo32PagesAndFindsThemByExactCaption) {
+    TestWindow owner(400, 300);
+    PageSet pages;
+    pages.instance = GetModuleHandleA(nullptr);
+    pages.dialogWindow = owner.window();
+    pages.tabControl = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr,
+                                       nullptr, nullptr);
+    pages.pageProc = plainPageProc;
+    HWND first = pages.addPage(102, "First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(visible(first));
+    RECT area;
+    GetWindowRect(first, &area);
+    POINT origin = {area.left, area.top};
+    ScreenToClient(owner.window(), &origin);
+    EXPECT_EQ(origin.x, 10);
+    EXPECT_EQ(origin.y, 30);
+    EXPECT_EQ(pages.addPage(9999, "Missing"), nullptr);  // no such template: the tab is counted all the same
+    EXPECT_EQ(pages.pageCount, 2);
+    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(102, "More"), nullptr) << i;
+    EXPECT_EQ(pages.addPage(102, "Too many"), nullptr);
+    EXPECT_EQ(pages.pageCount, 32);
+    EXPECT_EQ(SendMessageA(pages.tabControl, TCM_GETITEMCOUNT, 0, 0), 32);
+    EXPECT_FALSE(visible(pages.pages[2]));
+
+    EXPECT_EQ(pages.findPage("First"), first);
+    EXPECT_EQ(pages.findPageIndex("More"), 2);
+    EXPECT_EQ(pages.findPage("first"), nullptr);
+    EXPECT_EQ(pages.findPageIndex("Absent"), 0);
+
+    pages.selectPage(0);
+    pages.selectPage(2);
+    EXPECT_FALSE(visible(first));
+    EXPECT_TRUE(visible(pages.pages[2]));
+    EXPECT_EQ(pages.currentWindow(), pages.pages[2]);
+    pages.selectPage(40);  // no such page: the current one is hidden and none shown
+    EXPECT_FALSE(visible(pages.pages[2]));
+    EXPECT_EQ(pages.currentPage, 40);
+    EXPECT_EQ(pages.currentWindow(), nullptr);
 }
 
 // Saves each tab as a BMP in screenshots/ for a person to look at (the test run

@@ -53,32 +53,32 @@ const char* ChoiceList::entry(int32_t index) const {
     return text;
 }
 
-bool isOfferedMode(const DisplayMode& mode) {
-    return mode.bitsPerPixel >= 16 && mode.width >= 640 && mode.height >= 480;
+bool isOfferedMode(const DisplayModeRecord& mode) {
+    return mode.bits >= 16 && mode.width >= 640 && mode.height >= 480;
 }
 
 bool followsDesktopMode(int32_t useDisplayMode, int32_t width, int32_t height) {
     return useDisplayMode == 0 || width == 0 || height == 0;
 }
 
-ChoiceList resolutionChoices(const DisplayModeReader& modes, int32_t width, int32_t height) {
+ChoiceList resolutionChoices(DisplayModeEnumerator enumerate, int32_t width, int32_t height) {
     ChoiceList list;
-    DisplayMode mode;
-    for (uint32_t number = 0; modes.read(modes.context, number, mode); ++number)
+    DisplayModeRecord mode;
+    for (int32_t index = 0; enumerate(index, mode); ++index)
         if (isOfferedMode(mode))
             list.add(resolutionText(mode.width, mode.height), mode.width == width && mode.height == height);
     if (list.selection < 0 && list.count() > 0) list.selection = 0;
     return list;
 }
 
-ModeDetailChoices modeDetailChoices(const DisplayModeReader& modes, int32_t width, int32_t height,
+ModeDetailChoices modeDetailChoices(DisplayModeEnumerator enumerate, int32_t width, int32_t height,
                                     int32_t bitsPerPixel, int32_t refreshRate) {
     ModeDetailChoices lists;
-    DisplayMode mode;
-    for (uint32_t number = 0; modes.read(modes.context, number, mode); ++number) {
+    DisplayModeRecord mode;
+    for (int32_t index = 0; enumerate(index, mode); ++index) {
         if (!isOfferedMode(mode) || mode.width != width || mode.height != height) continue;
-        lists.depths.add(depthText(mode.bitsPerPixel), mode.bitsPerPixel == bitsPerPixel);
-        lists.refreshRates.add(refreshText(mode.refreshRate), mode.refreshRate == refreshRate);
+        lists.depths.add(depthText(mode.bits), mode.bits == bitsPerPixel);
+        lists.refreshRates.add(refreshText(mode.refresh), mode.refresh == refreshRate);
     }
     lists.depths.selectLast();
     return lists;

@@ -6,19 +6,10 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
+#include "host/display_mode.h"
 
-struct DisplayMode {
-    int32_t width;
-    int32_t height;
-    int32_t bitsPerPixel;
-    int32_t refreshRate;
-};
-
-// The modes that the driver enumerates, read by number from 0 until read fails.
-struct DisplayModeReader {
-    bool (*read)(const void* context, uint32_t number, DisplayMode& mode);
-    const void* context;
-};
+// Reads the driver's modes by number, from 0 until it returns false.
+using DisplayModeEnumerator = bool (*)(int32_t index, DisplayModeRecord& mode);
 
 // The contents of a drop-down list: its entries in order and the selected one.
 class ChoiceList {
@@ -38,7 +29,7 @@ private:
 };
 
 // Modes below 16 bits per pixel or 640 x 480 pixels are never offered.
-bool isOfferedMode(const DisplayMode& mode);
+bool isOfferedMode(const DisplayModeRecord& mode);
 
 // While the option is off, or no resolution is stored, the stored mode follows
 // the desktop's.
@@ -46,7 +37,7 @@ bool followsDesktopMode(int32_t useDisplayMode, int32_t width, int32_t height);
 
 // Each offered resolution once, in the driver's order; the stored one selected,
 // else the first.
-ChoiceList resolutionChoices(const DisplayModeReader& modes, int32_t width, int32_t height);
+ChoiceList resolutionChoices(DisplayModeEnumerator enumerate, int32_t width, int32_t height);
 
 // The depths and refresh rates that the driver offers at one resolution. The
 // stored refresh rate is selected when offered; the depth list selects its last
@@ -55,7 +46,7 @@ struct ModeDetailChoices {
     ChoiceList depths;
     ChoiceList refreshRates;
 };
-ModeDetailChoices modeDetailChoices(const DisplayModeReader& modes, int32_t width, int32_t height,
+ModeDetailChoices modeDetailChoices(DisplayModeEnumerator enumerate, int32_t width, int32_t height,
                                     int32_t bitsPerPixel, int32_t refreshRate);
 
 // Entry texts. Each ends in a word, so that no entry is the beginning of another.

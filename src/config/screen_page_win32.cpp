@@ -26,20 +26,19 @@ enum ControlId {
     targetFrameRateList = targetFrameRateListId,
 };
 
-DisplayMode modeOf(const DEVMODEA& record) {
-    return {int32_t(record.dmPelsWidth), int32_t(record.dmPelsHeight), int32_t(record.dmBitsPerPel),
-            int32_t(record.dmDisplayFrequency)};
-}
-
-bool readDriverMode(const void*, uint32_t number, DisplayMode& mode) {
+// The driver's mode with that number (ENUM_CURRENT_SETTINGS: the desktop's).
+bool readDisplayMode(DWORD number, DisplayModeRecord& mode) {
     DEVMODEA record = {};
     record.dmSize = sizeof record;
     if (!displayModeSource.enumDisplaySettings(nullptr, number, &record)) return false;
-    mode = modeOf(record);
+    mode.width = int32_t(record.dmPelsWidth);
+    mode.height = int32_t(record.dmPelsHeight);
+    mode.bits = int32_t(record.dmBitsPerPel);
+    mode.refresh = int32_t(record.dmDisplayFrequency);
     return true;
 }
 
-constexpr DisplayModeReader driverModes = {readDriverMode, nullptr};
+bool driverModes(int32_t index, DisplayModeRecord& mode) { return index >= 0 && readDisplayMode(DWORD(index), mode); }
 
 void addComboText(HWND page, int controlId, const char* text) {
     SendDlgItemMessageA(page, controlId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -121,14 +120,12 @@ void fillResolutionList(SaverBase& saver, HWND page) {
     for (int controlId : modeLists)
         EnableWindow(GetDlgItem(page, controlId), saver.useDisplayMode == 1);
     if (followsDesktopMode(saver.useDisplayMode, saver.displayWidth, saver.displayHeight)) {
-        DEVMODEA current = {};
-        current.dmSize = sizeof current;
-        if (displayModeSource.enumDisplaySettings(nullptr, ENUM_CURRENT_SETTINGS, &current)) {
-            DisplayMode mode = modeOf(current);
-            saver.displayWidth = mode.width;
-            saver.displayHeight = mode.height;
-            saver.displayBits = mode.bitsPerPixel;
-            saver.displayRefresh = mode.refreshRate;
+        DisplayModeRecord desktop;
+        if (readDisplayMode(ENUM_CURRENT_SETTINGS, desktop)) {
+            saver.displayWidth = desktop.width;
+            saver.displayHeight = desktop.height;
+            saver.displayBits = desktop.bits;
+            saver.displayRefresh = desktop.refresh;
         }
     }
     showChoices(page, resolutionList, resolutionChoices(driverModes, saver.displayWidth, saver.displayHeight));

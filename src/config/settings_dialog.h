@@ -5,7 +5,6 @@
 #include <windows.h>
 
 constexpr int settingsDialogId = 2003;
-constexpr const char* productName = "Vivarell";
 constexpr double productVersion = 2.0;
 
 // Posted by the dialog to itself once, to build its pages.

@@ -9,11 +9,12 @@
 #include "common/scrambled_texts.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
-#include "config/renderer_check.h"
 #include "config/screen_page.h"
 #include "config/settings_store.h"
 #include "host/host_state.h"
 #include "host/saver_base.h"
+#include "host/saver_window.h"
+#include "sysinfo/report_format.h"
 
 bool dialogInitialized = false;
 HWND helpControl = nullptr;
@@ -27,7 +28,7 @@ constexpr int aboutTextId = 1054;
 constexpr int iconId = 100;
 
 // Where the slow-renderer warning runs: the system report's
-// checkSoftwareRenderer(dialog) is called from here.
+// checkSoftwareRenderer(dialog) is to be called from here.
 void runSoftwareRendererCheck(HWND) {}
 
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
@@ -111,7 +112,7 @@ void buildPages(SaverBase& saver, HWND dialog) {
     setAboutText(aboutPage);
     fillMusicPage(saver, musicPage);
     fillScreenPage(saver, screenPage);
-    if (rendererCheckDue(openCount)) runSoftwareRendererCheck(dialog);
+    if (softwareRendererCheckDue(openCount)) runSoftwareRendererCheck(dialog);
 }
 
 void handleCommand(SaverBase& saver, HWND window, int controlId, int notification) {

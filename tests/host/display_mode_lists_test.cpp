@@ -89,23 +89,23 @@ TEST(ChoiceList, AddsEachTextOnceAndSelectsTheExistingEntry) {
     EXPECT_EQ(empty.selection, -1);
 }
 
-bool readFromVector(const void* context, uint32_t number, DisplayMode& mode) {
-    const auto& modes = *static_cast<const std::vector<DisplayMode>*>(context);
-    if (number >= modes.size()) return false;
-    mode = modes[number];
-    return true;
-}
-
-DisplayModeReader reader(const std::vector<DisplayMode>& modes) { return {readFromVector, &modes}; }
-
 // A made-up driver: modes too small or too shallow, one resolution at several
 // depths and rates, resolutions out of order.
-const std::vector<DisplayMode> driver = {
+const std::vector<DisplayModeRecord> driver = {
     {640, 480, 8, 60},     {800, 600, 16, 60},    {800, 600, 16, 75},   {800, 600, 32, 60},
     {1024, 768, 15, 60},   {600, 400, 32, 60},    {640, 480, 32, 60},   {1280, 1024, 32, 600},
     {1024, 768, 32, 85},   {800, 600, 32, 600},   {639, 480, 32, 60},   {640, 479, 32, 60},
     {800, 600, 24, 75},
 };
+
+// The driver that the lists read.
+std::vector<DisplayModeRecord> listedModes;
+
+bool enumerateListed(int32_t index, DisplayModeRecord& mode) {
+    if (index < 0 || size_t(index) >= listedModes.size()) return false;
+    mode = listedModes[size_t(index)];
+    return true;
+}
 
 TEST(DisplayModeLists, ResolutionsAreFilteredListedOnceInTheDriversOrderAndTheStoredOneSelected) {
     const std::vector<std::string> expected = {"800 x 600 pixels", "640 x 480 pixels", "1280 x 1024 pixels",
@@ -117,33 +117,36 @@ TEST(DisplayModeLists, ResolutionsAreFilteredListedOnceInTheDriversOrderAndTheSt
         {600, 400, 0},    // filtered out: the first entry is selected
         {1600, 1200, 0},  // unknown to the driver
     };
+    listedModes = driver;
     for (const auto& c : cases) {
-        ChoiceList list = resolutionChoices(reader(driver), c.width, c.height);
+        ChoiceList list = resolutionChoices(enumerateListed, c.width, c.height);
         EXPECT_EQ(entriesOf(list), expected);
         EXPECT_EQ(list.selection, c.selection) << c.width << " x " << c.height;
     }
-    const std::vector<DisplayMode> none, tooShallow = {{640, 480, 8, 60}};
-    EXPECT_EQ(resolutionChoices(reader(none), 800, 600).selection, -1);
-    EXPECT_EQ(resolutionChoices(reader(tooShallow), 640, 480).count(), 0);
+    listedModes = {};
+    EXPECT_EQ(resolutionChoices(enumerateListed, 800, 600).selection, -1);
+    listedModes = {{640, 480, 8, 60}};
+    EXPECT_EQ(resolutionChoices(enumerateListed, 640, 480).count(), 0);
 }
 
 TEST(DisplayModeLists, DetailsListTheResolutionsDepthsAndRatesWithTheLastDepthSelected) {
-    ModeDetailChoices lists = modeDetailChoices(reader(driver), 800, 600, 16, 75);
+    listedModes = driver;
+    ModeDetailChoices lists = modeDetailChoices(enumerateListed, 800, 600, 16, 75);
     EXPECT_EQ(entriesOf(lists.depths), (std::vector<std::string>{"16 bits", "32 bits", "24 bits"}));
     EXPECT_EQ(lists.depths.selection, 2);
     EXPECT_EQ(entriesOf(lists.refreshRates), (std::vector<std::string>{"60 Hz", "75 Hz", "600 Hz"}));
     EXPECT_EQ(lists.refreshRates.selection, 1);
 
-    lists = modeDetailChoices(reader(driver), 800, 600, 32, 600);
+    lists = modeDetailChoices(enumerateListed, 800, 600, 32, 600);
     EXPECT_EQ(lists.refreshRates.selection, 2);  // not hidden behind "60 Hz"
 
-    lists = modeDetailChoices(reader(driver), 1024, 768, 15, 60);  // the 15-bit mode is not offered
+    lists = modeDetailChoices(enumerateListed, 1024, 768, 15, 60);  // the 15-bit mode is not offered
     EXPECT_EQ(entriesOf(lists.depths), (std::vector<std::string>{"32 bits"}));
     EXPECT_EQ(lists.depths.selection, 0);
     EXPECT_EQ(entriesOf(lists.refreshRates), (std::vector<std::string>{"85 Hz"}));
     EXPECT_EQ(lists.refreshRates.selection, -1);  // the stored rate is missing
 
-    lists = modeDetailChoices(reader(driver), 1600, 1200, 32, 60);
+    lists = modeDetailChoices(enumerateListed, 1600, 1200, 32, 60);
     EXPECT_EQ(lists.depths.count(), 0);
     EXPECT_EQ(lists.depths.selection, -1);
     EXPECT_EQ(lists.refreshRates.count(), 0);

@@ -98,11 +98,11 @@ private:
 };
 
 // A display driver that the tests make up: its modes and the desktop's mode.
-std::vector<DisplayMode> replayedModes;
-DisplayMode replayedDesktop;
+std::vector<DisplayModeRecord> replayedModes;
+DisplayModeRecord replayedDesktop;
 
 BOOL WINAPI replayDisplaySettings(LPCSTR, DWORD number, DEVMODEA* record) {
-    const DisplayMode* mode = nullptr;
+    const DisplayModeRecord* mode = nullptr;
     if (number == ENUM_CURRENT_SETTINGS)
         mode = &replayedDesktop;
     else if (number < replayedModes.size())
@@ -110,8 +110,8 @@ BOOL WINAPI replayDisplaySettings(LPCSTR, DWORD number, DEVMODEA* record) {
     if (mode == nullptr) return FALSE;
     record->dmPelsWidth = DWORD(mode->width);
     record->dmPelsHeight = DWORD(mode->height);
-    record->dmBitsPerPel = DWORD(mode->bitsPerPixel);
-    record->dmDisplayFrequency = DWORD(mode->refreshRate);
+    record->dmBitsPerPel = DWORD(mode->bits);
+    record->dmDisplayFrequency = DWORD(mode->refresh);
     return TRUE;
 }
 

@@ -1,3 +1,0 @@
-#include "config/renderer_check.h"
-
-bool rendererCheckDue(int32_t dialogOpenCount) { return dialogOpenCount == 1 || dialogOpenCount % 4 == 0; }

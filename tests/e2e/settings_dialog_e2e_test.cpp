@@ -7,42 +7,19 @@
 
 namespace {
 
-struct WindowSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK findSettingsDialog(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(window, &processId);
-    char caption[256] = "";
-    GetWindowTextA(window, caption, sizeof caption);
-    if (processId != search->processId || !IsWindowVisible(window) || std::string(caption) != "Vivarell Settings")
-        return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND waitForSettingsDialog(DWORD processId, DWORD milliseconds) {
-    for (DWORD waited = 0; waited < milliseconds; waited += 50) {
-        WindowSearch search = {processId, nullptr};
-        EnumWindows(findSettingsDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) return search.found;
-        Sleep(50);
-    }
-    return nullptr;
-}
-
 TEST(SettingsDialogProcess, ConfigureOpensTheSettingsDialogWhichItsCloseBoxEnds) {
     FreshSettingsKey key;
     SaverProcess saver("/c:0");
     ASSERT_TRUE(saver.started()) << saverPath();
-    HWND dialog = waitForSettingsDialog(saver.id(), 10000);
-    ASSERT_NE(dialog, nullptr) << "no settings dialog appeared";
-    char className[64] = "";
-    GetClassNameA(dialog, className, sizeof className);
-    EXPECT_STREQ(className, "#32770");
+    HWND dialog = saver.waitForWindow("#32770", 10000);
+    ASSERT_NE(dialog, nullptr) << "no dialog appeared";
+    char caption[256] = "";
+    // The caption is set once the pages are built.
+    for (int tries = 0; tries < 100 && std::string(caption) != "Vivarell Settings"; ++tries) {
+        pumpFor(50);
+        GetWindowTextA(dialog, caption, sizeof caption);
+    }
+    EXPECT_STREQ(caption, "Vivarell Settings");
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), nullptr);
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     DWORD exitCode = 99;

@@ -7,7 +7,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     libfreetype-dev fonts-dejavu-core
-    wine wine64 xvfb xauth libgl1-mesa-dri imagemagick icoutils
+    wine wine64 fonts-wine xvfb xauth libgl1-mesa-dri imagemagick icoutils
 )
 
 say() { echo "== $*" >&2; }
@@ -75,6 +75,9 @@ start_wine() {
         WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
     fi
+    # Wine's own fonts (the dialog font, the caption button glyphs) are found only
+    # inside the prefix.
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     wineserver -p </dev/null >/dev/null 2>&1
     cleanup_actions+=("wineserver -k 2>/dev/null")
     wine wineboot </dev/null >/dev/null 2>&1

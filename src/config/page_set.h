@@ -1,5 +1,6 @@
 #pragma once
-// PageSet: the settings dialog's table of tab pages.
+// PageSet: the settings dialog's table of tab pages. Page index i is entry i of
+// pages, entry i of pageNames and tab i of the tab control.
 
 #include <windows.h>
 
@@ -8,6 +9,19 @@
 constexpr int32_t maxPages = 32;
 
 struct PageSet {
+    // Creates the page from its template at 10, 30 in the dialog, adds its tab,
+    // and shows it only when it is the first page. Null when the table is full
+    // or the template cannot be created (its tab is added all the same).
+    HWND addPage(int templateId, const char* caption);
+    // Selects the tab and shows its page instead of the current one.
+    void selectPage(int32_t index);
+    // The first page with exactly this caption: its window, or null.
+    HWND findPage(const char* caption) const;
+    // The first page with exactly this caption: its index, or 0 when none has it.
+    int32_t findPageIndex(const char* caption) const;
+    // The visible page, or null.
+    HWND currentWindow() const;
+
     HINSTANCE instance;
     HWND tabControl;
     HWND dialogWindow;

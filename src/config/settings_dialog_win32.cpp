@@ -1,3 +1,176 @@
 #include "config/settings_dialog.h"
 
-INT_PTR CALLBACK settingsDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+#include <commctrl.h>
+
+#include <cstdio>
+
+#include "common/byte_string.h"
+#include "common/scrambled_text.h"
+#include "common/scrambled_texts.h"
+#include "config/dialog_tools.h"
+#include "config/music_page.h"
+#include "config/screen_page.h"
+#include "config/settings_store.h"
+#include "host/host_state.h"
+#include "host/saver_base.h"
+#include "host/saver_window.h"
+#include "sysinfo/report_format.h"
+#include "sysinfo/system_info_dialog.h"
+#include "sysinfo/system_report.h"
+
+bool dialogInitialized = false;
+HWND helpControl = nullptr;
+
+namespace {
+
+constexpr int tabControlId = 1001;
+constexpr int versionLabelId = 1054;
+constexpr int aboutPageId = 102;
+constexpr int aboutTextId = 1054;
+constexpr int systemInfoButtonId = 1053;
+constexpr int iconId = 100;
+
+HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
+
+void raiseContextHelp(HWND currentPage, const HELPINFO* help) {
+    HWND control = GetDlgItem(currentPage, help->iCtrlId);
+    if (!IsWindow(control)) return;
+    HWND tooltip = tooltipOf(control);
+    if (!IsWindow(tooltip)) return;
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_RESHOW, 0);
+    SendMessageA(tooltip, TTM_ACTIVATE, TRUE, 0);
+    helpControl = control;
+}
+
+bool endsContextHelp(UINT message, LPARAM lParam) {
+    if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) return true;
+    if (message != WM_MOUSEMOVE) return false;
+    RECT area = {};
+    GetClientRect(helpControl, &area);
+    const UINT x = LOWORD(lParam), y = HIWORD(lParam);
+    return x >= UINT(area.right) || y >= UINT(area.bottom);
+}
+
+// A tooltip raised by context help shows at once until the mouse leaves the
+// control or a key is pressed; then it returns to normal hover timing.
+void contextHelpStep(HWND currentPage, UINT message, LPARAM lParam) {
+    if (message == WM_HELP) {
+        if (lParam != 0) raiseContextHelp(currentPage, reinterpret_cast<const HELPINFO*>(lParam));
+        return;
+    }
+    if (helpControl == nullptr || !endsContextHelp(message, lParam)) return;
+    HWND tooltip = tooltipOf(helpControl);
+    if (IsWindow(helpControl) && IsWindow(tooltip)) {
+        SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(-1, 0));
+        SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    }
+    helpControl = nullptr;
+}
+
+void initializeDialog(SaverBase& saver, HWND dialog) {
+    InitCommonControls();
+    HICON icon = LoadIconA(appInstance, MAKEINTRESOURCEA(iconId));
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    PostMessageA(dialog, UM_BUILDPAGES, 0, 0);
+    dialogInitialized = true;
+    PageSet& pageSet = saver.pageSet;
+    pageSet.instance = appInstance;
+    pageSet.dialogWindow = dialog;
+    pageSet.tabControl = GetDlgItem(dialog, tabControlId);
+    pageSet.pageProc = settingsDialogProc;
+    applyThemeTexture(pageSet.tabControl);
+}
+
+void setAboutText(HWND aboutPage) {
+    char text[1024];
+    int length = std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName,
+                               productVersion);
+    if (length >= 0 && size_t(length) < sizeof text)
+        std::snprintf(text + length, sizeof text - size_t(length), "%s",
+                      ScrambledText(scrambled::aboutTextMore).text());
+    SetDlgItemTextA(aboutPage, aboutTextId, text);
+}
+
+// Runs after the effect has added its own page as page 0.
+void buildPages(SaverBase& saver, HWND dialog) {
+    PageSet& pageSet = saver.pageSet;
+    HWND musicPage = pageSet.addPage(musicPageId, ScrambledText(scrambled::musicTabCaption).text());
+    attachMusicPageTooltip(musicPage);
+    HWND screenPage = pageSet.addPage(screenPageId, ScrambledText(scrambled::screenTabCaption).text());
+    HWND aboutPage = pageSet.addPage(aboutPageId, ScrambledText(scrambled::aboutTabCaption).text());
+    attachScreenPageTooltips(screenPage);
+    saver.exchangeAllSettings(dialog, false, 0);
+    fillComboFromList(screenPage, targetFrameRateListId, frameRateNames, saver.frameRateIndex);
+    const int32_t openCount = SettingsStore::addToCounter(dialogOpenCountIndex, 1);
+    ByteString caption(productName);
+    caption.appendText(ScrambledText(scrambled::dialogCaptionSuffix).text());
+    SetWindowTextA(dialog, caption.text());
+    setItemTextFormatted(dialog, versionLabelId, ScrambledText(scrambled::versionLabelFormat).text(), productVersion);
+    setAboutText(aboutPage);
+    fillMusicPage(saver, musicPage);
+    fillScreenPage(saver, screenPage);
+    if (softwareRendererCheckDue(openCount)) checkSoftwareRenderer(dialog);
+}
+
+void handleCommand(SaverBase& saver, HWND window, int controlId, int notification) {
+    if (controlId == IDOK) {
+        saver.exchangeAllSettings(window, true, 0);
+        EndDialog(window, 1);
+    } else if (controlId == IDCANCEL) {
+        EndDialog(window, 2);
+    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::screenTabCaption).text())) {
+        handleScreenPageCommand(saver, window, controlId, notification);
+    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::musicTabCaption).text())) {
+        handleMusicPageCommand(saver, window, controlId);
+    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::aboutTabCaption).text()) &&
+               controlId == systemInfoButtonId && notification == BN_CLICKED) {
+        showSystemInfo(window);
+    }
+}
+
+// Takes back the hand cursor of a colour swatch once the mouse has left it.
+void restoreArrowCursor() {
+    HCURSOR cursor = GetCursor();
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    if (cursor != LoadCursor(nullptr, IDC_HELP) && cursor != arrow) SetCursor(arrow);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return theSaver != nullptr ? theSaver->handleSettingsMessage(window, message, wParam, lParam) : FALSE;
+}
+
+INT_PTR SaverBase::handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    contextHelpStep(pageSet.currentWindow(), message, lParam);
+    PAINTSTRUCT paint = {};
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(TCN_SELCHANGE)) {
+        HWND tabs = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        pageSet.selectPage(int32_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
+    } else if (message == WM_PAINT) {
+        dialogPaintDc = BeginPaint(window, &paint);
+    }
+
+    INT_PTR result = 0;
+    if (beforeDialogMessage(window, message, wParam, lParam) != 1) {
+        switch (message) {
+        case WM_INITDIALOG:
+            if (!dialogInitialized) initializeDialog(*this, window);
+            break;
+        case WM_COMMAND: handleCommand(*this, window, LOWORD(wParam), HIWORD(wParam)); break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP: restoreArrowCursor(); break;
+        case UM_BUILDPAGES: buildPages(*this, window); break;
+        }
+        result = afterDialogMessage(window, message, wParam, lParam);
+    }
+
+    if (message == WM_PAINT) {
+        EndPaint(window, &paint);
+        dialogPaintDc = nullptr;
+    }
+    return result;
+}

@@ -45,6 +45,8 @@ public:
     void onMusicError(LPARAM errorCode);
     void stopMusicForPowerDown();
     void finishMusic();
+    // The settings dialog's own handling of every message of its windows.
+    INT_PTR handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     bool notReady = true;
     bool suspended = false;

@@ -2,6 +2,7 @@
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
 #include "host/saver_base.h"
+#include "life/slider_bindings.h"
 
 class LifeEffect : public SaverBase {
 public:
@@ -20,4 +21,12 @@ public:
     int32_t effectSize;
     int32_t animationSpeed;
     int32_t randomColours;
+
+    // The effect's page in the settings dialog (settings_page_win32.cpp).
+    int32_t beforeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR afterDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void setUpSettingsPage(HWND page);
+    void paintSwatch(HWND page, HDC dc, int controlId, int32_t colour);
+    int32_t pickColour(HWND owner, int32_t colour);
+    SliderBindings sliderBindings;
 };

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks a built saver file: its PE type, that it imports only DLLs every Windows
-# has, and that its name, icon, manifest, packed font and version block are inside it.
+# has, and that its name, icon, manifest, packed font, version block and dialogs are
+# inside it.
 # Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
 set -u
 file=$1 format=$2 objdump=$3
@@ -33,6 +34,7 @@ expect_resource 16 1 "version block"
 grep -q -- "--type='RT_RCDATA'" <<<"$resources" || fail "no resource type named \"RT_RCDATA\""
 font=$(wrestool -x --raw --type=RT_RCDATA --name=F "$file" | head -c 4 | od -An -tx1 | tr -d ' \n')
 [ "$font" = "080101cc" ] || fail "resource F of type \"RT_RCDATA\" is not the packed font"
+for dialog in 2003 111 2007 110 102; do expect_resource 5 $dialog "dialog $dialog"; done
 icons=$(grep -c -- '--type=3 ' <<<"$resources")
 [ "$icons" -eq 3 ] || fail "icon 100 should hold 3 images, found $icons"
 

@@ -1,0 +1,3 @@
+#include "config/common_dialogs.h"
+
+CommonDialogs commonDialogs = {ChooseColorA, GetOpenFileNameA};

@@ -1,0 +1,25 @@
+#pragma once
+// Small tools that the settings dialog's pages share.
+
+#include <windows.h>
+
+#include <cstdint>
+
+// Gives a page the themed tab-page background where the system has one.
+void applyThemeTexture(HWND window);
+
+// A tooltip for a control of a page, kept in the control's GWLP_USERDATA so that
+// context help can raise it.
+HWND attachTooltip(HWND page, int controlId, const char* text);
+
+void setCheck(HWND page, int controlId, int32_t value);
+// 1 when the check box is checked, else 0.
+int32_t readCheck(HWND page, int controlId);
+
+// Formats into a 1024-character buffer and sets the text of the control.
+void setItemTextFormatted(HWND window, int controlId, const char* format, ...);
+
+// Hand-cursor helpers for controls that act on a click.
+bool isCursorOver(HWND control);
+bool showHandCursorOver(HWND control);
+bool clickIfCursorOver(HWND dialog, int controlId);

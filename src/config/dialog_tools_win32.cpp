@@ -1,0 +1,84 @@
+#include "config/dialog_tools.h"
+
+#include <commctrl.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "host/system_seams.h"
+
+namespace {
+
+using EnableThemeDialogTextureEntry = HRESULT(WINAPI*)(HWND, DWORD);
+constexpr DWORD enableTabTexture = 6;  // ETDT_ENABLETAB
+
+}  // namespace
+
+void applyThemeTexture(HWND window) {
+    HMODULE library = systemSeams.loadLibrary("uxtheme.dll");
+    if (library == nullptr) return;
+    auto entry = reinterpret_cast<EnableThemeDialogTextureEntry>(
+        reinterpret_cast<void*>(GetProcAddress(library, "EnableThemeDialogTexture")));
+    if (entry != nullptr) entry(window, enableTabTexture);
+    FreeLibrary(library);
+}
+
+HWND attachTooltip(HWND page, int controlId, const char* text) {
+    INITCOMMONCONTROLSEX classes = {8, 0xFF};
+    InitCommonControlsEx(&classes);
+    HWND control = GetDlgItem(page, controlId);
+    HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr,
+                                   nullptr, nullptr);
+    SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.uFlags = TTF_SUBCLASS;
+    tool.hwnd = control;
+    tool.uId = UINT_PTR(controlId);
+    GetClientRect(control, &tool.rect);
+    tool.lpszText = const_cast<char*>(text);
+    SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tooltip));
+    return tooltip;
+}
+
+void setCheck(HWND page, int controlId, int32_t value) {
+    SendDlgItemMessageA(page, controlId, BM_SETCHECK, value != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+int32_t readCheck(HWND page, int controlId) {
+    return SendDlgItemMessageA(page, controlId, BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
+}
+
+void setItemTextFormatted(HWND window, int controlId, const char* format, ...) {
+    char text[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
+    SetDlgItemTextA(window, controlId, text);
+}
+
+bool isCursorOver(HWND control) {
+    POINT cursor;
+    RECT area;
+    if (!GetCursorPos(&cursor) || !ScreenToClient(control, &cursor) || !GetClientRect(control, &area)) return false;
+    return PtInRect(&area, cursor) != 0;
+}
+
+bool showHandCursorOver(HWND control) {
+    if (!IsWindowVisible(control) || !isCursorOver(control)) return false;
+    HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+    if (GetCursor() != hand) SetCursor(hand);
+    return true;
+}
+
+bool clickIfCursorOver(HWND dialog, int controlId) {
+    HWND control = GetDlgItem(dialog, controlId);
+    if (control == nullptr || !isCursorOver(control) || !IsWindowVisible(control)) return false;
+    SendMessageA(dialog, WM_COMMAND, WPARAM(controlId), 0);
+    return true;
+}

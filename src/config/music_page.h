@@ -1,0 +1,19 @@
+#pragma once
+// The music page (resource 2007): the song or playlist that plays while the saver
+// runs, shown read-only, chosen with a file dialog or cleared.
+
+#include <windows.h>
+
+class SaverBase;
+
+constexpr int musicPageId = 2007;
+
+// The file dialog's filter: pairs of display text and patterns, each
+// NUL-terminated, and a second NUL at the end.
+extern const char musicFileFilter[];
+extern const unsigned musicFileFilterSize;
+
+void attachMusicPageTooltip(HWND page);
+void fillMusicPage(const SaverBase& saver, HWND page);
+// A WM_COMMAND that came to the page: Browse or Clear.
+void handleMusicPageCommand(SaverBase& saver, HWND page, int controlId);

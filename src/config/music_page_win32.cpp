@@ -1,0 +1,54 @@
+#include "config/music_page.h"
+
+#include <cstring>
+
+#include "common/scrambled_text.h"
+#include "common/scrambled_texts.h"
+#include "config/common_dialogs.h"
+#include "config/dialog_tools.h"
+#include "host/saver_base.h"
+
+const char musicFileFilter[] =
+    "All Supported Types\0"
+    "*.aif;*.aifc;*.aiff;*.as;*.asf;*.asfs;*.asx;*.au;*.cda;*.it;*.ivf;*.m3u;*.mid;*.midi;*.mod;*.mp2;*.mp3;"
+    "*.mp4;*.mpa;*.ogg;*.pls;*.qt;*.ra;*.ram;*.rm;*.rmi;*.s3m;*.snd;*.voc;*.wav;*.wax;*.wm;*.wma;*.wmd;*.wms;"
+    "*.wmx;*.wmz;*.wpl;*.xm;\0"
+    "All Files(*.*)\0"
+    "*.*\0";  // the literal's own terminator is the closing second NUL
+const unsigned musicFileFilterSize = sizeof musicFileFilter;
+
+namespace {
+
+enum ControlId { pathBox = 1060, browseButton = 1062, clearButton = 1063 };
+
+// The dialog works on a copy: a failing dialog may leave its buffer changed (too
+// small a buffer gets the size it needed), and the path must then stay as it was.
+void browse(SaverBase& saver, HWND page) {
+    char path[sizeof saver.musicPath];
+    std::memcpy(path, saver.musicPath, sizeof path);
+    OPENFILENAMEA request = {};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    request.hwndOwner = page;
+    request.lpstrFilter = musicFileFilter;
+    request.lpstrFile = path;
+    request.nMaxFile = sizeof path;
+    request.lpstrTitle = "Open Song or Playlist File";
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (commonDialogs.getOpenFileName(&request)) std::memcpy(saver.musicPath, path, sizeof path);
+}
+
+}  // namespace
+
+void attachMusicPageTooltip(HWND page) { attachTooltip(page, pathBox, ScrambledText(scrambled::musicPathTip).text()); }
+
+void fillMusicPage(const SaverBase& saver, HWND page) { SetDlgItemTextA(page, pathBox, saver.musicPath); }
+
+void handleMusicPageCommand(SaverBase& saver, HWND page, int controlId) {
+    if (controlId == browseButton)
+        browse(saver, page);
+    else if (controlId == clearButton)
+        std::memset(saver.musicPath, 0, sizeof saver.musicPath);
+    else
+        return;
+    fillMusicPage(saver, page);
+}

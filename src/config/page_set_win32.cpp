@@ -1,0 +1,55 @@
+#include "config/page_set.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/dialog_tools.h"
+
+namespace {
+
+bool isValidIndex(int32_t index, int32_t count) { return index >= 0 && index < count; }
+
+int32_t indexOfCaption(const PageSet& pageSet, const char* caption) {
+    for (int32_t index = 0; index < pageSet.pageCount; ++index)
+        if (std::strcmp(pageSet.pageNames[index], caption) == 0) return index;
+    return -1;
+}
+
+}  // namespace
+
+HWND PageSet::addPage(int templateId, const char* caption) {
+    if (pageCount >= maxPages) return nullptr;
+    HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), dialogWindow, pageProc, 0);
+    SetWindowPos(page, HWND_TOP, 10, 30, 0, 0, SWP_NOSIZE);
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(caption);
+    SendMessageA(tabControl, TCM_INSERTITEMA, WPARAM(pageCount), reinterpret_cast<LPARAM>(&item));
+    std::snprintf(pageNames[pageCount], sizeof pageNames[pageCount], "%s", caption);
+    ShowWindow(page, pageCount == 0 ? SW_SHOW : SW_HIDE);
+    pages[pageCount] = page;
+    ++pageCount;
+    applyThemeTexture(page);
+    return page;
+}
+
+void PageSet::selectPage(int32_t index) {
+    SendMessageA(tabControl, TCM_SETCURSEL, WPARAM(index), 0);
+    if (isValidIndex(currentPage, pageCount)) ShowWindow(pages[currentPage], SW_HIDE);
+    currentPage = index;
+    if (isValidIndex(index, pageCount)) ShowWindow(pages[index], SW_SHOW);
+}
+
+HWND PageSet::findPage(const char* caption) const {
+    int32_t index = indexOfCaption(*this, caption);
+    return index >= 0 ? pages[index] : nullptr;
+}
+
+int32_t PageSet::findPageIndex(const char* caption) const {
+    int32_t index = indexOfCaption(*this, caption);
+    return index >= 0 ? index : 0;
+}
+
+HWND PageSet::currentWindow() const { return isValidIndex(currentPage, pageCount) ? pages[currentPage] : nullptr; }

@@ -1,0 +1,66 @@
+#include "screenshot.h"
+
+#include <cstdio>
+#include <set>
+
+size_t Screenshot::colourCount() const { return std::set<uint32_t>(pixels.begin(), pixels.end()).size(); }
+
+bool Screenshot::saveBmp(const std::string& path) const {
+    const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
+    BITMAPFILEHEADER file = {};
+    BITMAPINFOHEADER info = {};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + rowBytes * uint32_t(height);
+    info.biSize = sizeof info;
+    info.biWidth = width;
+    info.biHeight = height;  // bottom-up
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) return false;
+    std::fwrite(&file, sizeof file, 1, out);
+    std::fwrite(&info, sizeof info, 1, out);
+    std::vector<unsigned char> row(rowBytes, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            uint32_t pixel = pixels[size_t(y) * size_t(width) + size_t(x)];
+            row[size_t(x) * 3] = pixel & 0xFF;
+            row[size_t(x) * 3 + 1] = (pixel >> 8) & 0xFF;
+            row[size_t(x) * 3 + 2] = (pixel >> 16) & 0xFF;
+        }
+        std::fwrite(row.data(), 1, row.size(), out);
+    }
+    return std::fclose(out) == 0;
+}
+
+Screenshot captureWindow(HWND window) {
+    Screenshot shot;
+    RECT area;
+    if (!GetWindowRect(window, &area)) return shot;
+    shot.width = area.right - area.left;
+    shot.height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap != nullptr) {
+        HGDIOBJ previous = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, shot.width, shot.height, screen, area.left, area.top, SRCCOPY);
+        GdiFlush();
+        const uint32_t* source = static_cast<const uint32_t*>(bits);
+        shot.pixels.assign(source, source + size_t(shot.width) * size_t(shot.height));
+        for (uint32_t& pixel : shot.pixels) pixel &= 0x00FFFFFF;
+        SelectObject(memory, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}

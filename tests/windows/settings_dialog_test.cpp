@@ -1,0 +1,687 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "config/common_dialogs.h"
+#include "config/display_mode_lists.h"
+#include "config/screen_page.h"
+#include "config/settings_dialog.h"
+#include "message_box_recorder.h"
+#include "screenshot.h"
+#include "settings_dialog_run.h"
+#include "settings_key.h"
+#include "test_window.h"
+
+namespace {
+
+// Every value of the settings key: name -> type and data.
+using KeySnapshot = std::map<std::string, std::pair<DWORD, std::string>>;
+
+KeySnapshot snapshot() {
+    KeySnapshot values;
+    for (const std::string& name : FreshSettingsKey::valueNames()) {
+        std::string data;
+        DWORD type = 0;
+        FreshSettingsKey::getRaw(name.c_str(), data, type);
+        values[name] = {type, data};
+    }
+    return values;
+}
+
+std::pair<DWORD, std::string> dword(DWORD value) {
+    return {REG_DWORD, std::string(reinterpret_cast<const char*>(&value), 4)};
+}
+
+DWORD storedDword(const char* name) {
+    std::string data;
+    DWORD type = 0, value = 0xDEADBEEF;
+    if (FreshSettingsKey::getRaw(name, data, type) && data.size() == 4) std::memcpy(&value, data.data(), 4);
+    return value;
+}
+
+struct StoredDword {
+    const char* name;
+    DWORD value;
+};
+
+void expectStoredDwords(std::initializer_list<StoredDword> values) {
+    for (const StoredDword& stored : values) EXPECT_EQ(storedDword(stored.name), stored.value) << stored.name;
+}
+
+bool visible(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+std::string tabText(HWND tabs, int index) {
+    char text[256] = "";
+    TCITEMA item = {};
+    item.mask = TCIF_TEXT;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    SendMessageA(tabs, TCM_GETITEMA, WPARAM(index), reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+std::string tooltipText(HWND control) {
+    HWND tooltip = reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA));
+    if (!IsWindow(tooltip)) return "";
+    char text[1024] = "";
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = control;
+    tool.uId = UINT_PTR(GetDlgCtrlID(control));
+    tool.lpszText = text;
+    SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+// Replaces one seam for the life of a test.
+template <typename Slot>
+class Replaced {
+public:
+    Replaced(Slot& slot, Slot value) : slot_(slot), saved_(slot) { slot_ = value; }
+    ~Replaced() { slot_ = saved_; }
+    Replaced(const Replaced&) = delete;
+    Replaced& operator=(const Replaced&) = delete;
+
+private:
+    Slot& slot_;
+    Slot saved_;
+};
+
+// A display driver that the tests make up: its modes and the desktop's mode.
+std::vector<DisplayModeRecord> replayedModes;
+DisplayModeRecord replayedDesktop;
+
+BOOL WINAPI replayDisplaySettings(LPCSTR, DWORD number, DEVMODEA* record) {
+    const DisplayModeRecord* mode = nullptr;
+    if (number == ENUM_CURRENT_SETTINGS)
+        mode = &replayedDesktop;
+    else if (number < replayedModes.size())
+        mode = &replayedModes[number];
+    if (mode == nullptr) return FALSE;
+    record->dmPelsWidth = DWORD(mode->width);
+    record->dmPelsHeight = DWORD(mode->height);
+    record->dmBitsPerPel = DWORD(mode->bits);
+    record->dmDisplayFrequency = DWORD(mode->refresh);
+    return TRUE;
+}
+
+class SettingsDialogTest : public testing::Test {
+protected:
+    FreshSettingsKey key_;
+};
+
+TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown) {
+    SettingsDialogRun run;
+    INT_PTR result = run.run([&] {
+        HWND dialog = run.dialog();
+        EXPECT_EQ(run.text(dialog), "Vivarell Settings");
+        EXPECT_NE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
+        EXPECT_NE(SendMessageA(dialog, WM_GETICON, ICON_BIG, 0), 0);
+        EXPECT_NE(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0), 0);
+        EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version 2.0");
+        EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell 2.0\r\n", 0), 0u);
+
+
+        HWND tabs = run.effect.pageSet.tabControl;
+        ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
+        const char* captions[] = {"Settings", "Music", "Misc", "About"};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(tabText(tabs, i), captions[i]);
+        for (int chosen : {0, 2, 1, 3, 0}) {
+            if (chosen != 0 || run.effect.pageSet.currentPage != -1) run.clickTab(chosen);
+            EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), chosen);
+            EXPECT_EQ(run.effect.pageSet.currentPage, chosen);
+            for (int i = 0; i < 4; ++i) EXPECT_EQ(visible(run.page(i)), i == chosen) << "tab " << chosen;
+        }
+    });
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
+    FreshSettingsKey::setDword("000_016", 1);
+    const std::string desktop =
+        resolutionText(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).text();
+    int32_t shownBits = -1, shownRefresh = -1;
+    SettingsDialogRun run;
+    INT_PTR result = run.run(
+        [&] {
+            for (int slider : {1098, 1102}) EXPECT_EQ(run.sliderPosition(effectPage, slider), 50);
+            for (int label : {1099, 1103}) EXPECT_EQ(run.text(run.control(effectPage, label)), "50");
+            EXPECT_TRUE(run.checked(effectPage, 1014));
+            EXPECT_TRUE(run.checked(effectPage, 1013));
+            EXPECT_FALSE(run.checked(effectPage, 1015));
+            EXPECT_EQ(run.text(run.control(musicPage, 1060)), "");
+
+            EXPECT_EQ(run.entries(screenPage, 1147),
+                      (std::vector<std::string>{"10 fps", "20 fps", "30 fps", "60 fps", "100 fps", "Infinite"}));
+            EXPECT_EQ(run.selection(screenPage, 1147), 3);
+            EXPECT_TRUE(run.checked(screenPage, 1002));
+            for (int box : {1003, 1004, 1006, 1007, 1070}) EXPECT_FALSE(run.checked(screenPage, box)) << box;
+            EXPECT_FALSE(visible(run.control(screenPage, 1008)));
+            std::vector<std::string> resolutions = run.entries(screenPage, 1022);
+            int selected = run.selection(screenPage, 1022);
+            ASSERT_GE(selected, 0);
+            EXPECT_EQ(resolutions[size_t(selected)], desktop);
+            for (int list : {1022, 1023, 1024}) EXPECT_FALSE(IsWindowEnabled(run.control(screenPage, list))) << list;
+            parseModeNumber(run.entries(screenPage, 1024).at(size_t(run.selection(screenPage, 1024))).c_str(),
+                            shownBits);
+            parseModeNumber(run.entries(screenPage, 1023).at(size_t(run.selection(screenPage, 1023))).c_str(),
+                            shownRefresh);
+        },
+        IDOK);
+    EXPECT_EQ(result, 1);
+
+    KeySnapshot saved = snapshot();
+    std::set<std::string> names;
+    for (const auto& value : saved) names.insert(value.first);
+    EXPECT_EQ(names, (std::set<std::string>{"000_000", "000_001", "000_002", "000_003", "000_004", "000_005",
+                                            "000_007", "000_008", "000_009", "000_010", "000_011", "000_012",
+                                            "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
+                                            "000_075", "000_076", "000_077", "000_100", "000_101", "000_102",
+                                            "000_103", "000_104", "000_105", "000_106", "000_107", "000_108"}));
+    const std::map<std::string, DWORD> numbers = {
+        {"000_000", 1},
+        {"000_001", 0},
+        {"000_002", 1},
+        {"000_003", 1},
+        {"000_004", 0},
+        {"000_007", 0},
+        {"000_008", DWORD(GetSystemMetrics(SM_CXSCREEN))},
+        {"000_009", DWORD(GetSystemMetrics(SM_CYSCREEN))},
+        {"000_010", DWORD(shownBits)},
+        {"000_011", DWORD(shownRefresh)},
+        {"000_012", 0},
+        {"000_013", 0},
+        {"000_014", 0},
+        {"000_015", 0},
+        {"000_016", 0},  // stored as 1, saved as 0
+        {"000_018", 3},
+        {"000_077", 1},
+        {"000_100", 0x0000FFFF},
+        {"000_101", 0x000000FF},
+        {"000_102", 0x00FF0000},
+        {"000_103", 1},
+        {"000_104", 50},
+        {"000_105", 50},
+        {"000_106", 1},
+        {"000_107", 0},
+        {"000_108", 0},
+    };
+    for (const auto& number : numbers) EXPECT_EQ(saved[number.first], dword(number.second)) << number.first;
+    float one = 1.0f;
+    EXPECT_EQ(saved["000_005"], std::make_pair(DWORD(REG_BINARY), std::string(reinterpret_cast<char*>(&one), 4)));
+    for (const char* text : {"000_017", "000_075", "000_076"})
+        EXPECT_EQ(saved[text], std::make_pair(DWORD(REG_SZ), std::string(1, '\0'))) << text;
+}
+
+TEST_F(SettingsDialogTest, CancelEscapeAndTheCloseBoxSaveNothingButCountTheOpening) {
+    FreshSettingsKey::setDword("000_105", 20);
+    FreshSettingsKey::setString("000_017", "C:\\music\\song.mp3");
+    const struct {
+        const char* way;
+        std::function<void(const SettingsDialogRun&)> close;
+        int button;
+    } ways[] = {
+        {"Cancel", [](const SettingsDialogRun&) {}, IDCANCEL},
+        {"Escape",
+         [](const SettingsDialogRun& run) { PostMessageA(GetDlgItem(run.dialog(), IDOK), WM_KEYDOWN, VK_ESCAPE, 0); },
+         0},
+        {"close box", [](const SettingsDialogRun& run) { PostMessageA(run.dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); }, 0},
+    };
+    DWORD openings = 0;
+    for (const auto& way : ways) {
+        KeySnapshot expected = snapshot();
+        expected["000_077"] = dword(++openings);
+        SettingsDialogRun run;
+        INT_PTR result = run.run(
+            [&] {
+                run.pressKey(effectPage, 1098, VK_END);
+                run.click(effectPage, 1015);
+                run.clickTab(musicPage);
+                run.click(musicPage, 1063);
+                run.clickTab(screenPage);
+                run.click(screenPage, 1003);
+                way.close(run);
+            },
+            way.button);
+        EXPECT_EQ(result, 2) << way.way;
+        EXPECT_EQ(snapshot(), expected) << way.way;
+    }
+}
+
+TEST_F(SettingsDialogTest, EachControlChangesItsSetting) {
+    const struct {
+        const char* value;
+        int page;
+        std::function<void(const SettingsDialogRun&)> act;
+        DWORD saved;
+    } cases[] = {
+        {"000_105", effectPage,
+         [](const SettingsDialogRun& run) {
+             run.pressKey(effectPage, 1098, VK_END);
+             EXPECT_EQ(run.text(run.control(effectPage, 1099)), "100");
+             EXPECT_EQ(run.effect.animationSpeed, 100);
+         },
+         100},
+        {"000_104", effectPage,
+         [](const SettingsDialogRun& run) {
+             run.pressKey(effectPage, 1102, VK_HOME);
+             EXPECT_EQ(run.text(run.control(effectPage, 1103)), "0");
+         },
+         0},
+        {"000_103", effectPage, [](const SettingsDialogRun& run) { run.click(effectPage, 1014); }, 0},
+        {"000_106", effectPage, [](const SettingsDialogRun& run) { run.click(effectPage, 1013); }, 0},
+        {"000_107", effectPage, [](const SettingsDialogRun& run) { run.click(effectPage, 1015); }, 1},
+        {"000_013", screenPage, [](const SettingsDialogRun& run) { run.click(screenPage, 1004); }, 1},
+        {"000_001", screenPage, [](const SettingsDialogRun& run) { run.click(screenPage, 1003); }, 1},
+        {"000_014", screenPage, [](const SettingsDialogRun& run) { run.click(screenPage, 1006); }, 1},
+        {"000_015", screenPage, [](const SettingsDialogRun& run) { run.click(screenPage, 1007); }, 1},
+        {"000_002", screenPage, [](const SettingsDialogRun& run) { run.click(screenPage, 1002); }, 0},
+        {"000_018", screenPage, [](const SettingsDialogRun& run) { run.chooseEntry(screenPage, 1147, 5); }, 5},
+        {"000_007", screenPage,
+         [](const SettingsDialogRun& run) {
+             run.click(screenPage, 1070);
+             for (int list : {1022, 1023, 1024}) EXPECT_TRUE(IsWindowEnabled(run.control(screenPage, list))) << list;
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        FreshSettingsKey fresh;
+        SettingsDialogRun run;
+        INT_PTR result = run.run(
+            [&] {
+                run.clickTab(c.page);
+                c.act(run);
+            },
+            IDOK);
+        EXPECT_EQ(result, 1) << c.value;
+        EXPECT_EQ(storedDword(c.value), c.saved) << c.value;
+    }
+}
+
+TEST_F(SettingsDialogTest, DamagedSettingsReachTheDialogWithoutHarm) {
+    FreshSettingsKey::setDword("000_018", 99);
+    FreshSettingsKey::setDword("000_105", 100000);
+    FreshSettingsKey::setDword("000_104", DWORD(-5));
+    FreshSettingsKey::setString("000_017", std::string(300, 'a'));  // longer than a path
+    FreshSettingsKey::setDword("000_007", 1);
+    FreshSettingsKey::setDword("000_008", 800);  // a resolution that the driver lacks
+    FreshSettingsKey::setDword("000_009", 600);
+    FreshSettingsKey::setDword("000_010", 16);
+    FreshSettingsKey::setDword("000_011", 75);
+    SettingsDialogRun run;
+    INT_PTR result = run.run(
+        [&] {
+            EXPECT_EQ(run.selection(screenPage, 1147), -1);
+            EXPECT_EQ(run.sliderPosition(effectPage, 1098), 100);
+            EXPECT_EQ(run.sliderPosition(effectPage, 1102), 0);
+            EXPECT_EQ(run.text(run.control(musicPage, 1060)), "");
+            EXPECT_EQ(run.selection(screenPage, 1022), 0);
+            EXPECT_TRUE(run.entries(screenPage, 1023).empty());
+            EXPECT_TRUE(run.entries(screenPage, 1024).empty());
+        },
+        IDOK);
+    EXPECT_EQ(result, 1);
+    expectStoredDwords({{"000_018", 99}, {"000_008", 800}, {"000_009", 600}, {"000_010", 16}, {"000_011", 75}});
+}
+
+TEST_F(SettingsDialogTest, AFrameRateNotificationWithoutASelectionStoresMinusOne) {
+    FreshSettingsKey::setDword("000_018", 99);
+    SettingsDialogRun run;
+    run.run(
+        [&] {
+            SendMessageA(run.page(screenPage), WM_COMMAND, MAKEWPARAM(1147, CBN_SETFOCUS), 0);
+            EXPECT_EQ(run.effect.frameRateIndex, -1);
+        },
+        IDOK);
+    EXPECT_EQ(storedDword("000_018"), DWORD(-1));
+}
+
+TEST_F(SettingsDialogTest, TheRulesButtonShowsTheRulesAndChangesNothing) {
+    MessageBoxRecorder boxes;
+    SettingsDialogRun run;
+    run.run([&] { run.click(effectPage, 1033); });
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    const RecordedMessageBox& box = boxes.boxes()[0];
+    EXPECT_EQ(box.caption, "Vivarell Rules");
+    EXPECT_EQ(box.style, UINT(MB_OK));
+    EXPECT_EQ(box.owner, run.page(effectPage));
+    EXPECT_EQ(box.text.rfind("The rules of the original game of life:\r\n1) If the cell has two or three neighbors", 0),
+              0u);
+    EXPECT_NE(box.text.find("\r\n\r\n5) If the cell is older than 60 generations, then it\r\ndies and forms one child "
+                            "for each neighbor it has.\r\n"),
+              std::string::npos);
+    LifeEffect untouched;
+    untouched.exchangeAllSettings(nullptr, false, 0);
+    const int32_t LifeEffect::*settings[] = {&LifeEffect::youngColour,  &LifeEffect::midColour,
+                                             &LifeEffect::oldColour,    &LifeEffect::backgroundColour,
+                                             &LifeEffect::drawOutlined, &LifeEffect::drawRounded,
+                                             &LifeEffect::effectSize,   &LifeEffect::animationSpeed,
+                                             &LifeEffect::randomColours};
+    for (auto setting : settings) EXPECT_EQ(run.effect.*setting, untouched.*setting);
+}
+
+// The colour dialog as a user would answer it: the colour to choose, or none.
+struct ColourAnswer {
+    bool choose = true;
+    COLORREF colour = 0;
+    std::vector<CHOOSECOLORA> requests;
+} colourAnswer;
+
+BOOL WINAPI answerColourDialog(CHOOSECOLORA* request) {
+    colourAnswer.requests.push_back(*request);
+    if (colourAnswer.choose) request->rgbResult = colourAnswer.colour;
+    return colourAnswer.choose;
+}
+
+POINT centreOnScreen(HWND control) {
+    RECT area;
+    GetWindowRect(control, &area);
+    return {(area.left + area.right) / 2, (area.top + area.bottom) / 2};
+}
+
+TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenShows) {
+    FreshSettingsKey::setDword("000_014", 1);  // the screen page's check box shares the young swatch's id
+    Replaced<decltype(commonDialogs.chooseColor)> seam(commonDialogs.chooseColor, answerColourDialog);
+    colourAnswer = {};
+    SettingsDialogRun run;
+    INT_PTR result = run.run(
+        [&] {
+            HWND page = run.page(effectPage);
+            HCURSOR hand = LoadCursor(nullptr, IDC_HAND);
+            const struct {
+                int swatch;
+                bool choose;
+                COLORREF answer;
+                int32_t LifeEffect::*colour;
+                COLORREF expected;
+            } clicks[] = {
+                {1006, true, RGB(1, 2, 3), &LifeEffect::youngColour, RGB(1, 2, 3)},
+                {1011, true, RGB(250, 128, 0), &LifeEffect::backgroundColour, RGB(250, 128, 0)},
+                {1008, false, RGB(9, 9, 9), &LifeEffect::midColour, 0x000000FF},  // cancelled
+            };
+            for (const auto& click : clicks) {
+                HWND swatch = run.control(effectPage, click.swatch);
+                POINT centre = centreOnScreen(swatch);
+                SetCursorPos(centre.x, centre.y);
+                ScreenToClient(page, &centre);
+                SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
+                EXPECT_EQ(GetCursor(), hand) << click.swatch;
+                colourAnswer.choose = click.choose;
+                colourAnswer.colour = click.answer;
+                size_t before = colourAnswer.requests.size();
+                SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+                ASSERT_EQ(colourAnswer.requests.size(), before + 1) << click.swatch;
+                const CHOOSECOLORA& request = colourAnswer.requests.back();
+                EXPECT_EQ(request.lStructSize, sizeof(CHOOSECOLORA));
+                EXPECT_EQ(request.hwndOwner, page);
+                EXPECT_EQ(request.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR));
+                EXPECT_EQ(COLORREF(run.effect.*click.colour), click.expected) << click.swatch;
+                HDC dc = GetDC(page);
+                EXPECT_EQ(GetPixel(dc, centre.x, centre.y), click.expected) << click.swatch;
+                ReleaseDC(page, dc);
+            }
+            // The mouse leaves the swatches: the arrow comes back, and a click there opens nothing.
+            size_t before = colourAnswer.requests.size();
+            POINT away = centreOnScreen(run.control(effectPage, 1033));
+            SetCursorPos(away.x, away.y - 40);
+            ScreenToClient(page, &away);
+            SendMessageA(page, WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y - 40));
+            EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+            SendMessageA(page, WM_LBUTTONUP, 0, MAKELPARAM(away.x, away.y - 40));
+            EXPECT_EQ(colourAnswer.requests.size(), before);
+        },
+        IDOK);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(colourAnswer.requests.front().rgbResult, 0x0000FFFFu);  // the dialog starts from the colour
+    expectStoredDwords({{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF},
+                        {"000_014", 1}});
+}
+
+TEST_F(SettingsDialogTest, PaintAndCommandsOfTheEffectPageWaitUntilItIsTheCurrentTab) {
+    Replaced<decltype(commonDialogs.chooseColor)> seam(commonDialogs.chooseColor, answerColourDialog);
+    colourAnswer = {};
+    MessageBoxRecorder boxes;
+    SettingsDialogRun run;
+    run.run([&] {
+        run.clickTab(screenPage);
+        SendMessageA(run.page(effectPage), WM_COMMAND, 1006, 0);
+        SendMessageA(run.page(effectPage), WM_COMMAND, 1033, 0);
+        EXPECT_TRUE(colourAnswer.requests.empty());
+        EXPECT_TRUE(boxes.boxes().empty());
+    });
+}
+
+struct FileAnswer {
+    const char* chosen = nullptr;  // null: the user cancels
+    std::vector<OPENFILENAMEA> requests;
+    std::vector<std::string> initialNames;
+    std::string filter;
+} fileAnswer;
+
+BOOL WINAPI answerFileDialog(OPENFILENAMEA* request) {
+    fileAnswer.requests.push_back(*request);
+    fileAnswer.initialNames.push_back(request->lpstrFile);
+    const char* end = request->lpstrFilter;
+    while (end[0] != '\0' || end[1] != '\0') ++end;
+    fileAnswer.filter.assign(request->lpstrFilter, size_t(end - request->lpstrFilter) + 2);
+    if (fileAnswer.chosen == nullptr) return FALSE;
+    std::strcpy(request->lpstrFile, fileAnswer.chosen);
+    return TRUE;
+}
+
+TEST_F(SettingsDialogTest, BrowseAndClearChooseTheMusic) {
+    FreshSettingsKey::setString("000_017", "C:\\music\\old.mp3");
+    Replaced<decltype(commonDialogs.getOpenFileName)> seam(commonDialogs.getOpenFileName, answerFileDialog);
+    fileAnswer = {};
+    SettingsDialogRun run;
+    run.run(
+        [&] {
+            run.clickTab(musicPage);
+            HWND path = run.control(musicPage, 1060);
+            EXPECT_EQ(run.text(path), "C:\\music\\old.mp3");
+            EXPECT_NE(GetWindowLongA(path, GWL_STYLE) & ES_READONLY, 0);
+            run.click(musicPage, 1062);  // cancelled
+            EXPECT_EQ(run.text(path), "C:\\music\\old.mp3");
+            fileAnswer.chosen = "C:\\music\\list.m3u";
+            run.click(musicPage, 1062);
+            EXPECT_EQ(run.text(path), "C:\\music\\list.m3u");
+        },
+        IDOK);
+    ASSERT_EQ(fileAnswer.requests.size(), 2u);
+    const OPENFILENAMEA& request = fileAnswer.requests[0];
+    EXPECT_EQ(request.lStructSize, DWORD(OPENFILENAME_SIZE_VERSION_400A));
+    EXPECT_EQ(request.hwndOwner, run.page(musicPage));
+    EXPECT_EQ(request.nMaxFile, DWORD(MAX_PATH));
+    EXPECT_EQ(request.nFilterIndex, 0u);
+    EXPECT_STREQ(request.lpstrTitle, "Open Song or Playlist File");
+    EXPECT_EQ(request.Flags, DWORD(0x00081804));
+    EXPECT_EQ(fileAnswer.initialNames[0], "C:\\music\\old.mp3");
+    EXPECT_EQ(fileAnswer.filter.size(), 271u);
+    EXPECT_EQ(fileAnswer.filter.substr(0, 39), std::string("All Supported Types\0*.aif;*.aifc;*.aiff;", 39));
+    EXPECT_EQ(fileAnswer.filter.substr(fileAnswer.filter.size() - 26),
+              std::string("*.xm;\0All Files(*.*)\0*.*\0\0", 26));
+    std::string data;
+    DWORD type = 0;
+    ASSERT_TRUE(FreshSettingsKey::getRaw("000_017", data, type));
+    EXPECT_EQ(data, std::string("C:\\music\\list.m3u", 18));
+
+    SettingsDialogRun clearing;
+    clearing.run(
+        [&] {
+            clearing.clickTab(musicPage);
+            clearing.click(musicPage, 1063);
+            EXPECT_EQ(clearing.text(clearing.control(musicPage, 1060)), "");
+        },
+        IDOK);
+    ASSERT_TRUE(FreshSettingsKey::getRaw("000_017", data, type));
+    EXPECT_EQ(data, std::string(1, '\0'));
+    EXPECT_EQ(type, DWORD(REG_SZ));
+}
+
+TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
+    replayedModes = {{640, 480, 16, 60},   {800, 600, 16, 60},  {800, 600, 16, 75},  {800, 600, 32, 60},
+                     {1024, 768, 15, 60},  {600, 400, 32, 60},  {1024, 768, 16, 60}, {1024, 768, 32, 60},
+                     {1280, 1024, 32, 75}, {800, 600, 32, 600}, {1280, 1024, 16, 75}};
+    replayedDesktop = {1024, 768, 32, 60};
+    Replaced<decltype(displayModeSource.enumDisplaySettings)> seam(displayModeSource.enumDisplaySettings,
+                                                                   replayDisplaySettings);
+    SettingsDialogRun run;
+    INT_PTR result = run.run(
+        [&] {
+            run.clickTab(screenPage);
+            SaverBase& saver = run.effect;
+            // Off: the desktop's mode, shown and kept.
+            EXPECT_EQ(run.entries(screenPage, 1022),
+                      (std::vector<std::string>{"640 x 480 pixels", "800 x 600 pixels", "1024 x 768 pixels",
+                                                "1280 x 1024 pixels"}));
+            EXPECT_EQ(run.selection(screenPage, 1022), 2);
+            EXPECT_EQ(run.entries(screenPage, 1024), (std::vector<std::string>{"16 bits", "32 bits"}));
+            EXPECT_EQ(run.selection(screenPage, 1024), 1);
+            EXPECT_EQ(run.entries(screenPage, 1023), (std::vector<std::string>{"60 Hz"}));
+            EXPECT_EQ(run.selection(screenPage, 1023), 0);
+            EXPECT_EQ(saver.displayBits, 32);
+
+            // On, and another resolution: depth and refresh lists refilled.
+            run.click(screenPage, 1070);
+            EXPECT_TRUE(IsWindowEnabled(run.control(screenPage, 1022)));
+            run.chooseEntry(screenPage, 1022, 1);
+            EXPECT_EQ(saver.displayWidth, 800);
+            EXPECT_EQ(saver.displayHeight, 600);
+            EXPECT_EQ(run.entries(screenPage, 1024), (std::vector<std::string>{"16 bits", "32 bits"}));
+            EXPECT_EQ(run.selection(screenPage, 1024), 1);  // the last depth, whatever was stored
+            EXPECT_EQ(run.entries(screenPage, 1023), (std::vector<std::string>{"60 Hz", "75 Hz", "600 Hz"}));
+            EXPECT_EQ(run.selection(screenPage, 1023), 0);
+            run.chooseEntry(screenPage, 1023, 2);
+            EXPECT_EQ(saver.displayRefresh, 600);
+            run.chooseEntry(screenPage, 1024, 0);
+            EXPECT_EQ(saver.displayBits, 16);
+
+            // A resolution that lacks the chosen rate: no rate selected, the setting kept.
+            run.chooseEntry(screenPage, 1022, 3);
+            EXPECT_EQ(run.selection(screenPage, 1023), -1);
+            EXPECT_EQ(saver.displayRefresh, 600);
+            EXPECT_EQ(saver.displayBits, 16);  // the last depth of 1280 x 1024
+
+            // Off again: back to the desktop's mode.
+            run.click(screenPage, 1070);
+            EXPECT_EQ(saver.displayWidth, 1024);
+            EXPECT_EQ(saver.displayRefresh, 60);
+            EXPECT_EQ(run.selection(screenPage, 1022), 2);
+            EXPECT_FALSE(IsWindowEnabled(run.control(screenPage, 1022)));
+        },
+        IDOK);
+    EXPECT_EQ(result, 1);
+    expectStoredDwords({{"000_007", 0}, {"000_008", 1024}, {"000_009", 768}, {"000_010", 32}, {"000_011", 60}});
+}
+
+TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
+    SettingsDialogRun run;
+    run.run([&] {
+        for (int id : {1006, 1008, 1010, 1013, 1015, 1098, 1102, 1014})
+            EXPECT_FALSE(tooltipText(run.control(effectPage, id)).empty()) << id;
+        EXPECT_EQ(tooltipText(run.control(effectPage, 1011)), "");
+        EXPECT_EQ(tooltipText(run.control(effectPage, 1098)).rfind("How fast the animation will update.", 0), 0u);
+        EXPECT_FALSE(tooltipText(run.control(musicPage, 1060)).empty());
+        for (int id : {1003, 1002, 1070, 1022, 1023, 1024, 1004, 1006, 1008, 1007, 1147})
+            EXPECT_FALSE(tooltipText(run.control(screenPage, id)).empty()) << id;
+
+        run.clickTab(screenPage);
+        HWND control = run.control(screenPage, 1003);
+        HWND tooltip = reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA));
+        HELPINFO help = {};
+        help.cbSize = sizeof help;
+        help.iContextType = HELPINFO_WINDOW;
+        help.iCtrlId = 1003;
+        help.hItemHandle = control;
+        SendMessageA(run.page(screenPage), WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        EXPECT_EQ(helpControl, control);
+        EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0);
+        SendMessageA(run.page(screenPage), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));  // inside: still raised
+        EXPECT_EQ(helpControl, control);
+        SendMessageA(run.page(screenPage), WM_KEYDOWN, VK_SHIFT, 0);
+        EXPECT_EQ(helpControl, nullptr);
+        EXPECT_GT(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0);
+        EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 30000);
+
+        SendMessageA(run.page(screenPage), WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        SendMessageA(run.page(screenPage), WM_MOUSEMOVE, 0, MAKELPARAM(1000, 2));  // outside
+        EXPECT_EQ(helpControl, nullptr);
+    });
+}
+
+INT_PTR CALLBACK plainPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST(PageSet, HoldsUpTo32PagesAndFindsThemByExactCaption) {
+    TestWindow owner(400, 300);
+    PageSet pages;
+    pages.instance = GetModuleHandleA(nullptr);
+    pages.dialogWindow = owner.window();
+    pages.tabControl = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr,
+                                       nullptr, nullptr);
+    pages.pageProc = plainPageProc;
+    HWND first = pages.addPage(102, "First");
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(visible(first));
+    RECT area;
+    GetWindowRect(first, &area);
+    POINT origin = {area.left, area.top};
+    ScreenToClient(owner.window(), &origin);
+    EXPECT_EQ(origin.x, 10);
+    EXPECT_EQ(origin.y, 30);
+    EXPECT_EQ(pages.addPage(9999, "Missing"), nullptr);  // no such template: the tab is counted all the same
+    EXPECT_EQ(pages.pageCount, 2);
+    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(102, "More"), nullptr) << i;
+    EXPECT_EQ(pages.addPage(102, "Too many"), nullptr);
+    EXPECT_EQ(pages.pageCount, 32);
+    EXPECT_EQ(SendMessageA(pages.tabControl, TCM_GETITEMCOUNT, 0, 0), 32);
+    EXPECT_FALSE(visible(pages.pages[2]));
+
+    EXPECT_EQ(pages.findPage("First"), first);
+    EXPECT_EQ(pages.findPageIndex("More"), 2);
+    EXPECT_EQ(pages.findPage("first"), nullptr);
+    EXPECT_EQ(pages.findPageIndex("Absent"), 0);
+
+    pages.selectPage(0);
+    pages.selectPage(2);
+    EXPECT_FALSE(visible(first));
+    EXPECT_TRUE(visible(pages.pages[2]));
+    EXPECT_EQ(pages.currentWindow(), pages.pages[2]);
+    pages.selectPage(40);  // no such page: the current one is hidden and none shown
+    EXPECT_FALSE(visible(pages.pages[2]));
+    EXPECT_EQ(pages.currentPage, 40);
+    EXPECT_EQ(pages.currentWindow(), nullptr);
+}
+
+// Saves each tab as a BMP in screenshots/ for a person to look at (the test run
+// turns them into PNGs).
+TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
+    CreateDirectoryA("screenshots", nullptr);
+    const char* names[] = {"settings", "music", "misc", "about"};
+    SettingsDialogRun run;
+    run.run([&] {
+        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        for (int tab = 0; tab < 4; ++tab) {
+            run.clickTab(tab);
+            RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            GdiFlush();
+            Sleep(100);
+            Screenshot shot = captureWindow(run.dialog());
+            ASSERT_FALSE(shot.empty()) << names[tab];
+            EXPECT_GT(shot.colourCount(), 8u) << names[tab];
+            std::string path = std::string("screenshots\\settings-") + char('1' + tab) + "-" + names[tab] + ".bmp";
+            EXPECT_TRUE(shot.saveBmp(path)) << path;
+        }
+    });
+}
+
+}  // namespace

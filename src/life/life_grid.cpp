@@ -1,5 +1,9 @@
 #include "life/life_grid.h"
 
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the generation scan reads its byte flags as little-endian words"
+#endif
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +13,7 @@ namespace {
 
 constexpr int32_t smallestSide = 4;
 constexpr int32_t oldestSurvivingAge = 60;
+constexpr int32_t runLength = 64;  // positions flagged at a time, a multiple of 8
 constexpr int32_t mostPlacementsReseeded = 15;
 constexpr int32_t midColourAge = 10;
 constexpr int32_t oldColourAge = 50;
@@ -160,6 +165,12 @@ bool LifeGrid::computeGeneration(RandomNumbers random) {
 // Rows bottom to top, each left to right: children of old cells are placed as
 // their parent is met, so what a later position finds in the next generation
 // depends on this order.
+//
+// Only about one position in ten places anything, scattered, so a branch on each
+// position mispredicts often. Instead each run of positions is first flagged
+// without branches (a cell is placed where there are exactly three neighbours,
+// or two and a living cell), and the flags are then read eight at a time, so
+// that empty stretches cost one test and only flagged positions are visited.
 void LifeGrid::scanGeneration(RandomNumbers random) {
     // Locals, so that stores into the arrays cannot make the compiler reload them.
     const int32_t width = columns;
@@ -174,25 +185,30 @@ void LifeGrid::scanGeneration(RandomNumbers random) {
         const int32_t row = y * width;
         const int32_t rowBelow = wrap(y - 1, height) * width;
         const int32_t rowAbove = wrap(y + 1, height) * width;
-        for (int32_t x = 0; x < width; ++x) {
-            const int32_t neighbours = currentCounts[row + x];
-            const int32_t age = currentAges[row + x];
-            int32_t nextAge;
-            if (age <= 0) {
-                if (neighbours != 3) continue;
-                nextAge = 1;
-            } else if (neighbours != 2 && neighbours != 3) {
-                continue;
-            } else if (age > oldestSurvivingAge) {
-                placeChildren(x, y, neighbours, random);
-                continue;
-            } else {
-                nextAge = age + 1;
+        for (int32_t runStart = 0; runStart < width; runStart += runLength) {
+            const int32_t runEnd = runStart + runLength < width ? runStart + runLength : width;
+            uint8_t placing[runLength] = {};
+            for (int32_t x = runStart; x < runEnd; ++x) {
+                const int32_t neighbours = currentCounts[row + x];
+                placing[x - runStart] = uint8_t((neighbours == 3) | ((neighbours == 2) & (currentAges[row + x] > 0)));
             }
-            const int32_t left = x == 0 ? width - 1 : x - 1;
-            const int32_t right = x == width - 1 ? 0 : x + 1;
-            place(targetAges, targetCounts, rowBelow, row, rowAbove, left, x, right, nextAge);
-            ++placed;
+            for (int32_t group = 0; group < runLength; group += 8) {
+                uint64_t flags;
+                std::memcpy(&flags, placing + group, sizeof flags);
+                while (flags != 0) {
+                    const int32_t x = runStart + group + (__builtin_ctzll(flags) >> 3);  // lowest address first
+                    flags &= flags - 1;
+                    const int32_t age = currentAges[row + x];
+                    if (age > oldestSurvivingAge) {
+                        placeChildren(x, y, currentCounts[row + x], random);
+                        continue;
+                    }
+                    const int32_t left = x == 0 ? width - 1 : x - 1;
+                    const int32_t right = x == width - 1 ? 0 : x + 1;
+                    place(targetAges, targetCounts, rowBelow, row, rowAbove, left, x, right, age > 0 ? age + 1 : 1);
+                    ++placed;
+                }
+            }
         }
     }
     placedCount += placed;  // the children's placements are counted in placeCell

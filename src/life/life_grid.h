@@ -67,6 +67,14 @@ public:
     // and then the result is true: the caller rebuilds the colours.
     bool computeGeneration(RandomNumbers random);
 
+    // Calls visit(x, y, age) for every living cell in scan order.
+    template <class Visit>
+    void forEachLiveCell(Visit visit) const {
+        if (ages == nullptr) return;
+        for (int32_t y = 0, i = 0; y < rows; ++y)
+            for (int32_t x = 0; x < columns; ++x, ++i)
+                if (ages[i] > 0) visit(x, y, ages[i]);
+    }
     const RgbaColour& colourForAge(int32_t age) const {
         return colourRamp[age < colourRampSize ? age : colourRampSize - 1];
     }

@@ -329,6 +329,94 @@ TEST_F(LifeGridTest, RandomColoursDrawGreenBlueRedForEachStage) {
     EXPECT_FLOAT_EQ(grid.colourRamp[0].blue, 2 / 255.0f);
 }
 
+// The rules written out plainly, position by position, to hold the grid's
+// faster scan to over many generations.
+struct PlainColony {
+    int32_t columns, rows, placed = 0;
+    std::vector<int32_t> ages, counts, nextAges, nextCounts;
+
+    PlainColony(int32_t c, int32_t r)
+        : columns(c), rows(r), ages(size_t(c * r)), counts(size_t(c * r)), nextAges(size_t(c * r)),
+          nextCounts(size_t(c * r)) {}
+    void place(std::vector<int32_t>& targetAges, std::vector<int32_t>& targetCounts, int32_t x, int32_t y,
+               int32_t age) {
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                if (dx != 0 || dy != 0)
+                    ++targetCounts[size_t((y + dy + rows) % rows * columns + (x + dx + columns) % columns)];
+        targetAges[size_t(y * columns + x)] = age;
+        ++placed;
+    }
+    void generation(RandomNumbers random) {
+        placed = 0;
+        for (int32_t y = 0; y < rows; ++y)
+            for (int32_t x = 0; x < columns; ++x) {
+                const int32_t n = counts[size_t(y * columns + x)], a = ages[size_t(y * columns + x)];
+                if (a <= 0) {
+                    if (n == 3) place(nextAges, nextCounts, x, y, 1);
+                } else if (n == 2 || n == 3) {
+                    if (a <= 60) {
+                        place(nextAges, nextCounts, x, y, a + 1);
+                        continue;
+                    }
+                    for (int32_t child = 0; child < n; ++child) {
+                        const int32_t cx = (x + random() % 6 - 3 + columns) % columns;
+                        const int32_t cy = (y + random() % 6 - 3 + rows) % rows;
+                        if (nextAges[size_t(cy * columns + cx)] == 0) place(nextAges, nextCounts, cx, cy, 1);
+                    }
+                }
+            }
+        ages.swap(nextAges);
+        counts.swap(nextCounts);
+        std::fill(nextAges.begin(), nextAges.end(), 0);
+        std::fill(nextCounts.begin(), nextCounts.end(), 0);
+        if (placed <= 15) seed(random);
+    }
+    void seed(RandomNumbers random) {
+        placed = 0;
+        const int32_t n = columns * rows;
+        for (int32_t attempts = n / 2 + random() % (n - n / 2); attempts > 0; --attempts) {
+            const int32_t x = random() % columns;
+            const int32_t y = random() % rows;
+            if (ages[size_t(y * columns + x)] == 0) place(ages, counts, x, y, 1);
+        }
+    }
+};
+
+// A small generator of its own, restarted to replay one sequence on both.
+uint32_t lcg = 1;
+int lcgRandom() { return int((lcg = lcg * 1103515245u + 12345u) >> 16 & 0x7FFF); }
+
+TEST_F(LifeGridTest, ManyGenerationsMatchThePlainRulesExactly) {
+    int32_t oldCellsMet = 0, reseeds = 0;
+    // 151 columns: runs of positions that end inside a row and rows that end inside a run.
+    for (const auto& [columns, rows] : {std::pair{151, 37}, std::pair{4, 4}, std::pair{64, 9}}) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
+        start(columns, rows);
+        PlainColony plain(columns, rows);
+        lcg = 7;
+        grid.seedColony(lcgRandom);
+        lcg = 7;
+        plain.seed(lcgRandom);
+        uint32_t plainLcg = lcg, gridLcg = lcg;
+        for (int generation = 0; generation < 400; ++generation) {
+            for (int32_t i = 0; i < grid.cellCount; ++i) oldCellsMet += grid.ages[i] > 60;
+            lcg = gridLcg;
+            reseeds += grid.computeGeneration(lcgRandom);
+            gridLcg = lcg;
+            lcg = plainLcg;
+            plain.generation(lcgRandom);
+            plainLcg = lcg;
+            ASSERT_EQ(grid.placedCount, plain.placed) << "generation " << generation;
+            ASSERT_EQ(std::vector<int32_t>(grid.ages, grid.ages + grid.cellCount), plain.ages) << generation;
+            ASSERT_EQ(std::vector<int32_t>(grid.neighbourCounts, grid.neighbourCounts + grid.cellCount), plain.counts)
+                << generation;
+        }
+    }
+    EXPECT_GT(oldCellsMet, 0);  // the fifth rule took part
+    EXPECT_GT(reseeds, 0);
+}
+
 // Fails the nth request for memory and records what is given back.
 int obtainsLeft = 0;
 std::vector<void*> released;

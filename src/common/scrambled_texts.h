@@ -9,6 +9,9 @@ inline constexpr char verifyEntryName[] = "KudllIxRbkMRvL+J]qTe*4gCV";
 inline constexpr char changeLibraryName[] = "8xtxS*5ZRg";
 inline constexpr char changeEntryName[] = "\?b1LDK>_6tO1.v_Nl\?8L**,Dz";
 inline constexpr char changeArgumentText[] = "Dl>}f*1Ky\\";
+inline constexpr char displaySwitchFailedText[] = "IEZHlLr*d0Oi:k=MKWS4O*5[LI{~O8Mom4AJ\\H97MnW`04M}k<N6,i14O7L<J[xg{****X";
+inline constexpr char fadeReplaceFailedText[] = "4M,=lJ]qU0Kv:eHPJq,9Oi:k=MKWS4IWfl;J]Jx2J]MB=J@fstOLw{1Jo~53MSE`r**+`j";
+inline constexpr char fadeReplaceFailedCaption[] = "J[x=F*5lU/";
 
 struct Constant {
     const char* name;
@@ -24,6 +27,9 @@ inline constexpr Constant allConstants[] = {
     {"changeLibraryName", changeLibraryName, 8},
     {"changeEntryName", changeEntryName, 20},
     {"changeArgumentText", changeArgumentText, 8},
+    {"displaySwitchFailedText", displaySwitchFailedText, 56},
+    {"fadeReplaceFailedText", fadeReplaceFailedText, 56},
+    {"fadeReplaceFailedCaption", fadeReplaceFailedCaption, 8},
 };
 
 }  // namespace scrambled

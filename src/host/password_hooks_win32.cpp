@@ -2,6 +2,7 @@
 
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_library.h"
 #include "host/system_seams.h"
 
 namespace {
@@ -17,8 +18,7 @@ int verifyPassword(HWND window) {
     if (systemSeams.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
     HMODULE library = systemSeams.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text());
     if (library == nullptr) return 1;
-    auto entry = reinterpret_cast<VerifyEntry>(
-        reinterpret_cast<void*>(GetProcAddress(library, ScrambledText(scrambled::verifyEntryName).text())));
+    auto entry = libraryFunction<VerifyEntry>(library, ScrambledText(scrambled::verifyEntryName).text());
     int result = entry != nullptr ? entry(window) : 1;
     FreeLibrary(library);
     return result;
@@ -27,8 +27,7 @@ int verifyPassword(HWND window) {
 void changePassword(HWND parent) {
     HMODULE library = systemSeams.loadLibrary(ScrambledText(scrambled::changeLibraryName).text());
     if (library == nullptr) return;
-    auto entry = reinterpret_cast<ChangeEntry>(
-        reinterpret_cast<void*>(GetProcAddress(library, ScrambledText(scrambled::changeEntryName).text())));
+    auto entry = libraryFunction<ChangeEntry>(library, ScrambledText(scrambled::changeEntryName).text());
     if (entry != nullptr) entry(ScrambledText(scrambled::changeArgumentText).text(), parent, 0, nullptr);
     FreeLibrary(library);
 }

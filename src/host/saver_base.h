@@ -37,6 +37,14 @@ public:
 
     // Loads (resetting the effect's settings first) or saves every setting.
     bool exchangeAllSettings(HWND window, bool write, int32_t group);
+    // The saver window procedure.
+    LRESULT handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // Music while the saver runs: a start step every frame, the MCI window's error
+    // notification, display power-down, and the exit step.
+    void startMusic();
+    void onMusicError(LPARAM errorCode);
+    void stopMusicForPowerDown();
+    void finishMusic();
 
     bool notReady = true;
     bool suspended = false;

@@ -11,7 +11,7 @@
 #include "host/crash_log.h"
 #include "host/host_state.h"
 #include "host/password_hooks.h"
-#include "host/run_saver.h"
+#include "host/saver_window.h"
 #include "life/life_effect.h"
 
 namespace {

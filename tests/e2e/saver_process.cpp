@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-std::string saverPath() {
-    const char* configured = std::getenv("VIVARELL_SAVER");
-    std::string path = configured != nullptr ? configured : "vivarell.scr";
+std::string pathFromEnvironment(const char* variable, const char* fallback) {
+    const char* configured = std::getenv(variable);
+    std::string path = configured != nullptr ? configured : fallback;
     if (!path.empty() && path[0] == '/') {
         for (char& c : path)
             if (c == '/') c = '\\';
@@ -13,8 +13,10 @@ std::string saverPath() {
     return path;
 }
 
-SaverProcess::SaverProcess(const std::string& switches) {
-    std::string commandLine = "\"" + saverPath() + "\" " + switches;
+std::string saverPath() { return pathFromEnvironment("VIVARELL_SAVER", "vivarell.scr"); }
+
+SaverProcess::SaverProcess(const std::string& switches, const std::string& program) {
+    std::string commandLine = "\"" + program + "\" " + switches;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -27,14 +29,108 @@ SaverProcess::SaverProcess(const std::string& switches) {
 
 SaverProcess::~SaverProcess() {
     if (process_ == nullptr) return;
-    if (WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+    if (running()) {
         TerminateProcess(process_, 1);
         WaitForSingleObject(process_, 5000);
     }
     CloseHandle(process_);
 }
 
+bool SaverProcess::running() const { return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
+
 bool SaverProcess::waitForExit(DWORD milliseconds, DWORD& exitCode) {
-    if (process_ == nullptr || WaitForSingleObject(process_, milliseconds) != WAIT_OBJECT_0) return false;
-    return GetExitCodeProcess(process_, &exitCode) != 0;
+    if (process_ == nullptr) return false;
+    DWORD start = GetTickCount();
+    for (;;) {
+        DWORD passed = GetTickCount() - start;
+        DWORD left = passed >= milliseconds ? 0 : milliseconds - passed;
+        DWORD woke = MsgWaitForMultipleObjects(1, &process_, FALSE, left, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) return GetExitCodeProcess(process_, &exitCode) != 0;
+        if (woke != WAIT_OBJECT_0 + 1) return false;
+        pumpFor(0);
+    }
+}
+
+double SaverProcess::processorSeconds() const {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process_, &created, &exited, &kernel, &user)) return -1;
+    auto seconds = [](const FILETIME& t) { return (double(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) * 1e-7; };
+    return seconds(kernel) + seconds(user);
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<WindowSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner != search->processId || !IsWindowVisible(window) || lstrcmpA(name, search->className) != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND SaverProcess::waitForWindow(const char* className, DWORD milliseconds) const {
+    DWORD start = GetTickCount();
+    do {
+        WindowSearch search = {id_, className, nullptr};
+        EnumWindows(matchWindow, LPARAM(&search));
+        if (search.found != nullptr) return search.found;
+        pumpFor(50);
+    } while (GetTickCount() - start < milliseconds && running());
+    return nullptr;
+}
+
+void pumpFor(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    do {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        if (milliseconds > 0) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+TemporaryFolder::TemporaryFolder() {
+    char base[MAX_PATH];
+    GetTempPathA(MAX_PATH, base);
+    char name[MAX_PATH];
+    GetTempFileNameA(base, "viv", 0, name);
+    DeleteFileA(name);
+    CreateDirectoryA(name, nullptr);
+    path_ = name;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((path_ + "\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileA(file(entry.cFileName).c_str());
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(path_.c_str());
+}
+
+bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+bool writeFile(const std::string& path, const std::string& content) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, content.data(), DWORD(content.size()), &written, nullptr) && written == content.size();
+    CloseHandle(file);
+    return ok;
 }

@@ -1,0 +1,51 @@
+#pragma once
+// Switching the display to the mode chosen in the settings for a full-screen run,
+// and back. The driver's mode list is searched for the requested mode, which is
+// then applied temporarily, with fewer mode fields on each refusal.
+
+#include <cstdint>
+
+#include "common/byte_string.h"
+
+struct DisplayModeRecord {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t bits = 0;
+    int32_t refresh = 0;
+};
+
+// Mode fields as the driver knows them.
+namespace display_fields {
+constexpr uint32_t bitsPerPixel = 0x40000;
+constexpr uint32_t width = 0x80000;
+constexpr uint32_t height = 0x100000;
+}  // namespace display_fields
+
+namespace display_change {
+constexpr int32_t successful = 0;
+constexpr int32_t restart = 1;
+constexpr int32_t failed = -1;
+constexpr int32_t badMode = -2;
+}  // namespace display_change
+
+// The driver calls the switch needs. The shell keeps the record that enumerate
+// read last and applies it with the fields given (or, with keepFields, with the
+// fields the driver itself filled in).
+struct DisplayDriver {
+    bool (*enumerate)(int32_t index, DisplayModeRecord& mode);
+    int32_t (*apply)(bool keepFields, uint32_t fields);
+    void (*restoreRegistryMode)();
+};
+
+struct DisplaySwitchResult {
+    bool switched = false;
+    ByteString report;  // the text to show the user when not switched
+};
+
+// Width, height or bits of 0 restore the registry mode and succeed. A request
+// that matches none of the driver's modes is reported as not supported and
+// changes nothing.
+DisplaySwitchResult switchDisplayMode(const DisplayDriver& driver, const DisplayModeRecord& request);
+
+// The report text for a refused change with the driver's result code.
+ByteString displayChangeReport(int32_t resultCode, const DisplayModeRecord& mode);

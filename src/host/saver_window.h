@@ -1,0 +1,42 @@
+#pragma once
+// The saver window of the Preview, FullScreen and Windowed modes: its process-wide
+// state, the run that owns it, and the steps around the main loop.
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "host/exit_rules.h"
+
+constexpr const char* saverClassName = "WindowsScreenSaverClass";
+constexpr const char* productName = "Vivarell";
+constexpr UINT mciErrorNotification = WM_USER + 205;
+constexpr UINT passwordCheckMessage = 0x8000;
+
+extern HWND saverWindow;          // replaced when the fade-in re-creates the window
+extern DWORD windowCreateTick;    // GetTickCount at the last WM_CREATE: the grace period starts there
+extern bool closeRequested;       // user input asked a full-screen saver to end; never reset
+extern ExitRules exitRules;       // the input rules and their state (password dialog, mouse moves)
+
+// What the main loop holds for the current saver window.
+struct SaverRun {
+    HWND parent;
+    int showCommand;
+    HDC dc;
+};
+
+void runSaver(HWND parent, int showCommand);
+LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Applies the display mode of the settings, or with four zeros restores the registry
+// mode. A refusal has been shown to the user when it returns false.
+bool switchDisplayMode(int32_t width, int32_t height, int32_t bits, int32_t refresh);
+
+// Fading in: prepareFade right after the window is created, fadeStep once per frame
+// while blendOnOpen is set and the opacity is below 255. When the fade completes,
+// fadeStep replaces the layered window by an ordinary one and moves run.dc to it;
+// it returns false when that replacement fails (after telling the user).
+void prepareFade();
+bool fadeStep(SaverRun& run);
+BOOL setLayerAlpha(HMODULE module, HWND window, int32_t opacity);
+void removeLayeredStyle(HWND window);

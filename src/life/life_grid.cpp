@@ -28,7 +28,8 @@ int32_t wrap(int32_t coordinate, int32_t size) {
     return coordinate;
 }
 
-// The even number above value: an even value is raised by 2.
+// The even number above value: an even value is raised by 2. Subtracting the
+// remainder first keeps the result exact.
 float nextEvenAbove(float value) { return value - std::fmod(value, 2.0f) + 2.0f; }
 
 // One placement, given the array offsets of the three rows and the three columns

@@ -90,6 +90,7 @@ RgbaColour colourFromColorref(int32_t colour) {
 LifeGrid::~LifeGrid() { releaseArrays(); }
 
 void LifeGrid::setLayout(const GridLayout& layout) {
+    releaseArrays();
     columns = layout.columns;
     rows = layout.rows;
     cellSize = layout.cellSize;

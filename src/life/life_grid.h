@@ -49,7 +49,8 @@ public:
     LifeGrid(const LifeGrid&) = delete;
     LifeGrid& operator=(const LifeGrid&) = delete;
 
-    // Takes the size and point sizes; cellCount follows. Arrays are not touched.
+    // Takes the size and point sizes; cellCount follows, and arrays held for the
+    // previous size are released.
     void setLayout(const GridLayout& layout);
     // Obtains the four arrays of cellCount cleared integers, replacing any held.
     // On failure none is kept and the result is false.

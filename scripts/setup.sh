@@ -6,6 +6,7 @@ packages=(
     cmake ninja-build g++ clang libclang-rt-14-dev
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
+    libfreetype-dev fonts-dejavu-core
     wine wine64 xvfb xauth libgl1-mesa-dri imagemagick icoutils
 )
 

@@ -12,6 +12,12 @@ inline constexpr char changeArgumentText[] = "Dl>}f*1Ky\\";
 inline constexpr char displaySwitchFailedText[] = "IEZHlLr*d0Oi:k=MKWS4O*5[LI{~O8Mom4AJ\\H97MnW`04M}k<N6,i14O7L<J[xg{****X";
 inline constexpr char fadeReplaceFailedText[] = "4M,=lJ]qU0Kv:eHPJq,9Oi:k=MKWS4IWfl;J]Jx2J]MB=J@fstOLw{1Jo~53MSE`r**+`j";
 inline constexpr char fadeReplaceFailedCaption[] = "J[x=F*5lU/";
+inline constexpr char externalPlayerMarker1[] = "Obmtn";
+inline constexpr char externalPlayerMarker2[] = "O2>nS";
+inline constexpr char playerProcessName[] = "J\\~a=8yVDM*4pLm";
+inline constexpr char playerSettingsKey[] = "OLxPrJ]M=0MT\\xiPf5xdIDSkO*6;a{*************************";
+inline constexpr char playerSettingsValue[] = "IEcW[MPYG**5~s^";
+inline constexpr char shellVerb[] = "MRvm3";
 
 struct Constant {
     const char* name;
@@ -30,6 +36,12 @@ inline constexpr Constant allConstants[] = {
     {"displaySwitchFailedText", displaySwitchFailedText, 56},
     {"fadeReplaceFailedText", fadeReplaceFailedText, 56},
     {"fadeReplaceFailedCaption", fadeReplaceFailedCaption, 8},
+    {"externalPlayerMarker1", externalPlayerMarker1, 4},
+    {"externalPlayerMarker2", externalPlayerMarker2, 4},
+    {"playerProcessName", playerProcessName, 12},
+    {"playerSettingsKey", playerSettingsKey, 44},
+    {"playerSettingsValue", playerSettingsValue, 12},
+    {"shellVerb", shellVerb, 4},
 };
 
 }  // namespace scrambled

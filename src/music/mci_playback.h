@@ -1,10 +1,14 @@
 #pragma once
-// MciPlayback: the hidden MCI window that plays the chosen song.
+// MciPlayback: the hidden MCI window that plays the chosen song inside the saver.
 
 #include <windows.h>
 
 class MciPlayback {
 public:
+    // Creates the playback window as a hidden child of parent and starts playing;
+    // without a window there is no music and no message.
+    void play(const char* path, HWND parent);
+    void stop();
     // Sends WM_CLOSE to the playback window, if there is one, and forgets it.
     void close();
 

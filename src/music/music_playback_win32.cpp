@@ -1,9 +1,126 @@
-// Music while the saver runs. Playback itself is not built yet: these are the
-// points where the host hands over.
+// Music while the saver runs: the start step of every frame, the MCI window's
+// error notification, display power-down, and the exit step.
 
+#include <windows.h>
+
+#include <shellapi.h>
+#include <vfw.h>
+
+#include "common/scrambled_text.h"
+#include "common/scrambled_texts.h"
+#include "host/host_state.h"
 #include "host/saver_base.h"
+#include "host/saver_window.h"
+#include "music/music_playback.h"
+#include "music/music_route.h"
+#include "music/process_functions.h"
 
-void SaverBase::startMusic() {}
-void SaverBase::onMusicError(LPARAM) {}
-void SaverBase::stopMusicForPowerDown() {}
-void SaverBase::finishMusic() {}
+MusicFunctions musicFunctions = {ShellExecuteA, MCIWndCreateA};
+MusicRun musicRun;
+
+namespace {
+
+bool pathSelectsExternalPlayer(const char* musicPath) {
+    return selectsExternalPlayer(musicPath, ScrambledText(scrambled::externalPlayerMarker1).text(),
+                                 ScrambledText(scrambled::externalPlayerMarker2).text());
+}
+
+bool playerIsRunning() {
+    ProcessFunctions processes;
+    processes.load();
+    DWORD id = 0;
+    HANDLE player = processes.findProcess(ScrambledText(scrambled::playerProcessName).text(), &id);
+    if (player == nullptr) return false;
+    CloseHandle(player);
+    return true;
+}
+
+void closePlayer() {
+    ProcessFunctions processes;
+    processes.load();
+    processes.closeProcess(ScrambledText(scrambled::playerProcessName).text());
+}
+
+// Opens the player's settings key (creating it), or returns null.
+HKEY openPlayerSettings() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, ScrambledText(scrambled::playerSettingsKey).text(), 0, nullptr, 0,
+                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return key;
+}
+
+void writePlayerSetting(HKEY key, DWORD value) {
+    RegSetValueExA(key, ScrambledText(scrambled::playerSettingsValue).text(), 0, REG_DWORD,
+                   reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+// The player's setting is cleared while the saver plays; the old value is kept for the exit.
+uint32_t clearPlayerSetting() {
+    HKEY key = openPlayerSettings();
+    if (key == nullptr) return 0;
+    DWORD value = 0, size = sizeof value;
+    if (RegQueryValueExA(key, ScrambledText(scrambled::playerSettingsValue).text(), nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS || size != sizeof value)
+        value = 0;
+    if (value != 0) writePlayerSetting(key, 0);
+    RegCloseKey(key);
+    return value;
+}
+
+void restorePlayerSetting(uint32_t value) {
+    HKEY key = openPlayerSettings();
+    if (key == nullptr) return;
+    writePlayerSetting(key, value);
+    RegCloseKey(key);
+}
+
+void openWithShell(const char* musicPath) {
+    musicFunctions.shellExecute(nullptr, ScrambledText(scrambled::shellVerb).text(), musicPath, nullptr, nullptr,
+                                SW_SHOWNA);
+}
+
+// True once the delay after the first eligible frame has passed, the first time only.
+bool startAttemptDue() {
+    if (!musicRun.delayTimer) musicRun.delayTimer.emplace();
+    if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
+    musicRun.musicStarted = true;
+    return true;
+}
+
+}  // namespace
+
+void SaverBase::startMusic() {
+    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue()) return;
+    if (!pathSelectsExternalPlayer(musicPath)) {
+        musicWindow.stop();
+        musicWindow.close();
+        musicWindow.play(musicPath, saverWindow);
+        return;
+    }
+    playerWasRunning = playerIsRunning();
+    if (playerWasRunning) closePlayer();
+    savedPlayerValue = clearPlayerSetting();
+    openWithShell(musicPath);
+}
+
+void SaverBase::onMusicError(LPARAM errorCode) {
+    if (errorCode == 0) return;
+    musicWindow.stop();
+    musicWindow.close();
+    if (musicPath[0] == '\0' || runMode == Preview || musicRun.handedToShellAfterError) return;
+    musicRun.handedToShellAfterError = true;
+    openWithShell(musicPath);
+}
+
+void SaverBase::stopMusicForPowerDown() {
+    musicWindow.stop();
+    musicWindow.close();
+}
+
+void SaverBase::finishMusic() {
+    bool played = musicPath[0] != '\0' && runMode != Preview;
+    // A player that the saver's playlist started is closed; one the user had running was closed at the start.
+    if (played && pathSelectsExternalPlayer(musicPath) && !playerWasRunning) closePlayer();
+    if (savedPlayerValue != 0) restorePlayerSetting(savedPlayerValue);
+}

@@ -194,13 +194,15 @@ public:
     }
     HWND window() const { return window_; }
     std::string handleText() const { return std::to_string(uintptr_t(window_)); }
+    // The saver's child once it is visible (it is found before that while being created).
     HWND waitForChild(DWORD milliseconds) const {
         DWORD start = GetTickCount();
-        HWND child = nullptr;
-        while ((child = FindWindowExA(window_, nullptr, saverClass, nullptr)) == nullptr &&
-               GetTickCount() - start < milliseconds)
+        for (;;) {
+            HWND child = FindWindowExA(window_, nullptr, saverClass, nullptr);
+            if (child != nullptr && IsWindowVisible(child)) return child;
+            if (GetTickCount() - start >= milliseconds) return nullptr;
             pumpFor(50);
-        return child;
+        }
     }
 
 private:

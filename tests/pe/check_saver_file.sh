@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a built saver file: its PE type, that it imports only DLLs every Windows
-# has, and that its name, icon, manifest and version block are inside it.
+# has, and that its name, icon, manifest, packed font and version block are inside it.
 # Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
 set -u
 file=$1 format=$2 objdump=$3
@@ -28,6 +28,11 @@ expect_resource() {  # type name description
 expect_resource 14 100 "icon group 100"
 expect_resource 24 1 "application manifest"
 expect_resource 16 1 "version block"
+# The packed font: a type named by the string "RT_RCDATA" (listed in quotes; the
+# numeric type would list as 10), holding a resource header.
+grep -q -- "--type='RT_RCDATA'" <<<"$resources" || fail "no resource type named \"RT_RCDATA\""
+font=$(wrestool -x --raw --type=RT_RCDATA --name=F "$file" | head -c 4 | od -An -tx1 | tr -d ' \n')
+[ "$font" = "080101cc" ] || fail "resource F of type \"RT_RCDATA\" is not the packed font"
 icons=$(grep -c -- '--type=3 ' <<<"$resources")
 [ "$icons" -eq 3 ] || fail "icon 100 should hold 3 images, found $icons"
 

@@ -1,0 +1,11 @@
+#include "music/music_route.h"
+
+#include <cstring>
+
+bool musicMayStart(const char* musicPath, RunMode mode, bool blendOnOpen, int32_t layerAlpha) {
+    return musicPath[0] != '\0' && mode != Preview && !(blendOnOpen && layerAlpha < 255);
+}
+
+bool selectsExternalPlayer(const char* musicPath, const char* marker1, const char* marker2) {
+    return std::strstr(musicPath, marker1) != nullptr || std::strstr(musicPath, marker2) != nullptr;
+}

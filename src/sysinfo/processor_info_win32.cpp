@@ -1,0 +1,176 @@
+#include "host/frame_timer.h"
+#include "sysinfo/processor_calls.h"
+
+namespace {
+
+// A processor or system may refuse CPUID or RDTSC (the time-stamp instruction can
+// be reserved to the kernel). While one of them runs, this handler turns the
+// refusal into a flag and resumes after the two-byte instruction.
+DWORD guardedThread = 0;
+bool instructionRefused = false;
+
+LONG CALLBACK skipRefusedInstruction(EXCEPTION_POINTERS* exception) {
+    if (GetCurrentThreadId() != guardedThread) return EXCEPTION_CONTINUE_SEARCH;
+    DWORD code = exception->ExceptionRecord->ExceptionCode;
+    if (code != EXCEPTION_ILLEGAL_INSTRUCTION && code != EXCEPTION_PRIV_INSTRUCTION &&
+        code != EXCEPTION_ACCESS_VIOLATION)
+        return EXCEPTION_CONTINUE_SEARCH;
+    const auto* instruction = static_cast<const unsigned char*>(exception->ExceptionRecord->ExceptionAddress);
+    bool cpuidOrRdtsc = instruction[0] == 0x0F && (instruction[1] == 0xA2 || instruction[1] == 0x31);
+    if (!cpuidOrRdtsc) return EXCEPTION_CONTINUE_SEARCH;
+    instructionRefused = true;
+#if defined(__x86_64__)
+    exception->ContextRecord->Rip += 2;
+#else
+    exception->ContextRecord->Eip += 2;
+#endif
+    return EXCEPTION_CONTINUE_EXECUTION;
+}
+
+class InstructionGuard {
+public:
+    InstructionGuard() {
+        guardedThread = GetCurrentThreadId();
+        instructionRefused = false;
+        handler_ = AddVectoredExceptionHandler(1, skipRefusedInstruction);
+    }
+    ~InstructionGuard() {
+        if (handler_ != nullptr) RemoveVectoredExceptionHandler(handler_);
+        guardedThread = 0;
+    }
+    InstructionGuard(const InstructionGuard&) = delete;
+    InstructionGuard& operator=(const InstructionGuard&) = delete;
+
+    bool refused() const { return instructionRefused; }
+
+private:
+    PVOID handler_;
+};
+
+bool flagsLetIdBitChange() {
+    uintptr_t changed, original;
+#if defined(__x86_64__)
+    asm volatile(
+        "pushfq\n\tpopq %0\n\tmovq %0, %1\n\txorq $0x200000, %0\n\tpushq %0\n\tpopfq\n\t"
+        "pushfq\n\tpopq %0\n\tpushq %1\n\tpopfq"
+        : "=&r"(changed), "=&r"(original)
+        :
+        : "cc");
+#else
+    asm volatile(
+        "pushfl\n\tpopl %0\n\tmovl %0, %1\n\txorl $0x200000, %0\n\tpushl %0\n\tpopfl\n\t"
+        "pushfl\n\tpopl %0\n\tpushl %1\n\tpopfl"
+        : "=&r"(changed), "=&r"(original)
+        :
+        : "cc");
+#endif
+    return ((changed ^ original) & 0x200000) != 0;
+}
+
+bool runCpuid(uint32_t leaf, CpuidRegisters* registers) {
+    InstructionGuard guard;
+    asm volatile("cpuid"
+                 : "=a"(registers->eax), "=b"(registers->ebx), "=c"(registers->ecx), "=d"(registers->edx)
+                 : "a"(leaf), "c"(0)
+                 : "memory");
+    return !guard.refused();
+}
+
+bool readTimeStampCounter(uint64_t* ticks) {
+    InstructionGuard guard;
+    uint32_t low = 0, high = 0;
+    asm volatile("rdtsc" : "=a"(low), "=d"(high) : : "memory");
+    *ticks = (uint64_t(high) << 32) | low;
+    return !guard.refused();
+}
+
+// The priorities and the affinity saved before the measurement. Whatever could not
+// be read is neither raised nor restored.
+class RaisedPriority {
+public:
+    RaisedPriority() {
+        priorityClass_ = processorCalls.getPriorityClass(process_);
+        threadPriority_ = processorCalls.getThreadPriority(thread_);
+        DWORD_PTR systemMask = 0;
+        affinityKnown_ = processorCalls.getProcessAffinityMask(process_, &affinity_, &systemMask) != FALSE;
+        if (priorityClass_ != 0) processorCalls.setPriorityClass(process_, REALTIME_PRIORITY_CLASS);
+        if (threadPriority_ != THREAD_PRIORITY_ERROR_RETURN)
+            processorCalls.setThreadPriority(thread_, THREAD_PRIORITY_TIME_CRITICAL);
+        if (affinityKnown_) processorCalls.setProcessAffinityMask(process_, 1);
+    }
+    ~RaisedPriority() {
+        if (affinityKnown_) processorCalls.setProcessAffinityMask(process_, affinity_);
+        if (threadPriority_ != THREAD_PRIORITY_ERROR_RETURN) processorCalls.setThreadPriority(thread_, threadPriority_);
+        if (priorityClass_ != 0) processorCalls.setPriorityClass(process_, priorityClass_);
+    }
+    RaisedPriority(const RaisedPriority&) = delete;
+    RaisedPriority& operator=(const RaisedPriority&) = delete;
+
+private:
+    HANDLE process_ = GetCurrentProcess();
+    HANDLE thread_ = GetCurrentThread();
+    DWORD priorityClass_ = 0;
+    int threadPriority_ = THREAD_PRIORITY_ERROR_RETURN;
+    DWORD_PTR affinity_ = 0;
+    bool affinityKnown_ = false;
+};
+
+struct ClockReading {
+    int64_t count = 0;
+    uint64_t ticks = 0;
+};
+
+// The performance counter first, then the time-stamp counter. False only when the
+// time-stamp instruction was refused; a failed counter read clears countRead.
+bool takeReading(ClockReading& reading, bool& countRead) {
+    countRead = clockFunctions.readCounter(&reading.count) && countRead;
+    return processorCalls.readTimeStamp(&reading.ticks);
+}
+
+constexpr uint32_t timeStampCounterPresent = 0x10;
+
+}  // namespace
+
+ProcessorCalls processorCalls = {flagsLetIdBitChange,  runCpuid,          readTimeStampCounter,
+                                 GetPriorityClass,     SetPriorityClass,  GetThreadPriority,
+                                 SetThreadPriority,    GetProcessAffinityMask, SetProcessAffinityMask};
+
+bool hasCpuid() { return processorCalls.hasCpuid(); }
+
+bool ProcessorInfo::measureClock(uint32_t milliseconds) {
+    clockHz = 0;
+    if (!hasCpuid()) return true;
+    CpuidRegisters features;
+    if (!processorCalls.cpuid(1, &features)) return false;
+    int64_t frequency = 0;
+    if ((features.edx & timeStampCounterPresent) == 0 || !clockFunctions.readFrequency(&frequency)) return true;
+
+    ClockReading start, end;
+    bool countsRead = true;
+    bool instructionsRan;
+    {
+        RaisedPriority raised;
+        instructionsRan = processorCalls.cpuid(1, &features) && takeReading(start, countsRead);
+        if (instructionsRan) {
+            clockFunctions.sleep(milliseconds);
+            instructionsRan = takeReading(end, countsRead);
+        }
+    }
+    if (!instructionsRan) return false;
+    if (countsRead) clockHz = clockFromTicks(end.ticks - start.ticks, end.count - start.count, frequency);
+    return true;
+}
+
+bool ProcessorInfo::identify() {
+    if (!hasCpuid()) return true;
+    CpuidRegisters leaf0, leaf1;
+    if (!processorCalls.cpuid(0, &leaf0) || !processorCalls.cpuid(1, &leaf1)) return false;
+    identifyFrom(leaf0, leaf1);
+    return true;
+}
+
+bool ProcessorInfo::describe(ByteString& description) {
+    if (!measureClock(50) || !identify()) return false;
+    description = processorDescription(name, clockHz);
+    return true;
+}

@@ -1,0 +1,101 @@
+#include "sysinfo/system_info_dialog.h"
+
+#include <cstring>
+
+#include "common/byte_string.h"
+#include "sysinfo/system_report.h"
+
+namespace {
+
+// An in-memory dialog template: a header, then each control on a 4-byte boundary.
+// Texts are UTF-16 even for the ANSI dialog functions; these are plain ASCII.
+class DialogTemplate {
+public:
+    void header(DWORD style, WORD controlCount, short width, short height, const char* title) {
+        DLGTEMPLATE dialog = {};
+        dialog.style = style;
+        dialog.cdit = controlCount;
+        dialog.cx = width;
+        dialog.cy = height;
+        record(dialog);
+        word(0);  // no menu
+        word(0);  // the standard dialog class
+        text(title);
+        word(8);  // font size of DS_SETFONT
+        text("MS Shell Dlg");
+    }
+
+    void control(WORD classAtom, DWORD style, short x, short y, short width, short height, WORD id,
+                 const char* title) {
+        align();
+        DLGITEMTEMPLATE item = {};
+        item.style = style | WS_CHILD | WS_VISIBLE;
+        item.x = x;
+        item.y = y;
+        item.cx = width;
+        item.cy = height;
+        item.id = id;
+        record(item);
+        word(0xFFFF);
+        word(classAtom);
+        text(title);
+        word(0);  // no creation data
+    }
+
+    const DLGTEMPLATE* data() const { return reinterpret_cast<const DLGTEMPLATE*>(words_); }
+
+private:
+    template <typename Record>
+    void record(const Record& value) {
+        std::memcpy(words_ + used_, &value, sizeof value);
+        used_ += (sizeof value + 1) / 2;
+    }
+    void word(WORD value) { words_[used_++] = value; }
+    void text(const char* ascii) {
+        while (*ascii != '\0') word(WORD(static_cast<unsigned char>(*ascii++)));
+        word(0);
+    }
+    void align() {
+        if (used_ % 2 != 0) word(0);
+    }
+
+    alignas(4) WORD words_[256] = {};
+    unsigned used_ = 0;
+};
+
+constexpr WORD buttonClass = 0x0080;
+constexpr WORD editClass = 0x0081;
+
+INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        // A fixed-pitch font keeps the padded labels in one column.
+        SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT,
+                            reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+        SetDlgItemTextA(dialog, systemInfoReportId, reinterpret_cast<const char*>(lParam));
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, LOWORD(wParam));
+            return TRUE;
+        }
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+INT_PTR showSystemInfo(HWND owner) {
+    ByteString report = buildSystemReport(owner);
+
+    DialogTemplate layout;
+    layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 340, 96,
+                  "System Info");
+    layout.control(editClass,
+                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+                   7, 7, 326, 62, systemInfoReportId, "");
+    layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 283, 75, 50, 14, IDOK, "Close");
+    return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.data(), owner, systemInfoProc,
+                                   reinterpret_cast<LPARAM>(report.text()));
+}

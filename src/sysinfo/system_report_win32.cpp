@@ -1,0 +1,124 @@
+#include "sysinfo/system_report.h"
+
+#include <GL/gl.h>
+
+#include "common/message_box.h"
+#include "graphics/gl_context.h"
+#include "host/system_seams.h"
+#include "sysinfo/processor_info.h"
+#include "sysinfo/report_format.h"
+
+namespace {
+
+bool isServerEdition() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
+                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return false;
+    char productType[81] = {};  // one byte more than read, so the text always ends
+    DWORD size = 80;
+    LONG result = RegQueryValueExA(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(productType), &size);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS && lstrcmpiA(productType, "SERVERNT") == 0;
+}
+
+const char* const probeClassName = "VivarellOpenGlProbe";
+
+// A hidden window of its own for the temporary context: a window's pixel format
+// can be set only once, and the dialog's windows are drawn by GDI.
+HWND createProbeWindow(HWND owner) {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = probeClassName;
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(0, probeClassName, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 16, 16, owner,
+                           nullptr, windowClass.hInstance, nullptr);
+}
+
+void destroyProbeWindow(HWND probe) {
+    if (probe != nullptr) DestroyWindow(probe);
+    UnregisterClassA(probeClassName, GetModuleHandleA(nullptr));
+}
+
+const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
+
+}  // namespace
+
+const char* getWindowsName() {
+    OSVERSIONINFOA version = {};
+    version.dwOSVersionInfoSize = sizeof version;
+    if (!systemSeams.getVersion(&version)) return unknownWindowsName;
+    return windowsName(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber);
+}
+
+WindowsVersion getWindowsVersion() {
+    OSVERSIONINFOEXA version = {};
+    auto* record = reinterpret_cast<OSVERSIONINFOA*>(&version);
+    version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
+    if (!systemSeams.getVersion(record)) {
+        version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
+        if (!systemSeams.getVersion(record)) return {};
+    }
+    version.szCSDVersion[sizeof version.szCSDVersion - 1] = '\0';
+    WindowsVersion result;
+    result.text = windowsVersionText(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion,
+                                     version.dwBuildNumber, version.szCSDVersion);
+    result.server = version.dwPlatformId == VER_PLATFORM_WIN32_NT && isServerEdition();
+    return result;
+}
+
+ByteString describeOpenGL(HWND window) {
+    ByteString block(openGlErrorLine);
+    HWND probe = createProbeWindow(window);
+    HDC dc = probe != nullptr ? GetDC(probe) : nullptr;
+    if (dc != nullptr) {
+        HGLRC context = nullptr;
+        if (createGlContext(dc, &context, nullptr))
+            block = openGlBlock(glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION));
+        if (context != nullptr) releaseGlContext(dc, context);
+        ReleaseDC(probe, dc);
+    }
+    destroyProbeWindow(probe);
+    return block;
+}
+
+ByteString buildSystemReport(HWND window) {
+    SystemFacts facts;
+    facts.windowsName = getWindowsName();
+    WindowsVersion version = getWindowsVersion();
+    facts.server = version.server;
+    facts.windowsVersion = version.text.text();
+
+    ProcessorInfo processor;
+    ByteString processorText;
+    if (processor.describe(processorText)) facts.processor = processorText.text();
+
+    MEMORYSTATUS memory = {};
+    memory.dwLength = sizeof memory;
+    GlobalMemoryStatus(&memory);
+    facts.totalMemoryBytes = memory.dwTotalPhys;
+
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+    facts.width = mode.dmPelsWidth;
+    facts.height = mode.dmPelsHeight;
+    facts.bitsPerPixel = mode.dmBitsPerPel;
+    facts.refreshHz = mode.dmDisplayFrequency;
+
+    ByteString openGl = describeOpenGL(window);
+    facts.openGl = openGl.text();
+    return formatSystemReport(facts);
+}
+
+void warnIfSoftwareRenderer(HWND owner, const char* report) {
+    if (reportShowsSoftwareRenderer(report))
+        showMessageBox(owner, softwareRendererWarning, softwareRendererCaption, MB_OK | MB_ICONWARNING);
+}
+
+void checkSoftwareRenderer(HWND dialog) {
+    ByteString report = buildSystemReport(dialog);
+    warnIfSoftwareRenderer(dialog, report.text());
+}

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
 ensure_packages
-for preset in host x64 x86; do build_preset "$preset"; done
+for preset in host bench x64 x86; do build_preset "$preset"; done
 
 start_xvfb
 start_wine unmanaged

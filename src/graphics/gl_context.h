@@ -12,8 +12,9 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat);
 // attempted when the first step fails.
 bool releaseGlContext(HDC dc, HGLRC context);
 
-// The system calls behind both, replaceable by tests that need a driver that
-// answers differently.
+// The system calls behind both, and the one that presents a frame, replaceable
+// by tests that need a driver that answers differently or want to see a frame
+// before it is presented.
 struct GlContextFunctions {
     int(WINAPI* describePixelFormat)(HDC dc, int index, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
     int(WINAPI* choosePixelFormat)(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
@@ -21,5 +22,6 @@ struct GlContextFunctions {
     HGLRC(WINAPI* createContext)(HDC dc);
     BOOL(WINAPI* makeCurrent)(HDC dc, HGLRC context);
     BOOL(WINAPI* deleteContext)(HGLRC context);
+    BOOL(WINAPI* swapBuffers)(HDC dc);
 };
 extern GlContextFunctions glContextFunctions;

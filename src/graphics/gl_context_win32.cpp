@@ -3,8 +3,8 @@
 #include "common/message_box.h"
 #include "graphics/pixel_format.h"
 
-GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat,
-                                        wglCreateContext,    wglMakeCurrent,    wglDeleteContext};
+GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
+                                        wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
 
 namespace {
 

@@ -2,6 +2,7 @@
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
 #include "host/saver_base.h"
+#include "life/life_grid.h"
 #include "life/slider_bindings.h"
 
 class LifeEffect : public SaverBase {
@@ -21,6 +22,26 @@ public:
     int32_t effectSize;
     int32_t animationSpeed;
     int32_t randomColours;
+
+    // The automaton and its drawing.
+    ~LifeEffect() override;
+    HRESULT initialize(HWND window, HDC dc) override;
+    HRESULT attachWindow(HWND window, HDC dc) override;
+    HRESULT renderFrame(HWND window, HDC dc) override;
+    HRESULT paint(HWND window, HDC dc) override;
+    HRESULT shutdown(HWND window, HDC dc) override;
+    void resize(HWND window) override;
+    // New stage colours when randomColours is set, and the ramp from them.
+    void buildColours();
+
+    LifeGrid grid;
+    HDC deviceContext = nullptr;  // where glContext was made current; null when none
+    HGLRC glContext = nullptr;
+
+    // The frame-rate and date/time overlays over the cells.
+    void loadOverlayFont();
+    void drawFrameRate();
+    void drawDateTime();
 
     // The effect's page in the settings dialog (settings_page_win32.cpp).
     int32_t beforeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;

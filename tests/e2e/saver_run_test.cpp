@@ -172,6 +172,9 @@ TEST_F(SaverRunTest, DamagedSettingsDoNotStopTheSaver) {
         {"000_005", REG_BINARY, std::string("\xFF\xFF\xFF\xFF", 4)},       // a NaN scale
         {"000_080", REG_DWORD, std::string("\xFF\xFF\xFF\x7F", 4)},        // a run count about to overflow
         {"000_081", REG_SZ, "oops"},                                       // a run time of text
+        {"000_104", REG_DWORD, std::string("\x18\xFC\xFF\xFF", 4)},        // effectSize -1000
+        {"000_104", REG_DWORD, std::string("\xA0\x86\x01\x00", 4)},        // effectSize 100000
+        {"000_105", REG_DWORD, std::string("\xFB\xFF\xFF\xFF", 4)},        // animationSpeed -5
     };
     for (const Damage& damage : damages) {
         FreshSettingsKey fresh;

@@ -133,7 +133,12 @@ TEST_F(SaverWindowTest, FullScreenEndsOnTheSixthMoveToANewPosition) {
     SaverProcess saver("/s");
     HWND window = saver.waitForWindow(saverClass, 10000);
     ASSERT_NE(window, nullptr);
-    // Wine may report where the cursor already is; move there first so that it counts once.
+    // Wine reports where the cursor already is to the new window once. Posted
+    // messages are read before input, so that report could otherwise come after
+    // the moves below, while the saver is busy drawing its first frames, and
+    // count as one more move; let it arrive first.
+    pumpFor(1000);
+    // Move to where the cursor is first, so that the report counts once either way.
     POINT cursor = {};
     GetCursorPos(&cursor);
     for (int i = 0; i < 10; ++i) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(cursor.x, cursor.y));

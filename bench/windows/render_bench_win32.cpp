@@ -1,0 +1,171 @@
+// Frames per second of the effect's renderFrame without pacing on the largest
+// grid in a 1024 x 768 window, next to an empty frame (clear and swap only), and
+// where a frame's time goes: the generation, issuing the point batches, the
+// rasteriser finishing them, and presenting.
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "graphics/gl_context.h"
+#include "host/host_state.h"
+#include "life/life_effect.h"
+#include "test_window.h"
+
+namespace {
+
+double now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER count;
+    QueryPerformanceCounter(&count);
+    return double(count.QuadPart) / double(frequency.QuadPart);
+}
+
+constexpr double secondsPerMeasurement = 3.0;
+
+// Runs frame() repeatedly for a few seconds; returns frames per second.
+template <class Frame>
+double framesPerSecond(Frame frame) {
+    for (int i = 0; i < 10; ++i) frame();  // warm up
+    int frames = 0;
+    const double start = now();
+    double elapsed = 0;
+    do {
+        frame();
+        ++frames;
+        elapsed = now() - start;
+    } while (elapsed < secondsPerMeasurement);
+    return frames / elapsed;
+}
+
+// Splits a presented frame into the time spent before the swap, the time the
+// rasteriser needs to finish, and the swap itself.
+struct FrameSplit {
+    double paintStart = 0;
+    double issue = 0;
+    double finish = 0;
+    double present = 0;
+    int frames = 0;
+};
+FrameSplit split;
+
+BOOL WINAPI finishThenSwap(HDC dc) {
+    const double issued = now();
+    glFinish();
+    const double finished = now();
+    const BOOL swapped = SwapBuffers(dc);
+    split.issue += issued - split.paintStart;
+    split.finish += finished - issued;
+    split.present += now() - finished;
+    ++split.frames;
+    return swapped;
+}
+
+// For comparison: the same two passes drawn from client arrays with one draw
+// call each instead of a call per point.
+std::vector<GLfloat> positions;
+std::vector<RgbaColour> colours;
+
+void paintFromArrays(LifeEffect& effect, HDC dc) {
+    const LifeGrid& grid = effect.grid;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    positions.clear();
+    colours.clear();
+    grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t age) {
+        positions.push_back(GLfloat(x));
+        positions.push_back(GLfloat(y));
+        colours.push_back(grid.colourForAge(age));
+    });
+    const GLsizei count = GLsizei(colours.size());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, positions.data());
+    glColorPointer(4, GL_FLOAT, 0, colours.data());
+    glPointSize(grid.cellSize);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    const RgbaColour background = colourFromColorref(effect.backgroundColour);
+    glColor3f(background.red, background.green, background.blue);
+    glPointSize(grid.holeSize);
+    glDrawArrays(GL_POINTS, 0, count);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFlush();
+    glContextFunctions.swapBuffers(dc);
+}
+
+void printSplit(const char* what, double fps, double stepMs) {
+    const double perFrame = 1000.0 / split.frames;
+    std::printf("%s: %.1f fps; per frame: generation %.3f ms, issuing the point batches %.3f ms, "
+                "rasteriser finishing %.3f ms, presenting %.3f ms\n",
+                what, fps, stepMs, split.issue * perFrame, split.finish * perFrame, split.present * perFrame);
+    split = FrameSplit();
+}
+
+int liveCells(const LifeGrid& grid) {
+    int live = 0;
+    grid.forEachLiveCell([&](int32_t, int32_t, int32_t) { ++live; });
+    return live;
+}
+
+}  // namespace
+
+int main() {
+    runMode = FullScreen;
+    TestWindow window(1024, 768);
+    LifeEffect effect;
+    effect.effectSize = 0;        // the largest grid
+    effect.animationSpeed = 100;  // a generation on every frame
+    if (effect.initialize(window.window(), window.dc()) < 0) {
+        std::printf("initialize failed\n");
+        return 1;
+    }
+    for (int i = 0; i < 300; ++i) effect.grid.computeGeneration(rand);  // a steady state
+    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", effect.grid.columns, effect.grid.rows,
+                effect.grid.cellSize, effect.grid.holeSize, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+
+    const double emptyFps = framesPerSecond([&] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        SwapBuffers(window.dc());
+    });
+    int liveBefore = liveCells(effect.grid);
+    const double renderFps = framesPerSecond([&] { effect.renderFrame(window.window(), window.dc()); });
+    int liveAfter = liveCells(effect.grid);
+    std::printf("renderFrame: %.1f fps (%.2f ms), empty frame: %.1f fps (%.2f ms), ratio %.3f\n", renderFps,
+                1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
+    std::printf("live cells: %d before, %d after\n", liveBefore, liveAfter);
+
+    // The parts, measured one by one on the same colony.
+    int generations = 0;
+    const double stepStart = now();
+    while (now() - stepStart < secondsPerMeasurement) {
+        effect.grid.computeGeneration(rand);
+        ++generations;
+    }
+    const double stepMs = 1000 * (now() - stepStart) / generations;
+
+    glContextFunctions.swapBuffers = finishThenSwap;
+    const double paintFps = framesPerSecond([&] {
+        split.paintStart = now();
+        effect.paint(window.window(), window.dc());
+    });
+    printSplit("paint alone, finished before the swap", paintFps, stepMs);
+    const double arraysFps = framesPerSecond([&] {
+        split.paintStart = now();
+        paintFromArrays(effect, window.dc());
+    });
+    printSplit("the same from client arrays", arraysFps, stepMs);
+    std::printf("(%d live cells, drawn in two passes)\n", liveCells(effect.grid));
+    effect.shutdown(window.window(), window.dc());
+    return 0;
+}

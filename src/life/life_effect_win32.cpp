@@ -1,0 +1,53 @@
+// Starting, stepping and stopping the automaton inside the saver's run.
+
+#include <cstdlib>
+
+#include "graphics/gl_context.h"
+#include "host/frame_timer.h"
+#include "host/host_state.h"
+#include "life/life_effect.h"
+
+LifeEffect::~LifeEffect() {
+    // shutdown releases the context; a run that ended because a window could
+    // not be attached never calls it.
+    if (glContext == nullptr) return;
+    if (wglGetCurrentContext() == glContext) wglMakeCurrent(nullptr, nullptr);
+    glContextFunctions.deleteContext(glContext);
+}
+
+HRESULT LifeEffect::initialize(HWND window, HDC dc) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    srand(GetTickCount());
+    grid.setLayout(gridLayout(effectSize, client.right - client.left, runMode == Preview));
+    grid.stepInterval = stepIntervalFor(animationSpeed);
+    if (!grid.allocate()) return E_OUTOFMEMORY;
+    buildColours();
+    grid.seedColony(rand);
+    const HRESULT attached = attachWindow(window, dc);
+    return attached < 0 ? attached : S_OK;
+}
+
+void LifeEffect::buildColours() { grid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand); }
+
+HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
+    static FrameTimer stepTimer;  // for the whole process, started by the first frame
+    if (stepTimer.elapsedSeconds() > grid.stepInterval) {
+        stepTimer.restart();  // the interval runs from the start of one generation
+        if (grid.computeGeneration(rand)) buildColours();
+    }
+    paint(window, dc);
+    return S_OK;
+}
+
+HRESULT LifeEffect::shutdown(HWND, HDC) {
+    grid.releaseArrays();
+    grid.placedCount = 0;
+    grid.cellCount = 0;
+    if (deviceContext != nullptr && glContext != nullptr) {
+        releaseGlContext(deviceContext, glContext);
+        deviceContext = nullptr;
+        glContext = nullptr;
+    }
+    return S_OK;
+}

@@ -1,0 +1,225 @@
+#include "life/life_grid.h"
+
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
+#error "the generation scan reads its byte flags as little-endian words"
+#endif
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr int32_t smallestSide = 4;
+constexpr int32_t oldestSurvivingAge = 60;
+constexpr int32_t runLength = 64;  // positions flagged at a time, a multiple of 8
+constexpr int32_t mostPlacementsReseeded = 15;
+constexpr int32_t midColourAge = 10;
+constexpr int32_t oldColourAge = 50;
+
+void* obtainZeroed(size_t count, size_t size) { return std::calloc(count, size); }
+void releaseBlock(void* block) { std::free(block); }
+
+// Coordinates at most one grid size outside the grid, folded back onto it.
+int32_t wrap(int32_t coordinate, int32_t size) {
+    if (coordinate < 0) return coordinate + size;
+    if (coordinate >= size) return coordinate - size;
+    return coordinate;
+}
+
+// The even number above value: an even value is raised by 2. Subtracting the
+// remainder first keeps the result exact.
+float nextEvenAbove(float value) { return value - std::fmod(value, 2.0f) + 2.0f; }
+
+// One placement, given the array offsets of the three rows and the three columns
+// around the position, already wrapped.
+inline void place(int32_t* targetAges, int32_t* targetCounts, int32_t rowBelow, int32_t row, int32_t rowAbove,
+                  int32_t left, int32_t x, int32_t right, int32_t age) {
+    ++targetCounts[rowBelow + left];
+    ++targetCounts[rowBelow + x];
+    ++targetCounts[rowBelow + right];
+    ++targetCounts[row + left];
+    ++targetCounts[row + right];
+    ++targetCounts[rowAbove + left];
+    ++targetCounts[rowAbove + x];
+    ++targetCounts[rowAbove + right];
+    targetAges[row + x] = age;
+}
+
+int32_t randomColour(RandomNumbers random) {
+    const uint32_t green = uint32_t(random() % 255);
+    const uint32_t blue = uint32_t(random() % 255);
+    const uint32_t red = uint32_t(random() % 255);
+    return int32_t(red | green << 8 | blue << 16);
+}
+
+RgbaColour mix(const RgbaColour& from, const RgbaColour& to, float t) {
+    return {(1.0f - t) * from.red + t * to.red, (1.0f - t) * from.green + t * to.green,
+            (1.0f - t) * from.blue + t * to.blue, 1.0f};
+}
+
+}  // namespace
+
+GridMemory gridMemory = {obtainZeroed, releaseBlock};
+
+int32_t clampSlider(int32_t value) { return value < 0 ? 0 : value > 100 ? 100 : value; }
+
+GridLayout gridLayout(int32_t effectSize, int32_t windowWidth, bool preview) {
+    if (preview) return {40, 30, 4.0f, 2.0f};
+    const int32_t size = clampSlider(effectSize);
+    int32_t columns = int32_t(std::floor(float(100 - size) * 1.96f + 4.0f));
+    int32_t rows = int32_t(std::floor(float(columns) * 0.75f));
+    if (columns < smallestSide) columns = smallestSide;
+    if (rows < smallestSide) rows = smallestSide;
+
+    float cellWidth = float(windowWidth < 0 ? 0 : windowWidth) / float(columns);
+    if (cellWidth > 4.0f) cellWidth -= 3.0f;
+    const float cellSize = nextEvenAbove(cellWidth);
+    const float holeSize = nextEvenAbove(cellWidth * 0.5f);
+    return {columns, rows, cellSize, holeSize == cellSize ? 0.0f : holeSize};
+}
+
+float stepIntervalFor(int32_t animationSpeed) { return float(100 - clampSlider(animationSpeed)) * 0.001f; }
+
+RgbaColour colourFromColorref(int32_t colour) {
+    const uint32_t bits = uint32_t(colour);
+    return {float(bits & 0xFF) / 255.0f, float(bits >> 8 & 0xFF) / 255.0f, float(bits >> 16 & 0xFF) / 255.0f, 1.0f};
+}
+
+LifeGrid::~LifeGrid() { releaseArrays(); }
+
+void LifeGrid::setLayout(const GridLayout& layout) {
+    releaseArrays();
+    columns = layout.columns;
+    rows = layout.rows;
+    cellSize = layout.cellSize;
+    holeSize = layout.holeSize;
+    cellCount = columns * rows;
+}
+
+bool LifeGrid::allocate() {
+    releaseArrays();
+    for (int32_t** array : {&neighbourCounts, &ages, &nextAges, &nextNeighbourCounts}) {
+        *array = static_cast<int32_t*>(gridMemory.obtain(size_t(cellCount), sizeof(int32_t)));
+        if (*array == nullptr) {
+            releaseArrays();
+            return false;
+        }
+    }
+    return true;
+}
+
+void LifeGrid::releaseArrays() {
+    for (int32_t** array : {&neighbourCounts, &ages, &nextAges, &nextNeighbourCounts}) {
+        if (*array != nullptr) gridMemory.release(*array);
+        *array = nullptr;
+    }
+}
+
+void LifeGrid::placeCell(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
+    place(targetAges, targetCounts, wrap(y - 1, rows) * columns, y * columns, wrap(y + 1, rows) * columns,
+          wrap(x - 1, columns), x, wrap(x + 1, columns), age);
+    ++placedCount;
+}
+
+void LifeGrid::seedColony(RandomNumbers random) {
+    placedCount = 0;
+    if (ages == nullptr) return;
+    const int32_t attempts = cellCount / 2 + random() % (cellCount - cellCount / 2);
+    for (int32_t attempt = 0; attempt < attempts; ++attempt) {
+        const int32_t x = random() % columns;
+        const int32_t y = random() % rows;
+        if (ages[y * columns + x] == 0) placeCell(ages, neighbourCounts, x, y, 1);
+    }
+}
+
+void LifeGrid::buildColours(int32_t& youngColour, int32_t& midColour, int32_t& oldColour, bool randomColours,
+                            RandomNumbers random) {
+    if (randomColours) {
+        youngColour = randomColour(random);
+        midColour = randomColour(random);
+        oldColour = randomColour(random);
+    }
+    const RgbaColour young = colourFromColorref(youngColour);
+    const RgbaColour mid = colourFromColorref(midColour);
+    const RgbaColour old = colourFromColorref(oldColour);
+    colourRamp[0] = young;
+    for (int32_t age = 1; age <= midColourAge; ++age)
+        colourRamp[age] = mix(young, mid, float(age) / float(midColourAge));
+    for (int32_t age = midColourAge + 1; age < colourRampSize; ++age)
+        colourRamp[age] = mix(mid, old, float(age - midColourAge) / float(oldColourAge - midColourAge));
+}
+
+bool LifeGrid::computeGeneration(RandomNumbers random) {
+    if (ages == nullptr) return false;
+    scanGeneration(random);
+    const size_t bytes = size_t(cellCount) * sizeof(int32_t);
+    std::memcpy(ages, nextAges, bytes);
+    std::memset(nextAges, 0, bytes);
+    std::memcpy(neighbourCounts, nextNeighbourCounts, bytes);
+    std::memset(nextNeighbourCounts, 0, bytes);
+    if (placedCount > mostPlacementsReseeded) return false;
+    seedColony(random);
+    return true;
+}
+
+// Rows bottom to top, each left to right: children of old cells are placed as
+// their parent is met, so what a later position finds in the next generation
+// depends on this order.
+//
+// Only about one position in ten places anything, scattered, so a branch on each
+// position mispredicts often. Instead each run of positions is first flagged
+// without branches (a cell is placed where there are exactly three neighbours,
+// or two and a living cell), and the flags are then read eight at a time, so
+// that empty stretches cost one test and only flagged positions are visited.
+void LifeGrid::scanGeneration(RandomNumbers random) {
+    // Locals, so that stores into the arrays cannot make the compiler reload them.
+    const int32_t width = columns;
+    const int32_t height = rows;
+    const int32_t* const currentAges = ages;
+    const int32_t* const currentCounts = neighbourCounts;
+    int32_t* const targetAges = nextAges;
+    int32_t* const targetCounts = nextNeighbourCounts;
+    placedCount = 0;
+    int32_t placed = 0;
+    for (int32_t y = 0; y < height; ++y) {
+        const int32_t row = y * width;
+        const int32_t rowBelow = wrap(y - 1, height) * width;
+        const int32_t rowAbove = wrap(y + 1, height) * width;
+        for (int32_t runStart = 0; runStart < width; runStart += runLength) {
+            const int32_t runEnd = runStart + runLength < width ? runStart + runLength : width;
+            uint8_t placing[runLength] = {};
+            for (int32_t x = runStart; x < runEnd; ++x) {
+                const int32_t neighbours = currentCounts[row + x];
+                placing[x - runStart] = uint8_t((neighbours == 3) | ((neighbours == 2) & (currentAges[row + x] > 0)));
+            }
+            for (int32_t group = 0; group < runLength; group += 8) {
+                uint64_t flags;
+                std::memcpy(&flags, placing + group, sizeof flags);
+                while (flags != 0) {
+                    const int32_t x = runStart + group + (__builtin_ctzll(flags) >> 3);  // lowest address first
+                    flags &= flags - 1;
+                    const int32_t age = currentAges[row + x];
+                    if (age > oldestSurvivingAge) {
+                        placeChildren(x, y, currentCounts[row + x], random);
+                        continue;
+                    }
+                    const int32_t left = x == 0 ? width - 1 : x - 1;
+                    const int32_t right = x == width - 1 ? 0 : x + 1;
+                    place(targetAges, targetCounts, rowBelow, row, rowAbove, left, x, right, age > 0 ? age + 1 : 1);
+                    ++placed;
+                }
+            }
+        }
+    }
+    placedCount += placed;  // the children's placements are counted in placeCell
+}
+
+void LifeGrid::placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers random) {
+    for (int32_t child = 0; child < count; ++child) {
+        const int32_t childX = wrap(x + random() % 6 - 3, columns);
+        const int32_t childY = wrap(y + random() % 6 - 3, rows);
+        if (nextAges[childY * columns + childX] == 0) placeCell(nextAges, nextNeighbourCounts, childX, childY, 1);
+    }
+}

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "graphics/gl_context.h"
+#include "host/host_state.h"
+#include "life/life_effect.h"
+#include "test_window.h"
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
+}
+
+bool sameColour(const Rgb& a, const Rgb& b) {
+    return std::abs(a.red - b.red) <= 1 && std::abs(a.green - b.green) <= 1 && std::abs(a.blue - b.blue) <= 1;
+}
+
+Rgb fromRamp(const RgbaColour& c) {
+    return {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)), int(std::lround(c.blue * 255))};
+}
+
+// The last frame presented, read back just before it went to the window.
+struct PresentedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // RGBA rows from the bottom
+};
+PresentedFrame presented;
+
+BOOL WINAPI readBackAndSwap(HDC dc) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    presented.width = viewport[2];
+    presented.height = viewport[3];
+    presented.pixels.assign(size_t(presented.width) * presented.height * 4, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, presented.width, presented.height, GL_RGBA, GL_UNSIGNED_BYTE, presented.pixels.data());
+    return SwapBuffers(dc);
+}
+
+// What the last presented frame shows at a pixel, counted from the bottom left.
+Rgb shownAt(int x, int y) {
+    if (x < 0 || y < 0 || x >= presented.width || y >= presented.height) {
+        ADD_FAILURE() << x << ", " << y << " is outside the frame";
+        return {-1, -1, -1};
+    }
+    const unsigned char* pixel = &presented.pixels[(size_t(y) * presented.width + x) * 4];
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+using Cell = std::tuple<int32_t, int32_t, int32_t>;  // x, y, age
+
+constexpr int32_t background = 0x00402010;  // red 0x10, green 0x20, blue 0x40
+const Rgb backgroundRgb = {0x10, 0x20, 0x40};
+
+// A 160 x 120 window over a 16 x 12 grid: cell (x, y) is centred on pixel
+// corner (10x, 10y), so an 8-pixel cell covers 10x - 4 to 10x + 3.
+class CellRenderingTest : public testing::Test {
+protected:
+    void SetUp() override {
+        effect.randomColours = 0;  // the configured yellow, red and blue
+        effect.backgroundColour = background;
+        glContextFunctions.swapBuffers = readBackAndSwap;
+        presented = PresentedFrame();
+    }
+    void TearDown() override {
+        effect.shutdown(window.window(), window.dc());
+        glContextFunctions = real;
+    }
+
+    void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
+    // Replaces the seeded colony by the given cells on a 16 x 12 grid.
+    void show(const std::vector<Cell>& cells, float cellSize = 8.0f, float holeSize = 4.0f) {
+        effect.grid.setLayout({16, 12, cellSize, holeSize});
+        ASSERT_TRUE(effect.grid.allocate());
+        for (const Cell& c : cells)
+            effect.grid.placeCell(effect.grid.ages, effect.grid.neighbourCounts, std::get<0>(c), std::get<1>(c),
+                                  std::get<2>(c));
+        effect.paint(window.window(), window.dc());
+    }
+    Rgb rampColour(int32_t age) const { return fromRamp(effect.grid.colourRamp[age]); }
+
+    GlContextFunctions real = glContextFunctions;
+    TestWindow window{160, 120};
+    LifeEffect effect;
+};
+
+TEST_F(CellRenderingTest, CellsTakeTheirAgesRampColourOnTheBackground) {
+    effect.drawOutlined = 0;
+    start();
+    show({{3, 4, 1}, {8, 4, 49}, {12, 4, 61}});
+
+    const Rgb young = shownAt(30, 40);
+    EXPECT_TRUE(sameColour(young, rampColour(1))) << young;
+    EXPECT_TRUE(sameColour(young, {255, 230, 0})) << young;  // a tenth of the way from yellow to red
+    EXPECT_TRUE(sameColour(shownAt(80, 40), rampColour(49))) << shownAt(80, 40);
+    EXPECT_TRUE(sameColour(shownAt(120, 40), rampColour(49))) << shownAt(120, 40);
+    // An 8-pixel square around the centre, background around it.
+    EXPECT_TRUE(sameColour(shownAt(26, 36), young)) << shownAt(26, 36);
+    EXPECT_TRUE(sameColour(shownAt(33, 43), young)) << shownAt(33, 43);
+    for (auto [x, y] : {std::pair{25, 40}, {34, 40}, {30, 35}, {30, 44}, {60, 90}, {159, 119}, {0, 0}})
+        EXPECT_TRUE(sameColour(shownAt(x, y), backgroundRgb)) << x << ", " << y << ": " << shownAt(x, y);
+}
+
+TEST_F(CellRenderingTest, OutlinedCellsAreRingsUnlessThereIsNoHole) {
+    struct Case {
+        int32_t drawOutlined;
+        float holeSize;
+        bool ring;
+    };
+    start();
+    for (const Case& c : {Case{1, 4.0f, true}, Case{1, 0.0f, false}, Case{0, 4.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "outlined " << c.drawOutlined << ", hole " << c.holeSize);
+        effect.drawOutlined = c.drawOutlined;
+        show({{3, 4, 1}}, 8.0f, c.holeSize);
+
+        const Rgb cell = rampColour(1);
+        for (auto [x, y] : {std::pair{27, 40}, {32, 40}, {30, 37}, {30, 42}, {26, 36}})
+            EXPECT_TRUE(sameColour(shownAt(x, y), cell)) << x << ", " << y << ": " << shownAt(x, y);
+        // The 4-pixel hole covers 28 to 31 each way.
+        for (auto [x, y] : {std::pair{28, 38}, {31, 41}, {30, 40}})
+            EXPECT_TRUE(sameColour(shownAt(x, y), c.ring ? backgroundRgb : cell)) << x << ", " << y << ": " << shownAt(x, y);
+    }
+}
+
+TEST_F(CellRenderingTest, AfterAResizeTheViewportFollowsButThePointSizeDoesNot) {
+    effect.drawOutlined = 0;
+    start();
+    SetWindowPos(window.window(), nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER);
+    TestWindow::pumpMessages();
+    effect.resize(window.window());
+    show({{3, 4, 1}});
+
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 320);
+    EXPECT_EQ(viewport[3], 240);
+    const Rgb cell = rampColour(1);
+    for (auto [x, y] : {std::pair{60, 80}, {56, 76}, {63, 83}})
+        EXPECT_TRUE(sameColour(shownAt(x, y), cell)) << x << ", " << y << ": " << shownAt(x, y);
+    for (auto [x, y] : {std::pair{55, 80}, {64, 80}, {60, 75}, {60, 84}})
+        EXPECT_TRUE(sameColour(shownAt(x, y), backgroundRgb)) << x << ", " << y << ": " << shownAt(x, y);
+}
+
+TEST_F(CellRenderingTest, RoundedCellsAreSmoothDiscs) {
+    effect.drawOutlined = 0;
+    effect.drawRounded = 1;
+    start();
+    EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
+    EXPECT_TRUE(glIsEnabled(GL_BLEND));
+    show({{3, 4, 1}});
+    EXPECT_TRUE(sameColour(shownAt(30, 40), rampColour(1))) << shownAt(30, 40);
+    EXPECT_TRUE(sameColour(shownAt(26, 36), backgroundRgb)) << shownAt(26, 36);  // the square's corner stays empty
+}
+
+TEST_F(CellRenderingTest, StartingSizesTheGridForTheWindowAndTheRunMode) {
+    struct Case {
+        RunMode mode;
+        int32_t effectSize;
+        int32_t columns;
+        int32_t rows;
+        float cellSize;
+    };
+    const Case cases[] = {
+        {Windowed, 50, 102, 76, 2.0f},      // 160 / 102 px per column
+        {Windowed, 100000, 4, 4, 38.0f},    // damaged: taken as 100
+        {Windowed, -1000, 200, 150, 2.0f},  // damaged: taken as 0
+        {Preview, 0, 40, 30, 4.0f},
+    };
+    const RunMode before = runMode;
+    for (const Case& c : cases) {
+        runMode = c.mode;
+        LifeEffect fresh;
+        fresh.effectSize = c.effectSize;
+        fresh.animationSpeed = -5;
+        EXPECT_EQ(fresh.initialize(window.window(), window.dc()), S_OK);
+        EXPECT_EQ(fresh.grid.columns, c.columns) << c.effectSize;
+        EXPECT_EQ(fresh.grid.rows, c.rows) << c.effectSize;
+        EXPECT_EQ(fresh.grid.cellSize, c.cellSize) << c.effectSize;
+        EXPECT_FLOAT_EQ(fresh.grid.stepInterval, 0.1f);
+        EXPECT_GE(fresh.grid.placedCount, 1);  // seeded
+        fresh.shutdown(window.window(), window.dc());
+    }
+    runMode = before;
+}
+
+TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
+    effect.drawOutlined = 0;
+    effect.animationSpeed = 100;  // a generation whenever any time has passed
+    start();
+    effect.renderFrame(window.window(), window.dc());  // the first frame starts the step timer
+    // A blinker among four blocks, which keep the colony above the reseed limit.
+    show({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 1},        {12, 1, 1}, {13, 1, 1}, {12, 2, 1}, {13, 2, 1},
+          {1, 9, 1}, {2, 9, 1}, {1, 10, 1}, {2, 10, 1},      {12, 9, 1}, {13, 9, 1}, {12, 10, 1}, {13, 10, 1},
+          {6, 5, 1}, {7, 5, 1}, {8, 5, 1}});
+    Sleep(20);
+    EXPECT_EQ(effect.renderFrame(window.window(), window.dc()), S_OK);
+    EXPECT_EQ(effect.grid.ages[4 * 16 + 7], 1);  // the blinker stood up
+    EXPECT_EQ(effect.grid.ages[5 * 16 + 7], 2);
+    EXPECT_EQ(effect.grid.ages[5 * 16 + 6], 0);
+    EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << shownAt(70, 40);
+    EXPECT_TRUE(sameColour(shownAt(60, 50), backgroundRgb)) << shownAt(60, 50);
+}
+
+// Counts the deletions the effect makes through the context calls.
+int deletions = 0;
+BOOL WINAPI countDeletion(HGLRC context) {
+    ++deletions;
+    return wglDeleteContext(context);
+}
+BOOL WINAPI refuseMakeCurrent(HDC, HGLRC) { return FALSE; }
+
+TEST_F(CellRenderingTest, ASecondWindowGetsANewContextAfterTheFirstIsReleased) {
+    start();
+    const HGLRC first = effect.glContext;
+    TestWindow second(160, 120);
+    glContextFunctions.deleteContext = countDeletion;
+    deletions = 0;
+
+    EXPECT_EQ(effect.attachWindow(second.window(), second.dc()), S_OK);
+    EXPECT_EQ(deletions, 1);
+    EXPECT_NE(effect.glContext, nullptr);
+    EXPECT_EQ(effect.deviceContext, second.dc());
+    EXPECT_EQ(wglGetCurrentContext(), effect.glContext);
+    EXPECT_NE(effect.glContext, first);
+    effect.shutdown(second.window(), second.dc());
+}
+
+TEST_F(CellRenderingTest, AWindowWithoutAContextFailsAndLeavesNoContextBehind) {
+    start();
+    TestWindow second(160, 120);
+    EXPECT_EQ(effect.attachWindow(second.window(), nullptr), E_FAIL);  // the first is released already
+    EXPECT_EQ(effect.glContext, nullptr);
+    EXPECT_EQ(effect.deviceContext, nullptr);
+
+    TestWindow third(160, 120);
+    glContextFunctions.makeCurrent = refuseMakeCurrent;
+    glContextFunctions.deleteContext = countDeletion;
+    deletions = 0;
+    EXPECT_EQ(effect.attachWindow(third.window(), third.dc()), E_FAIL);
+    EXPECT_EQ(deletions, 1);  // made but never current: deleted, not kept
+    EXPECT_EQ(effect.glContext, nullptr);
+    EXPECT_EQ(effect.deviceContext, nullptr);
+}
+
+TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
+    LifeEffect never;
+    EXPECT_EQ(never.shutdown(nullptr, nullptr), S_OK);
+
+    TestWindow window(64, 48);
+    LifeEffect failed;
+    EXPECT_EQ(failed.initialize(window.window(), nullptr), E_FAIL);  // no device context to draw on
+    EXPECT_NE(failed.grid.ages, nullptr);
+    EXPECT_EQ(failed.glContext, nullptr);
+    EXPECT_EQ(failed.shutdown(window.window(), nullptr), S_OK);
+    EXPECT_EQ(failed.grid.ages, nullptr);
+    EXPECT_EQ(failed.grid.nextNeighbourCounts, nullptr);
+    EXPECT_EQ(failed.grid.cellCount, 0);
+    EXPECT_EQ(failed.grid.placedCount, 0);
+    EXPECT_EQ(failed.paint(window.window(), nullptr), S_OK);
+}
+
+}  // namespace

@@ -79,7 +79,8 @@ bool handleSystemCommand(WPARAM command, LPARAM lParam) {
 }
 
 void paintWindow() {
-    theSaver->suspended = false;
+    // Wine paints minimised windows too; that must not wake a minimised saver.
+    if (!IsIconic(saverWindow)) theSaver->suspended = false;
     HDC dc = GetDC(saverWindow);
     theSaver->paint(saverWindow, dc);
     ReleaseDC(saverWindow, dc);

@@ -103,23 +103,33 @@ TEST_F(SaverRunTest, FadeInRaisesTheOpacityThenReplacesTheLayeredWindow) {
     EXPECT_EQ(exitCode, 0u);
 }
 
-TEST_F(SaverRunTest, AMinimisedWindowWithPowerDownSupportRestsTheProcessor) {
+// Processor seconds that a minimised "/w" saver uses over three seconds.
+double minimisedProcessorSeconds(DWORD supportPowerDown, bool& wasMinimised) {
+    FreshSettingsKey::setDword("000_002", supportPowerDown);
     SaverProcess saver("/w 640x480");
     HWND window = saver.waitForWindow(saverClass, 10000);
-    ASSERT_NE(window, nullptr);
-    pumpFor(500);
-    double start = saver.processorSeconds();
-    pumpFor(3000);
-    double running = saver.processorSeconds() - start;
-
+    if (window == nullptr) return -1;
     ShowWindow(window, SW_MINIMIZE);
     pumpFor(500);
-    start = saver.processorSeconds();
+    wasMinimised = IsIconic(window) != 0;
+    double start = saver.processorSeconds();
     pumpFor(3000);
-    double minimised = saver.processorSeconds() - start;
-    std::printf("processor time over 3 s: %.3f s running, %.3f s minimised\n", running, minimised);
-    EXPECT_LT(minimised, 0.15);  // under 5 % of the time
+    double used = saver.processorSeconds() - start;
     PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    return used;
+}
+
+TEST_F(SaverRunTest, AMinimisedWindowWithPowerDownSupportRestsTheProcessor) {
+    bool minimised = false;
+    double resting = minimisedProcessorSeconds(1, minimised);
+    EXPECT_TRUE(minimised);
+    double drawing = minimisedProcessorSeconds(0, minimised);
+    EXPECT_TRUE(minimised);
+    std::printf("processor time over 3 s while minimised: %.3f s with power-down support, %.3f s without\n",
+                resting, drawing);
+    ASSERT_GE(resting, 0);
+    EXPECT_LT(resting, 0.15);  // under 5 % of the time
+    EXPECT_LT(resting, drawing / 2);
 }
 
 // Reads a message box of the process, closes it, and returns its caption and text.

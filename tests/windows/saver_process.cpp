@@ -17,6 +17,7 @@ std::string saverPath() { return pathFromEnvironment("VIVARELL_SAVER", "vivarell
 
 SaverProcess::SaverProcess(const std::string& switches, const std::string& program) {
     std::string commandLine = "\"" + program + "\" " + switches;
+    commandLine_ = program + " " + switches;
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info = {};
@@ -51,7 +52,53 @@ bool SaverProcess::waitForExit(DWORD milliseconds, DWORD& exitCode) {
     }
 }
 
+namespace {
+
+std::string readWholeText(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    std::string text;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) text.append(buffer, read);
+    CloseHandle(file);
+    return text;
+}
+
+// Under Wine the saver is also a Linux process whose command line is the one it
+// was started with. Linux counts the time of all its threads, the renderer's
+// own included, which the Windows view of the process leaves out.
+double linuxProcessorSeconds(const std::string& commandLine) {
+    double seconds = -1;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return -1;
+    do {
+        std::string directory = std::string("Z:\\proc\\") + entry.cFileName;
+        if (entry.cFileName[0] < '1' || entry.cFileName[0] > '9') continue;
+        std::string arguments = readWholeText(directory + "\\cmdline");
+        for (char& c : arguments)
+            if (c == '\0') c = ' ';
+        if (arguments.find(commandLine) == std::string::npos) continue;
+        // Fields 14 and 15, after the parenthesised name, are user and system ticks.
+        std::string stat = readWholeText(directory + "\\stat");
+        size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        unsigned long long user = 0, system = 0;
+        if (sscanf(stat.c_str() + nameEnd + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu", &user,
+                   &system) == 2)
+            seconds = double(user + system) / 100.0;
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return seconds;
+}
+
+}  // namespace
+
 double SaverProcess::processorSeconds() const {
+    double linux = linuxProcessorSeconds(commandLine_);
+    if (linux >= 0) return linux;
     FILETIME created, exited, kernel, user;
     if (!GetProcessTimes(process_, &created, &exited, &kernel, &user)) return -1;
     auto seconds = [](const FILETIME& t) { return (double(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) * 1e-7; };

@@ -35,6 +35,7 @@ public:
 private:
     HANDLE process_ = nullptr;
     DWORD id_ = 0;
+    std::string commandLine_;  // without quotes, as Linux lists it
 };
 
 // Dispatches the test's own messages for the time given.

@@ -42,6 +42,7 @@ inline constexpr char blendOnCloseTip[] = "Is,J]LUgyqOEP43O*5.6J\\,vuP.,Q9Jo~53O
 inline constexpr char escapeOnlyTip[] = "Is,J]LUgyqMfr\\.4O7mI4M,>7ICXIRLN[;6Is-/7J]Vm4KZYJEI{rl1MRvL+J]qU0OENblM0<M0J]W*=JAbo~KZ\\8ALN[b84NVpGMKWt7*.{J<**********";
 inline constexpr char targetFrameRateTip[] = "4M,=lONDJDIE5|/4NV4;PIGW/ICg[*O*574MS|,{BQb{~Nk9Q>OLK;=O`kjCLivD:4NV^AI{QL5Mof~;KutSE*.zr+******************************";
 inline constexpr char musicPathTip[] = "4M,=lK>_a84NMKLQ*}W7OND8=ID0j3LrLVF4NVpCLqd[5KZYJ7I{rl1MRvL+J]qU0OiS^O4G7hZIzojQNgLvjJ]W0\?4N2HNMoBE*Mfr_=4Fz2J\?ZpMoNjiWz4N2HNQ*}W74N26HKunN\?**+`f************************************************************************************************************************";
+inline constexpr char frameRateFormat[] = "Jo}_:**.1c";
 
 struct Constant {
     const char* name;
@@ -90,6 +91,7 @@ inline constexpr Constant allConstants[] = {
     {"escapeOnlyTip", escapeOnlyTip, 96},
     {"targetFrameRateTip", targetFrameRateTip, 96},
     {"musicPathTip", musicPathTip, 212},
+    {"frameRateFormat", frameRateFormat, 8},
 };
 
 }  // namespace scrambled

@@ -1,6 +1,8 @@
 #pragma once
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
+#include "graphics/render_device.h"
+#include "graphics/streamable.h"
 #include "host/saver_base.h"
 #include "life/life_grid.h"
 #include "life/slider_bindings.h"
@@ -38,10 +40,20 @@ public:
     HDC deviceContext = nullptr;  // where glContext was made current; null when none
     HGLRC glContext = nullptr;
 
-    // The frame-rate and date/time overlays over the cells.
+    // The frame-rate and date/time overlays over the cells, with the font that
+    // travels in the program's resources.
     void loadOverlayFont();
     void drawFrameRate();
     void drawDateTime();
+    // The state the overlays draw text in, over whatever the cells left; false
+    // (and nothing changed) when there is no font texture to draw with.
+    bool beginOverlay();
+    // Gives the cells of the next frame back the state they had.
+    void endOverlay();
+    // Deletes the font texture while the effect's context is current.
+    void releaseFontTexture();
+    Image fontImage;
+    RenderDevice renderDevice;
 
     // The effect's page in the settings dialog (settings_page_win32.cpp).
     int32_t beforeDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -11,8 +11,16 @@ LifeEffect::~LifeEffect() {
     // shutdown releases the context; a run that ended because a window could
     // not be attached never calls it.
     if (glContext == nullptr) return;
+    releaseFontTexture();
     if (wglGetCurrentContext() == glContext) wglMakeCurrent(nullptr, nullptr);
     glContextFunctions.deleteContext(glContext);
+}
+
+void LifeEffect::releaseFontTexture() {
+    // The name means something only in the effect's own context; any other
+    // context may hold an unrelated texture under it.
+    if (glContext != nullptr && wglGetCurrentContext() == glContext) renderDevice.deleteTexture(&fontImage);
+    fontImage.textureName = 0;
 }
 
 HRESULT LifeEffect::initialize(HWND window, HDC dc) {
@@ -45,6 +53,7 @@ HRESULT LifeEffect::shutdown(HWND, HDC) {
     grid.placedCount = 0;
     grid.cellCount = 0;
     if (deviceContext != nullptr && glContext != nullptr) {
+        releaseFontTexture();
         releaseGlContext(deviceContext, glContext);
         deviceContext = nullptr;
         glContext = nullptr;

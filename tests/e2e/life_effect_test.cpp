@@ -1,5 +1,6 @@
 // What the running saver draws, read from the screen: a living colony in the
-// colours of the age ramp, and the stored settings that change it.
+// colours of the age ramp, the stored settings that change it, and the text of
+// the overlays over it.
 
 #include <gtest/gtest.h>
 
@@ -11,52 +12,13 @@
 
 #include "life/life_grid.h"
 #include "saver_process.h"
+#include "screenshot.h"
 #include "settings_key.h"
 
 namespace {
 
 constexpr const char* saverClass = "WindowsScreenSaverClass";
 constexpr uint32_t black = 0x000000;
-
-// A window's client area as the screen shows it, 0xRRGGBB per pixel, top row first.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;
-};
-
-Screenshot capture(HWND window) {
-    Screenshot shot;
-    RECT client = {};
-    GetClientRect(window, &client);
-    POINT origin = {0, 0};
-    ClientToScreen(window, &origin);
-    shot.width = client.right;
-    shot.height = client.bottom;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = shot.width;
-    info.bmiHeader.biHeight = -shot.height;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap != nullptr) {
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, shot.width, shot.height, screen, origin.x, origin.y, SRCCOPY);
-        GdiFlush();
-        const uint32_t* source = static_cast<const uint32_t*>(bits);
-        for (int i = 0; i < shot.width * shot.height; ++i) shot.pixels.push_back(source[i] & 0xFFFFFF);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return shot;
-}
 
 // The 8-bit colours of the age ramp from the default stage colours.
 std::vector<uint32_t> defaultRamp() {
@@ -102,9 +64,9 @@ TEST_F(LifeEffectTest, AWindowShowsALivingColonyInTheRampColours) {
     HWND window = saver.waitForWindow(saverClass, 10000);
     ASSERT_NE(window, nullptr);
     pumpFor(1000);
-    const Screenshot first = capture(window);
+    const Screenshot first = captureClient(window);
     pumpFor(500);
-    const Screenshot second = capture(window);
+    const Screenshot second = captureClient(window);
     endWithEscape(saver, window);
 
     ASSERT_FALSE(first.pixels.empty());
@@ -132,11 +94,47 @@ TEST_F(LifeEffectTest, StoredSettingsChangeWhatIsDrawn) {
     HWND window = saver.waitForWindow(saverClass, 10000);
     ASSERT_NE(window, nullptr);
     pumpFor(1000);
-    const Screenshot shot = capture(window);
+    const Screenshot shot = captureClient(window);
     endWithEscape(saver, window);
 
     // Green cells with white holes on white: nothing else anywhere.
     EXPECT_EQ(coloursIn(shot), (std::set<uint32_t>{0x00FF00, 0xFFFFFF}));
+}
+
+TEST_F(LifeEffectTest, TheFrameRateAndTheDateAndTimeShowAtTheTop) {
+    FreshSettingsKey::setDword("000_001", 1);  // "Show frame rate"
+    FreshSettingsKey::setDword("000_013", 1);  // "Show date and time"
+    FreshSettingsKey::setDword("000_103", 0);
+    SaverProcess saver("/w 800x600");
+    HWND window = saver.waitForWindow(saverClass, 10000);
+    ASSERT_NE(window, nullptr);
+    pumpFor(2500);  // past the first second, so the frame rate is a count
+    const Screenshot shot = captureClient(window);
+    endWithEscape(saver, window);
+    ASSERT_FALSE(shot.empty());
+    // For a person to read: it ends up in build/screenshots.
+    CreateDirectoryA("screenshots", nullptr);
+    EXPECT_TRUE(shot.saveBmp("screenshots\\overlays.bmp"));
+
+    // The text is white added to the colony, so it is grey where it lies on the
+    // black background, which no ramp colour is. It fills the second and third
+    // lines from the top (a line is a fiftieth of the height): the frame rate at
+    // the left, the date and time at the right.
+    const int lineHeight = shot.height / 50;
+    int left = 0, right = 0, elsewhere = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            const uint32_t pixel = shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
+            const uint32_t red = pixel >> 16, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+            if (red < 64 || red != green || red != blue) continue;
+            const bool topLines = y >= lineHeight && y < 3 * lineHeight;
+            if (topLines && x < shot.width / 10) ++left;
+            else if (topLines && x >= shot.width * 3 / 4) ++right;
+            else ++elsewhere;
+        }
+    EXPECT_GT(left, 30);
+    EXPECT_GT(right, 100);
+    EXPECT_EQ(elsewhere, 0);
 }
 
 }  // namespace

@@ -9,17 +9,10 @@
 #include "graphics/gl_context.h"
 #include "host/host_state.h"
 #include "life/life_effect.h"
+#include "presented_frame.h"
 #include "test_window.h"
 
 namespace {
-
-struct Rgb {
-    int red, green, blue;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-    return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
-}
 
 bool sameColour(const Rgb& a, const Rgb& b) {
     return std::abs(a.red - b.red) <= 1 && std::abs(a.green - b.green) <= 1 && std::abs(a.blue - b.blue) <= 1;
@@ -29,35 +22,7 @@ Rgb fromRamp(const RgbaColour& c) {
     return {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)), int(std::lround(c.blue * 255))};
 }
 
-// The last frame presented, read back just before it went to the window.
-struct PresentedFrame {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> pixels;  // RGBA rows from the bottom
-};
-PresentedFrame presented;
-
-BOOL WINAPI readBackAndSwap(HDC dc) {
-    GLint viewport[4] = {};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    presented.width = viewport[2];
-    presented.height = viewport[3];
-    presented.pixels.assign(size_t(presented.width) * presented.height * 4, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, presented.width, presented.height, GL_RGBA, GL_UNSIGNED_BYTE, presented.pixels.data());
-    return SwapBuffers(dc);
-}
-
-// What the last presented frame shows at a pixel, counted from the bottom left.
-Rgb shownAt(int x, int y) {
-    if (x < 0 || y < 0 || x >= presented.width || y >= presented.height) {
-        ADD_FAILURE() << x << ", " << y << " is outside the frame";
-        return {-1, -1, -1};
-    }
-    const unsigned char* pixel = &presented.pixels[(size_t(y) * presented.width + x) * 4];
-    return {pixel[0], pixel[1], pixel[2]};
-}
+Rgb shownAt(int x, int y) { return presented.at(x, y); }
 
 using Cell = std::tuple<int32_t, int32_t, int32_t>;  // x, y, age
 

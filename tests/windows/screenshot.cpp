@@ -34,12 +34,12 @@ bool Screenshot::saveBmp(const std::string& path) const {
     return std::fclose(out) == 0;
 }
 
-Screenshot captureWindow(HWND window) {
+namespace {
+
+Screenshot captureScreen(int left, int top, int width, int height) {
     Screenshot shot;
-    RECT area;
-    if (!GetWindowRect(window, &area)) return shot;
-    shot.width = area.right - area.left;
-    shot.height = area.bottom - area.top;
+    shot.width = width;
+    shot.height = height;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -52,7 +52,7 @@ Screenshot captureWindow(HWND window) {
     HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap != nullptr) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, shot.width, shot.height, screen, area.left, area.top, SRCCOPY);
+        BitBlt(memory, 0, 0, shot.width, shot.height, screen, left, top, SRCCOPY);
         GdiFlush();
         const uint32_t* source = static_cast<const uint32_t*>(bits);
         shot.pixels.assign(source, source + size_t(shot.width) * size_t(shot.height));
@@ -63,4 +63,19 @@ Screenshot captureWindow(HWND window) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return shot;
+}
+
+}  // namespace
+
+Screenshot captureWindow(HWND window) {
+    RECT area;
+    if (!GetWindowRect(window, &area)) return Screenshot();
+    return captureScreen(area.left, area.top, area.right - area.left, area.bottom - area.top);
+}
+
+Screenshot captureClient(HWND window) {
+    RECT client;
+    POINT origin = {0, 0};
+    if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return Screenshot();
+    return captureScreen(origin.x, origin.y, client.right, client.bottom);
 }

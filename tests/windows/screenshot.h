@@ -21,3 +21,5 @@ struct Screenshot {
 
 // The window as it stands on the screen, its frame included.
 Screenshot captureWindow(HWND window);
+// Only the window's client area.
+Screenshot captureClient(HWND window);

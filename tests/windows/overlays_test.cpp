@@ -1,0 +1,268 @@
+// The frame-rate and date/time overlays as the effect draws them, read back
+// from the frames it presents.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/bitmap_text.h"
+#include "graphics/gl_context.h"
+#include "life/life_effect.h"
+#include "life/overlay_calls.h"
+#include "presented_frame.h"
+#include "test_window.h"
+
+namespace {
+
+// An 800 x 400 window: an overlay unit is 8 x 8 pixels, so line 48 covers rows
+// 384 to 391 and line 47 rows 376 to 383; x = 1 is pixel 8 and x = 99 pixel 792.
+constexpr int windowWidth = 800;
+constexpr int windowHeight = 400;
+constexpr int unit = 8;
+constexpr int upperLine = 48 * unit;
+constexpr int lowerLine = 47 * unit;
+
+// A clock of 600 counts a second that the test moves on.
+int64_t clockCount = 0;
+bool steppedFrequency(int64_t* frequency) {
+    *frequency = 600;
+    return true;
+}
+bool steppedCounter(int64_t* count) {
+    *count = clockCount;
+    return true;
+}
+uint32_t steppedTickCount() { return uint32_t(clockCount * 1000 / 600); }
+void advanceSixtiethOfASecond() { clockCount += 10; }
+
+// The local time and its texts as a test sets them; a null text fails its call.
+WORD minuteNow = 0;
+const char* dateText = "";
+const char* timeText = "";
+int dateTimeCalls = 0;
+void WINAPI fakeLocalTime(SYSTEMTIME* time) {
+    ++dateTimeCalls;
+    *time = SYSTEMTIME{};
+    time->wHour = 12;
+    time->wMinute = minuteNow;
+}
+int copyText(const char* text, LPSTR buffer, int size) {
+    ++dateTimeCalls;
+    if (text == nullptr || int(std::strlen(text)) >= size) return 0;
+    std::strcpy(buffer, text);
+    return int(std::strlen(text)) + 1;
+}
+int WINAPI fakeDate(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR buffer, int size) {
+    return copyText(dateText, buffer, size);
+}
+int WINAPI fakeTime(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR buffer, int size) {
+    return copyText(timeText, buffer, size);
+}
+
+bool lit(const PresentedFrame& frame, int x, int y) { return frame.at(x, y).red >= 64; }
+
+// The columns that show text in a band of rows, and whether anything shows
+// outside the rectangle given.
+struct LitArea {
+    int first = -1;
+    int last = -1;
+};
+LitArea litColumns(const PresentedFrame& frame, int bottom, int top) {
+    LitArea area;
+    for (int y = bottom; y < top; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (!lit(frame, x, y)) continue;
+            if (area.first < 0 || x < area.first) area.first = x;
+            if (x > area.last) area.last = x;
+        }
+    return area;
+}
+int litOutside(const PresentedFrame& frame, int left, int bottom, int right, int top) {
+    int count = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (lit(frame, x, y) && !(x >= left && x < right && y >= bottom && y < top)) ++count;
+    return count;
+}
+int litAnywhere(const PresentedFrame& frame) { return litOutside(frame, 0, 0, 0, 0); }
+
+class OverlaysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        glContextFunctions.swapBuffers = readBackAndSwap;
+        clockFunctions.readFrequency = steppedFrequency;
+        clockFunctions.readCounter = steppedCounter;
+        clockFunctions.readTickCount = steppedTickCount;
+        dateTimeFunctions = {fakeLocalTime, fakeDate, fakeTime};
+        frameRateTimer.reset();
+        frameRateCount = FrameRateCount();
+        clockCount = 0;
+        dateTimeCalls = 0;
+        effect.drawOutlined = 0;
+        effect.randomColours = 0;
+    }
+    void TearDown() override {
+        effect.shutdown(window.window(), window.dc());
+        glContextFunctions = realContext;
+        clockFunctions = realClock;
+        dateTimeFunctions = realDateTime;
+        // No timer started on the test's clock outlives the test.
+        frameRateTimer.reset();
+        frameRateCount = FrameRateCount();
+    }
+
+    // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
+    void start(const std::vector<std::pair<int, int>>& cells = {}) {
+        ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK);
+        effect.grid.setLayout({16, 12, 30.0f, 0.0f});
+        ASSERT_TRUE(effect.grid.allocate());
+        for (auto [x, y] : cells) effect.grid.placeCell(effect.grid.ages, effect.grid.neighbourCounts, x, y, 1);
+    }
+    const PresentedFrame& paint() {
+        effect.paint(window.window(), window.dc());
+        return presented;
+    }
+    // The frame that the overlay state shows for a text on a black window.
+    PresentedFrame textAlone(const char* text, float x, float y, int alignment) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        EXPECT_TRUE(effect.beginOverlay());
+        effect.renderDevice.drawText(x, y, alignment, "%s", text);
+        effect.endOverlay();
+        return readBackBuffer();
+    }
+
+    GlContextFunctions realContext = glContextFunctions;
+    ClockFunctions realClock = clockFunctions;
+    DateTimeFunctions realDateTime = dateTimeFunctions;
+    TestWindow window{windowWidth, windowHeight};
+    LifeEffect effect;
+};
+
+TEST_F(OverlaysTest, TheFrameRateShowsZeroForASecondThenTheFramesCounted) {
+    effect.showFrameRate = 1;
+    start();
+    const PresentedFrame zero = textAlone("0 fps", 1, 48, text_alignment::left);
+    const PresentedFrame sixtyTwo = textAlone("62 fps", 1, 48, text_alignment::left);
+    // The texts show at the top left, in their own characters.
+    EXPECT_GT(litColumns(zero, upperLine, upperLine + unit).first, 0);
+    EXPECT_EQ(litOutside(zero, unit, upperLine, 6 * unit, upperLine + unit), 0);
+    EXPECT_EQ(litOutside(sixtyTwo, unit, upperLine, 7 * unit, upperLine + unit), 0);
+    ASSERT_NE(zero.pixels, sixtyTwo.pixels);
+
+    // 60 frames a second; the frame at exactly one second is still in the first period.
+    for (int frame = 0; frame <= 60; ++frame) {
+        EXPECT_EQ(paint().pixels, zero.pixels) << "frame " << frame;
+        advanceSixtiethOfASecond();
+    }
+    EXPECT_EQ(paint().pixels, sixtyTwo.pixels) << "62 frames, the one that ended the period included";
+    EXPECT_EQ(frameRateCount.framesCounted, 0);
+}
+
+TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
+    dateText = "01/02/2003";
+    timeText = "12:05:00";
+    start();
+    for (int frame = 0; frame < 70; ++frame) {
+        const PresentedFrame& shown = paint();
+        ASSERT_EQ(litAnywhere(shown), 0) << "frame " << frame;
+        advanceSixtiethOfASecond();
+    }
+    EXPECT_FALSE(frameRateTimer.has_value());
+    EXPECT_EQ(frameRateCount.framesCounted, 0);
+    EXPECT_EQ(frameRateCount.shownFrameRate, 0);
+    EXPECT_EQ(dateTimeCalls, 0);
+}
+
+TEST_F(OverlaysTest, DateAndTimeAreRightAlignedAndSwapLinesWithTheMinute) {
+    // Ten percent signs would show as five if the date were taken as a format.
+    dateText = "%%%%%%%%%%";
+    timeText = "12:05:00";
+    effect.showDateTime = 1;
+    start();
+    const int right = 99 * unit;
+    struct Case {
+        WORD minute;
+        int dateLine;
+        int timeLine;
+    };
+    for (const Case& c : {Case{6, upperLine, lowerLine}, Case{5, lowerLine, upperLine}}) {
+        SCOPED_TRACE(testing::Message() << "minute " << c.minute);
+        minuteNow = c.minute;
+        const PresentedFrame& shown = paint();
+        const LitArea date = litColumns(shown, c.dateLine, c.dateLine + unit);
+        const LitArea time = litColumns(shown, c.timeLine, c.timeLine + unit);
+        EXPECT_GE(date.first, right - 10 * unit);
+        EXPECT_LT(date.first, right - 9 * unit);
+        EXPECT_GE(time.first, right - 8 * unit);
+        EXPECT_LT(time.first, right - 7 * unit);
+        for (const LitArea& line : {date, time}) {
+            EXPECT_GE(line.last, right - unit);
+            EXPECT_LT(line.last, right);
+        }
+        EXPECT_EQ(litOutside(shown, right - 10 * unit, lowerLine, right, upperLine + unit), 0);
+    }
+
+    // A failed date or time text: neither is drawn in that frame.
+    for (const char** failing : {&dateText, &timeText}) {
+        const char* kept = *failing;
+        *failing = nullptr;
+        EXPECT_EQ(litAnywhere(paint()), 0);
+        *failing = kept;
+    }
+}
+
+TEST_F(OverlaysTest, CellsAfterAnOverlayAreDrawnExactlyAsWithout) {
+    dateText = "01/02/2003";
+    timeText = "12:05:00";
+    for (int32_t rounded : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "rounded " << rounded);
+        effect.drawRounded = rounded;
+        effect.backgroundColour = 0x00402010;
+        // Cells all over, the top row under the overlays included.
+        start({{0, 11}, {1, 11}, {2, 11}, {14, 11}, {15, 11}, {5, 5}, {6, 5}, {7, 6}, {9, 0}});
+        const PresentedFrame without = paint();
+        effect.showFrameRate = 1;
+        effect.showDateTime = 1;
+        EXPECT_NE(paint().pixels, without.pixels) << "the overlays show";
+        effect.showFrameRate = 0;
+        effect.showDateTime = 0;
+        EXPECT_EQ(paint().pixels, without.pixels);
+        effect.shutdown(window.window(), window.dc());
+    }
+}
+
+TEST_F(OverlaysTest, WithoutTheFontNoTextIsDrawnButFramesAreCounted) {
+    effect.showFrameRate = 1;
+    effect.showDateTime = 1;
+    dateText = "01/02/2003";
+    timeText = "12:05:00";
+    start();
+    effect.releaseFontTexture();
+    effect.fontImage.reset();  // as when the resource is missing or damaged
+    EXPECT_EQ(litAnywhere(paint()), 0);
+    EXPECT_EQ(frameRateCount.framesCounted, 1);
+}
+
+TEST_F(OverlaysTest, EachNewContextGetsItsOwnFontTexture) {
+    effect.showFrameRate = 1;
+    start();
+    TestWindow second(windowWidth, windowHeight);
+    ASSERT_EQ(effect.attachWindow(second.window(), second.dc()), S_OK);
+    ASSERT_TRUE(glIsTexture(effect.fontImage.textureName));
+    glBindTexture(GL_TEXTURE_2D, effect.fontImage.textureName);
+    GLint width = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    EXPECT_EQ(width, 256);
+
+    effect.paint(second.window(), second.dc());
+    EXPECT_GT(litColumns(presented, upperLine, upperLine + unit).first, 0);
+    effect.shutdown(second.window(), second.dc());
+    EXPECT_EQ(effect.fontImage.textureName, 0u);
+    EXPECT_NE(effect.fontImage.pixels, nullptr) << "the picture stays for the next window";
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// The last frame a rendering context presented, read back just before it went
+// to the window: install readBackAndSwap as glContextFunctions.swapBuffers.
+
+#include <windows.h>
+
+#include <ostream>
+#include <vector>
+
+struct Rgb {
+    int red, green, blue;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+struct PresentedFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> pixels;  // RGBA rows from the bottom
+
+    // What the frame shows at a pixel, counted from the bottom left.
+    Rgb at(int x, int y) const;
+};
+extern PresentedFrame presented;
+
+// The back buffer of the current context over its viewport.
+PresentedFrame readBackBuffer();
+BOOL WINAPI readBackAndSwap(HDC dc);

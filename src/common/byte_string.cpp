@@ -39,9 +39,12 @@ void ByteString::appendBytes(const char* bytes, uint32_t count) {
     if (count == 0) return;
     if (count >= 0xFFFFFFFFu - length_) return;  // the terminator would not fit
     size_t newLength = size_t(length_) + count;
+    // The bytes may be this string's own, which realloc can move.
+    uintptr_t ownOffset = uintptr_t(bytes) - uintptr_t(buffer_);
+    bool own = buffer_ != nullptr && ownOffset <= length_;
     char* grown = static_cast<char*>(std::realloc(buffer_, newLength + 1));
     if (grown == nullptr) return;
-    std::memcpy(grown + length_, bytes, count);
+    std::memcpy(grown + length_, own ? grown + ownOffset : bytes, count);
     grown[newLength] = '\0';
     buffer_ = grown;
     length_ = uint32_t(newLength);

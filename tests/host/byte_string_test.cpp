@@ -62,6 +62,14 @@ TEST(ByteString, AppendKeepsZeroBytesAndIgnoresEmptyTexts) {
     EXPECT_EQ(contents(s), std::string("a\0bcd", 5));
 }
 
+TEST(ByteString, AppendsItsOwnText) {
+    ByteString s("glider");
+    s.appendText(s.text());
+    EXPECT_EQ(contents(s), "gliderglider");
+    s.appendText(s.text() + 6);
+    EXPECT_EQ(contents(s), "glidergliderglider");
+}
+
 TEST(ByteString, EraseClipsAtTheEndAndClearsWithTheIdiom) {
     struct Case {
         const char* text;

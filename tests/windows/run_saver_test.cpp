@@ -8,6 +8,22 @@
 
 namespace {
 
+// The display powers up again this long after it went down, posted as the system would.
+constexpr UINT darkMilliseconds = 400;
+HWND poweredDownWindow = nullptr;
+bool poweredUp = false;
+
+UINT_PTR powerUpTimer = 0, giveUpTimer = 0;
+
+void CALLBACK powerUp(HWND, UINT, UINT_PTR, DWORD) {
+    KillTimer(nullptr, powerUpTimer);
+    poweredUp = true;
+    PostMessageA(poweredDownWindow, WM_SYSCOMMAND, SC_MONITORPOWER, -1);
+}
+
+// Ends a run that never woke up, so that the test fails instead of waiting for ever.
+void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
+
 // A saver that counts the host's calls and can be told to fail or to post input.
 class ScriptedSaver : public SaverBase {
 public:
@@ -19,8 +35,16 @@ public:
     HRESULT renderFrame(HWND window, HDC) override {
         ++frames;
         if (frames == escapeAtFrame) PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+        if (powerDowns > 0 && !poweredUp) ++framesWhileDark;
+        if (frames == powerDownAtFrame) {
+            poweredDownWindow = window;
+            PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
+            powerUpTimer = SetTimer(nullptr, 0, darkMilliseconds, powerUp);
+            giveUpTimer = SetTimer(nullptr, 0, 5000, giveUp);
+        }
         return frames > failAfterFrames ? E_FAIL : S_OK;
     }
+    void displayPoweredDown() override { ++powerDowns; }
     HRESULT shutdown(HWND, HDC) override {
         ++shutdowns;
         return S_OK;
@@ -37,7 +61,8 @@ public:
     int failAfterFrames = 1000;
     int escapeAtFrame = 0;
     bool filterInput = false;
-    int initializations = 0, frames = 0, shutdowns = 0, finishes = 0;
+    int powerDownAtFrame = 0;
+    int initializations = 0, frames = 0, shutdowns = 0, finishes = 0, powerDowns = 0, framesWhileDark = 0;
     bool sawDc = false;
 };
 
@@ -102,6 +127,33 @@ TEST_F(RunSaverTest, FilteredMessagesEscapeTheExitRules) {
         runSaver(nullptr, SW_SHOWNORMAL);
         EXPECT_EQ(saver.frames, c.expectedFrames) << "filter " << c.filter;
         EXPECT_EQ(saver.shutdowns, 1);
+    }
+}
+
+TEST_F(RunSaverTest, APoweredDownDisplayStopsTheFramesAndTheMusicUntilItPowersUp) {
+    runMode = FullScreen;
+    for (DWORD supportPowerDown : {1, 0}) {
+        FreshSettingsKey::setDword("000_002", supportPowerDown);
+        ScriptedSaver saver;
+        saver.powerDownAtFrame = 3;
+        saver.failAfterFrames = 20;
+        HWND music = CreateWindowExA(0, "STATIC", "music", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        saver.musicWindow.window = music;
+        poweredUp = false;
+        theSaver = &saver;
+        runSaver(nullptr, SW_SHOWNORMAL);
+        KillTimer(nullptr, powerUpTimer);
+        KillTimer(nullptr, giveUpTimer);
+        EXPECT_EQ(saver.powerDowns, 1) << supportPowerDown;
+        EXPECT_EQ(saver.musicWindow.window, nullptr) << supportPowerDown;
+        EXPECT_FALSE(IsWindow(music)) << supportPowerDown;
+        if (supportPowerDown) {
+            EXPECT_EQ(saver.framesWhileDark, 0);
+            EXPECT_TRUE(poweredUp);
+            EXPECT_EQ(saver.frames, 21);  // drawing went on once the display was back
+        } else {
+            EXPECT_GT(saver.framesWhileDark, 0);
+        }
     }
 }
 

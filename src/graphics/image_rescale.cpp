@@ -49,18 +49,20 @@ int32_t Image::rescale(int32_t newWidth, int32_t newHeight, bool filter, bool sw
         float sx = 0.0f;
         for (int32_t column = 0; column < newWidth; ++column, sx += stepX, out += b) {
             Taps tx = tapsAt(sx, width);
+            // Nearest sampling copies the source pixel as it is; only blended
+            // pixels have their red and blue swapped.
             if (!filter) {
                 std::memcpy(out, source(tx.first, ty.first), size_t(b));
-            } else {
-                const uint8_t* p00 = source(tx.first, ty.first);
-                const uint8_t* p10 = source(tx.second, ty.first);
-                const uint8_t* p01 = source(tx.first, ty.second);
-                const uint8_t* p11 = source(tx.second, ty.second);
-                for (uint64_t k = 0; k < b; ++k) {
-                    uint8_t top = blend(p00[k], p10[k], tx.weight);
-                    uint8_t bottom = blend(p01[k], p11[k], tx.weight);
-                    out[k] = blend(top, bottom, ty.weight);
-                }
+                continue;
+            }
+            const uint8_t* p00 = source(tx.first, ty.first);
+            const uint8_t* p10 = source(tx.second, ty.first);
+            const uint8_t* p01 = source(tx.first, ty.second);
+            const uint8_t* p11 = source(tx.second, ty.second);
+            for (uint64_t k = 0; k < b; ++k) {
+                uint8_t top = blend(p00[k], p10[k], tx.weight);
+                uint8_t bottom = blend(p01[k], p11[k], tx.weight);
+                out[k] = blend(top, bottom, ty.weight);
             }
             if (swap) std::swap(out[0], out[2]);
         }

@@ -107,7 +107,8 @@ public:
     ~Image() override;
 
     int32_t serialize(bool store, uint8_t* buffer, uint32_t size, int32_t* sizeSum, bool sizeOnly) override;
-    // Resamples to newWidth x newHeight, nearest or (filter) bilinear.
+    // Resamples to newWidth x newHeight, nearest or (filter) bilinear; the
+    // bilinear results can have red and blue swapped.
     int32_t rescale(int32_t newWidth, int32_t newHeight, bool filter, bool swapRedBlue);
     // width x height x bytesPerPixel, 0 when any of them is negative.
     uint64_t pixelBytes() const;

@@ -87,7 +87,7 @@ INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 INT_PTR showSystemInfo(HWND owner) {
-    ByteString report = buildSystemReport(owner);
+    ByteString report = systemReportSource.build(owner);
 
     DialogTemplate layout;
     layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 340, 96,

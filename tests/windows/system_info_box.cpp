@@ -6,6 +6,22 @@ namespace {
 
 SeenSystemInfo* watching = nullptr;
 
+int lineTop(HWND edit, int line) {
+    LRESULT character = SendMessageA(edit, EM_LINEINDEX, WPARAM(line), 0);
+    return short(HIWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(character), 0)));
+}
+
+// Checks the first line and the last line with text (the text ends in CR LF).
+bool wholeTextInView(HWND edit) {
+    const int lastLine = int(SendMessageA(edit, EM_GETLINECOUNT, 0, 0)) - 2;
+    if (lastLine < 1 || SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0) != 0) return false;
+    RECT view = {};
+    SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
+    const int first = lineTop(edit, 0), last = lineTop(edit, lastLine);
+    const int lineHeight = (last - first) / lastLine;
+    return first >= view.top && lineHeight > 0 && last + lineHeight <= view.bottom;
+}
+
 BOOL CALLBACK findSystemInfo(HWND window, LPARAM) {
     char title[64] = {};
     GetWindowTextA(window, title, sizeof title);
@@ -28,6 +44,7 @@ void CALLBACK readAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&seen.selectionStart),
                  reinterpret_cast<LPARAM>(&seen.selectionEnd));
     seen.focusOnText = GetFocus() == edit;
+    seen.wholeTextInView = wholeTextInView(edit);
     char label[32] = {};
     GetDlgItemTextA(seen.dialog, IDOK, label, sizeof label);
     seen.closeLabel = label;

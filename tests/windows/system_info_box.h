@@ -15,6 +15,8 @@ struct SeenSystemInfo {
     DWORD selectionStart = 1;
     DWORD selectionEnd = 0;
     bool focusOnText = false;
+    // Every line of the text, the last one included, stands inside the edit's view.
+    bool wholeTextInView = false;
     std::string closeLabel;
 };
 

@@ -25,6 +25,7 @@ TEST(SystemInfoDialog, ShowsTheReportReadOnlySelectedForCopyingAndCloses) {
     EXPECT_TRUE(seen.editStyle & ES_MULTILINE);
     EXPECT_TRUE(seen.editStyle & ES_READONLY);
     EXPECT_TRUE(seen.focusOnText);
+    EXPECT_TRUE(seen.wholeTextInView) << "the report does not fit its box";
     EXPECT_EQ(seen.selectionStart, 0u);
     EXPECT_EQ(seen.selectionEnd, seen.text.size());
     EXPECT_EQ(seen.closeLabel, "Close");

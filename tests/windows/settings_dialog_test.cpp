@@ -589,6 +589,38 @@ TEST_F(SettingsDialogTest, BrowseAndClearChooseTheMusic) {
     EXPECT_EQ(type, DWORD(REG_SZ));
 }
 
+// Enter on a button that has the focus, as the dialog's message loop hands both to
+// the dialog manager.
+void pressEnterOn(const SettingsDialogRun& run, int pageIndex, int controlId) {
+    run.clickTab(pageIndex);
+    HWND button = run.control(pageIndex, controlId);
+    SendMessageA(run.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    MSG key = {button, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageA(run.dialog(), &key);
+}
+
+TEST_F(SettingsDialogTest, EnterOnAFocusedButtonOfAPageDoesWhatItsClickDoes) {
+    FreshSettingsKey::setDword("000_077", 1);  // an opening without the renderer check
+    FreshSettingsKey::setString("000_017", "C:\\music\\old.mp3");
+    Replaced<decltype(commonDialogs.getOpenFileName)> files(commonDialogs.getOpenFileName, answerFileDialog);
+    Replaced<decltype(systemReportSource.build)> reports(systemReportSource.build, buildMadeUpReport);
+    fileAnswer = {};
+    madeUpReport = {};
+    MessageBoxRecorder boxes;
+    SettingsDialogRun run;
+    SeenSystemInfo seen;
+    run.run([&] {
+        pressEnterOn(run, effectPage, 1033);
+        EXPECT_EQ(boxes.boxes().size(), 1u) << "Vivarell Rules...";
+        pressEnterOn(run, musicPage, 1062);
+        EXPECT_EQ(fileAnswer.requests.size(), 1u) << "Browse...";
+        pressEnterOn(run, musicPage, 1063);
+        EXPECT_EQ(run.text(run.control(musicPage, 1060)), "") << "Clear";
+        seen = watchSystemInfo([&] { pressEnterOn(run, aboutPage, 1053); });
+    });
+    EXPECT_NE(seen.dialog, nullptr) << "System Info";
+}
+
 TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
     replayedModes = {{640, 480, 16, 60},   {800, 600, 16, 60},  {800, 600, 16, 75},  {800, 600, 32, 60},
                      {1024, 768, 15, 60},  {600, 400, 32, 60},  {1024, 768, 16, 60}, {1024, 768, 32, 60},

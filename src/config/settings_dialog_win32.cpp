@@ -130,6 +130,18 @@ void handleCommand(SaverBase& saver, HWND window, int controlId, int notificatio
     }
 }
 
+// The page that holds the control a command names, when the command came to
+// another window: the dialog manager sends Enter on a page's focused button to
+// the main dialog, and the page must handle it as it handles the button's click.
+HWND pageHoldingSender(const PageSet& pageSet, HWND window, LPARAM lParam) {
+    if (lParam == 0) return nullptr;
+    HWND holder = GetParent(reinterpret_cast<HWND>(lParam));
+    if (holder == nullptr || holder == window) return nullptr;
+    for (int32_t index = 0; index < pageSet.pageCount; ++index)
+        if (pageSet.pages[index] == holder) return holder;
+    return nullptr;
+}
+
 // Takes back the hand cursor of a colour swatch once the mouse has left it.
 void restoreArrowCursor() {
     HCURSOR cursor = GetCursor();
@@ -159,7 +171,12 @@ INT_PTR SaverBase::handleSettingsMessage(HWND window, UINT message, WPARAM wPara
         case WM_INITDIALOG:
             if (!dialogInitialized) initializeDialog(*this, window);
             break;
-        case WM_COMMAND: handleCommand(*this, window, LOWORD(wParam), HIWORD(wParam)); break;
+        case WM_COMMAND:
+            if (HWND page = pageHoldingSender(pageSet, window, lParam))
+                SendMessageA(page, WM_COMMAND, wParam, lParam);
+            else
+                handleCommand(*this, window, LOWORD(wParam), HIWORD(wParam));
+            break;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP: restoreArrowCursor(); break;

@@ -87,15 +87,18 @@ INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 INT_PTR showSystemInfo(HWND owner) {
-    ByteString report = buildSystemReport(owner);
+    ByteString report = systemReportSource.build(owner);
 
     DialogTemplate layout;
-    layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 340, 96,
+    // The text is tall enough for the seven lines and the scroll bar of a long one,
+    // so that selecting it all does not scroll its first lines out of view.
+    layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 390, 122,
                   "System Info");
     layout.control(editClass,
-                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
-                   7, 7, 326, 62, systemInfoReportId, "");
-    layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 283, 75, 50, 14, IDOK, "Close");
+                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
+                       ES_AUTOVSCROLL,
+                   7, 7, 376, 88, systemInfoReportId, "");
+    layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 333, 101, 50, 14, IDOK, "Close");
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.data(), owner, systemInfoProc,
                                    reinterpret_cast<LPARAM>(report.text()));
 }

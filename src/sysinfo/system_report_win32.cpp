@@ -113,12 +113,14 @@ ByteString buildSystemReport(HWND window) {
     return formatSystemReport(facts);
 }
 
+SystemReportSource systemReportSource = {buildSystemReport};
+
 void warnIfSoftwareRenderer(HWND owner, const char* report) {
     if (reportShowsSoftwareRenderer(report))
         showMessageBox(owner, softwareRendererWarning, softwareRendererCaption, MB_OK | MB_ICONWARNING);
 }
 
 void checkSoftwareRenderer(HWND dialog) {
-    ByteString report = buildSystemReport(dialog);
+    ByteString report = systemReportSource.build(dialog);
     warnIfSoftwareRenderer(dialog, report.text());
 }

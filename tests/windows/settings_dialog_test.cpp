@@ -20,6 +20,8 @@
 #include "screenshot.h"
 #include "settings_dialog_run.h"
 #include "settings_key.h"
+#include "sysinfo/system_report.h"
+#include "system_info_box.h"
 #include "test_window.h"
 
 namespace {
@@ -346,6 +348,65 @@ TEST_F(SettingsDialogTest, AFrameRateNotificationWithoutASelectionStoresMinusOne
     EXPECT_EQ(storedDword("000_018"), DWORD(-1));
 }
 
+// A system report made up by the test: its text, and the windows it was built for.
+struct MadeUpReport {
+    const char* text = "";
+    std::vector<HWND> requests;
+} madeUpReport;
+
+ByteString buildMadeUpReport(HWND window) {
+    madeUpReport.requests.push_back(window);
+    return ByteString(madeUpReport.text);
+}
+
+TEST_F(SettingsDialogTest, TheRendererCheckRunsOnTheFirstAndEveryFourthOpening) {
+    Replaced<decltype(systemReportSource.build)> seam(systemReportSource.build, buildMadeUpReport);
+    madeUpReport = {};
+    madeUpReport.text = "GL_VENDOR:   Microsoft Corporation\r\nGL_RENDERER: GDI Generic\r\nGL_VERSION:  1.1.0\r\n";
+    const struct {
+        DWORD opening;
+        bool checked;
+    } openings[] = {{1, true}, {2, false}, {3, false}, {4, true}, {5, false}, {8, true}, {12, true}};
+    for (const auto& opening : openings) {
+        if (opening.opening > 1) FreshSettingsKey::setDword("000_077", opening.opening - 1);
+        madeUpReport.requests.clear();
+        MessageBoxRecorder boxes;
+        SettingsDialogRun run;
+        EXPECT_EQ(run.run([] {}), 2) << opening.opening;
+        EXPECT_EQ(storedDword("000_077"), opening.opening);
+        if (!opening.checked) {
+            EXPECT_TRUE(madeUpReport.requests.empty()) << opening.opening;
+            EXPECT_TRUE(boxes.boxes().empty()) << opening.opening;
+            continue;
+        }
+        EXPECT_EQ(madeUpReport.requests, std::vector<HWND>{run.dialog()}) << opening.opening;
+        ASSERT_EQ(boxes.boxes().size(), 1u) << opening.opening;
+        EXPECT_EQ(boxes.boxes()[0].owner, run.dialog());
+        EXPECT_EQ(boxes.boxes()[0].caption, "Slow performance detected");
+        EXPECT_EQ(boxes.boxes()[0].style, UINT(MB_OK | MB_ICONWARNING));
+    }
+}
+
+TEST_F(SettingsDialogTest, SystemInfoOnTheAboutPageShowsTheReportBuiltThen) {
+    FreshSettingsKey::setDword("000_077", 1);  // an opening without the renderer check
+    Replaced<decltype(systemReportSource.build)> seam(systemReportSource.build, buildMadeUpReport);
+    madeUpReport = {};
+    madeUpReport.text = "Windows:     made up\r\nGL_RENDERER: GDI Generic\r\n";
+    MessageBoxRecorder boxes;
+    SettingsDialogRun run;
+    SeenSystemInfo seen;
+    run.run([&] {
+        run.clickTab(aboutPage);
+        EXPECT_TRUE(madeUpReport.requests.empty());
+        seen = watchSystemInfo([&] { run.click(aboutPage, 1053); });
+    });
+    ASSERT_NE(seen.dialog, nullptr) << "no System Info box";
+    EXPECT_EQ(seen.owner, run.dialog());
+    EXPECT_EQ(seen.text, madeUpReport.text);
+    EXPECT_EQ(madeUpReport.requests, std::vector<HWND>{run.page(aboutPage)});
+    EXPECT_TRUE(boxes.boxes().empty());  // the box shows the report; it does not warn
+}
+
 TEST_F(SettingsDialogTest, TheRulesButtonShowsTheRulesAndChangesNothing) {
     MessageBoxRecorder boxes;
     SettingsDialogRun run;
@@ -526,6 +587,38 @@ TEST_F(SettingsDialogTest, BrowseAndClearChooseTheMusic) {
     ASSERT_TRUE(FreshSettingsKey::getRaw("000_017", data, type));
     EXPECT_EQ(data, std::string(1, '\0'));
     EXPECT_EQ(type, DWORD(REG_SZ));
+}
+
+// Enter on a button that has the focus, as the dialog's message loop hands both to
+// the dialog manager.
+void pressEnterOn(const SettingsDialogRun& run, int pageIndex, int controlId) {
+    run.clickTab(pageIndex);
+    HWND button = run.control(pageIndex, controlId);
+    SendMessageA(run.dialog(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(button), TRUE);
+    MSG key = {button, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    IsDialogMessageA(run.dialog(), &key);
+}
+
+TEST_F(SettingsDialogTest, EnterOnAFocusedButtonOfAPageDoesWhatItsClickDoes) {
+    FreshSettingsKey::setDword("000_077", 1);  // an opening without the renderer check
+    FreshSettingsKey::setString("000_017", "C:\\music\\old.mp3");
+    Replaced<decltype(commonDialogs.getOpenFileName)> files(commonDialogs.getOpenFileName, answerFileDialog);
+    Replaced<decltype(systemReportSource.build)> reports(systemReportSource.build, buildMadeUpReport);
+    fileAnswer = {};
+    madeUpReport = {};
+    MessageBoxRecorder boxes;
+    SettingsDialogRun run;
+    SeenSystemInfo seen;
+    run.run([&] {
+        pressEnterOn(run, effectPage, 1033);
+        EXPECT_EQ(boxes.boxes().size(), 1u) << "Vivarell Rules...";
+        pressEnterOn(run, musicPage, 1062);
+        EXPECT_EQ(fileAnswer.requests.size(), 1u) << "Browse...";
+        pressEnterOn(run, musicPage, 1063);
+        EXPECT_EQ(run.text(run.control(musicPage, 1060)), "") << "Clear";
+        seen = watchSystemInfo([&] { pressEnterOn(run, aboutPage, 1053); });
+    });
+    EXPECT_NE(seen.dialog, nullptr) << "System Info";
 }
 
 TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {

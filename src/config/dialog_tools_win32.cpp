@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/system_library.h"
 #include "host/system_seams.h"
 
 namespace {
@@ -17,8 +18,7 @@ constexpr DWORD enableTabTexture = 6;  // ETDT_ENABLETAB
 void applyThemeTexture(HWND window) {
     HMODULE library = systemSeams.loadLibrary("uxtheme.dll");
     if (library == nullptr) return;
-    auto entry = reinterpret_cast<EnableThemeDialogTextureEntry>(
-        reinterpret_cast<void*>(GetProcAddress(library, "EnableThemeDialogTexture")));
+    auto entry = libraryFunction<EnableThemeDialogTextureEntry>(library, "EnableThemeDialogTexture");
     if (entry != nullptr) entry(window, enableTabTexture);
     FreeLibrary(library);
 }

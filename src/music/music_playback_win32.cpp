@@ -80,6 +80,11 @@ void openWithShell(const char* musicPath) {
                                 SW_SHOWNA);
 }
 
+void endPlayback(MciPlayback& playback) {
+    playback.stop();
+    playback.close();
+}
+
 // True once the delay after the first eligible frame has passed, the first time only.
 bool startAttemptDue() {
     if (!musicRun.delayTimer) musicRun.delayTimer.emplace();
@@ -93,8 +98,7 @@ bool startAttemptDue() {
 void SaverBase::startMusic() {
     if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue()) return;
     if (!pathSelectsExternalPlayer(musicPath)) {
-        musicWindow.stop();
-        musicWindow.close();
+        endPlayback(musicWindow);
         musicWindow.play(musicPath, saverWindow);
         return;
     }
@@ -106,16 +110,14 @@ void SaverBase::startMusic() {
 
 void SaverBase::onMusicError(LPARAM errorCode) {
     if (errorCode == 0) return;
-    musicWindow.stop();
-    musicWindow.close();
+    endPlayback(musicWindow);
     if (musicPath[0] == '\0' || runMode == Preview || musicRun.handedToShellAfterError) return;
     musicRun.handedToShellAfterError = true;
     openWithShell(musicPath);
 }
 
 void SaverBase::stopMusicForPowerDown() {
-    musicWindow.stop();
-    musicWindow.close();
+    endPlayback(musicWindow);
 }
 
 void SaverBase::finishMusic() {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "common/system_library.h"
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 
 namespace {
 

@@ -9,8 +9,10 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
+#include "common/scoped_handles.h"
 #include "config/page_set.h"
 #include "music/mci_playback.h"
+#include "music/music_route.h"
 
 class SaverBase {
 public:
@@ -66,7 +68,7 @@ public:
     int32_t blendOnOpen = 0;
     int32_t blendOnClose = 0;
     int32_t escapeOnly = 0;
-    HMODULE layerModule = nullptr;
+    ScopedLibrary layerModule;
     bool playerWasRunning = false;
     uint32_t savedPlayerValue = 0;
     float inertScale = 1.0f;
@@ -77,6 +79,7 @@ public:
     int32_t layerAlpha = 0;
     char musicPath[MAX_PATH] = {};
     MciPlayback musicWindow;
+    MusicRun musicRun;
     PageSet pageSet;
 };
 

@@ -16,7 +16,6 @@
 #include "music/process_functions.h"
 
 MusicFunctions musicFunctions = {ShellExecuteA, MCIWndCreateA};
-MusicRun musicRun;
 
 namespace {
 
@@ -86,7 +85,7 @@ void endPlayback(MciPlayback& playback) {
 }
 
 // True once the delay after the first eligible frame has passed, the first time only.
-bool startAttemptDue() {
+bool startAttemptDue(MusicRun& musicRun) {
     if (!musicRun.delayTimer) musicRun.delayTimer.emplace();
     if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
     musicRun.musicStarted = true;
@@ -96,7 +95,7 @@ bool startAttemptDue() {
 }  // namespace
 
 void SaverBase::startMusic() {
-    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue()) return;
+    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue(musicRun)) return;
     if (!pathSelectsExternalPlayer(musicPath)) {
         endPlayback(musicWindow);
         musicWindow.play(musicPath, saverWindow);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/byte_string.h"
+#include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "config/dialog_tools.h"
@@ -13,6 +14,7 @@
 #include "config/settings_store.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
+#include "common/system_seams.h"
 #include "sysinfo/report_format.h"
 #include "sysinfo/system_info_dialog.h"
 #include "sysinfo/system_report.h"
@@ -79,7 +81,8 @@ void initializeDialog(SaverBase& saver, HWND dialog) {
     pageSet.dialogWindow = dialog;
     pageSet.tabControl = GetDlgItem(dialog, tabControlId);
     pageSet.pageProc = settingsDialogProc;
-    applyThemeTexture(pageSet.tabControl);
+    pageSet.themeLibrary.reset(systemSeams.loadLibrary("uxtheme.dll"));
+    pageSet.applyTheme(pageSet.tabControl);
 }
 
 void setAboutText(HWND aboutPage) {
@@ -119,11 +122,11 @@ void handleCommand(SaverBase& saver, HWND window, int controlId, int notificatio
         EndDialog(window, 1);
     } else if (controlId == IDCANCEL) {
         EndDialog(window, 2);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::screenTabCaption).text())) {
+    } else if (window == saver.pageSet.findPage(screenPageId)) {
         handleScreenPageCommand(saver, window, controlId, notification);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::musicTabCaption).text())) {
+    } else if (window == saver.pageSet.findPage(musicPageId)) {
         handleMusicPageCommand(saver, window, controlId);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::aboutTabCaption).text()) &&
+    } else if (window == saver.pageSet.findPage(aboutPageId) &&
                controlId == systemInfoButtonId && notification == BN_CLICKED) {
         showSystemInfo(window);
     }
@@ -148,6 +151,27 @@ void restoreArrowCursor() {
     if (cursor != LoadCursor(nullptr, IDC_HELP) && cursor != arrow) SetCursor(arrow);
 }
 
+// The dialog's own handling between the effect's two looks at the message.
+INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (saver.beforeDialogMessage(window, message, wParam, lParam) == 1) return 0;
+    switch (message) {
+    case WM_INITDIALOG:
+        if (!dialogInitialized) initializeDialog(saver, window);
+        break;
+    case WM_COMMAND:
+        if (HWND page = pageHoldingSender(saver.pageSet, window, lParam))
+            SendMessageA(page, WM_COMMAND, wParam, lParam);
+        else
+            handleCommand(saver, window, LOWORD(wParam), HIWORD(wParam));
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP: restoreArrowCursor(); break;
+    case UM_BUILDPAGES: buildPages(saver, window); break;
+    }
+    return saver.afterDialogMessage(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -156,37 +180,15 @@ INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LP
 
 INT_PTR SaverBase::handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     contextHelpStep(pageSet.currentWindow(), message, lParam);
-    PAINTSTRUCT paint = {};
     if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(TCN_SELCHANGE)) {
         HWND tabs = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
         pageSet.selectPage(int32_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
-    } else if (message == WM_PAINT) {
-        dialogPaintDc = BeginPaint(window, &paint);
     }
-
-    INT_PTR result = 0;
-    if (beforeDialogMessage(window, message, wParam, lParam) != 1) {
-        switch (message) {
-        case WM_INITDIALOG:
-            if (!dialogInitialized) initializeDialog(*this, window);
-            break;
-        case WM_COMMAND:
-            if (HWND page = pageHoldingSender(pageSet, window, lParam))
-                SendMessageA(page, WM_COMMAND, wParam, lParam);
-            else
-                handleCommand(*this, window, LOWORD(wParam), HIWORD(wParam));
-            break;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: restoreArrowCursor(); break;
-        case UM_BUILDPAGES: buildPages(*this, window); break;
-        }
-        result = afterDialogMessage(window, message, wParam, lParam);
-    }
-
-    if (message == WM_PAINT) {
-        EndPaint(window, &paint);
-        dialogPaintDc = nullptr;
-    }
+    if (message != WM_PAINT) return dispatchSettingsMessage(*this, window, message, wParam, lParam);
+    // The pages paint into the device context of this paint.
+    PaintDc paint(window);
+    dialogPaintDc = paint.get();
+    const INT_PTR result = dispatchSettingsMessage(*this, window, message, wParam, lParam);
+    dialogPaintDc = nullptr;
     return result;
 }

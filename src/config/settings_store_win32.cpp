@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/scoped_handles.h"
 #include "config/value_name.h"
 
 ValueRef integerRef(int32_t& value) {
@@ -62,8 +63,11 @@ void writeBinary(HKEY key, int32_t group, int32_t index, float source) {
 
 bool readString(HKEY key, int32_t group, int32_t index, char* buffer, uint32_t capacity) {
     if (capacity == 0) return false;
-    char data[1024];  // the largest setting holds a path of MAX_PATH characters
-    DWORD size = capacity < sizeof data ? capacity : sizeof data;
+    // The largest setting holds a path of MAX_PATH characters; one byte more
+    // leaves room for the terminator that unterminated data gets.
+    constexpr DWORD longestValue = 1024;
+    char data[longestValue + 1];
+    DWORD size = capacity < longestValue ? capacity : longestValue;
     if (RegQueryValueExA(key, valueName(group, index).text, nullptr, nullptr, reinterpret_cast<BYTE*>(data),
                          &size) != ERROR_SUCCESS)
         return false;
@@ -97,12 +101,11 @@ void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const Val
 
 bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index,
                      const ValueRef& reference) {
-    HKEY key = nullptr;
-    LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
-                        : RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+    ScopedKey key;
+    LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.receive(), nullptr)
+                        : RegOpenKeyExA(root, path, 0, KEY_READ, key.receive());
     if (opened != ERROR_SUCCESS) return false;
-    exchangeValue(write, key, group, index, reference);
-    RegCloseKey(key);
+    exchangeValue(write, key.get(), group, index, reference);
     return true;
 }
 

@@ -58,6 +58,12 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat) {
     return *context != nullptr && glContextFunctions.makeCurrent(dc, *context);
 }
 
+ScopedGlContext::~ScopedGlContext() {
+    if (context_ == nullptr) return;
+    glContextFunctions.makeCurrent(dc_, nullptr);
+    glContextFunctions.deleteContext(context_);
+}
+
 bool releaseGlContext(HDC dc, HGLRC context) {
     if (!glContextFunctions.makeCurrent(dc, nullptr)) return false;
     return glContextFunctions.deleteContext(context) != FALSE;

@@ -85,12 +85,6 @@ void setScreenSaverRunning(BOOL running) {
     if (runMode == FullScreen) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running, nullptr, 0);
 }
 
-void freeLayerModule() {
-    if (theSaver->layerModule == nullptr) return;
-    FreeLibrary(theSaver->layerModule);
-    theSaver->layerModule = nullptr;
-}
-
 // Empties the queue; false once the quit message has arrived.
 bool dispatchMessages() {
     MSG message;
@@ -106,9 +100,9 @@ bool fading() {
     return runMode != Preview && theSaver->blendOnOpen && theSaver->layerAlpha < 255;
 }
 
-void paceThisFrame() {
-    static FrameTimer pacingTimer(systemClock);  // starts at the first paced frame and lives with the process
-    paceFrame(pacingTimer, theSaver->frameRateIndex);
+void paceThisFrame(SaverRun& run) {
+    if (!run.pacingTimer) run.pacingTimer.emplace(systemClock);
+    paceFrame(*run.pacingTimer, theSaver->frameRateIndex);
 }
 
 // The main loop; false when it ended because the faded-in window could not be replaced.
@@ -119,9 +113,9 @@ bool runFrames(SaverRun& run) {
             continue;
         }
         if (fading() && !fadeStep(run)) return false;
-        paceThisFrame();
+        paceThisFrame(run);
         theSaver->startMusic();
-        if (theSaver->renderFrame(saverWindow, run.dc) < 0) break;
+        if (theSaver->renderFrame(saverWindow, run.dc.get()) < 0) break;
         Sleep(0);
     }
     return true;
@@ -137,14 +131,16 @@ void discardSaverWindow() {
 
 // Ends a run whose saver object did not initialise.
 void endEarly(SaverRun& run) {
-    freeLayerModule();
-    ReleaseDC(saverWindow, run.dc);
+    theSaver->layerModule.reset();
+    run.dc.reset();
     setScreenSaverRunning(FALSE);
     restoreDisplayMode();
     discardSaverWindow();
 }
 
 void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
+    closeRequested = false;
+    exitRules = ExitRules();
     WindowShape shape;
     if (!shapeWindow(parent, shape)) return;
     theSaver->suspended = true;
@@ -157,17 +153,17 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
     }
     if (theSaver->blendOnOpen) prepareFade();
     setScreenSaverRunning(TRUE);
-    SaverRun run = {parent, showCommand, GetDC(saverWindow)};
-    if (theSaver->initialize(saverWindow, run.dc) < 0) return endEarly(run);
+    SaverRun run = {parent, showCommand, WindowDc(saverWindow), {}, {}};
+    if (theSaver->initialize(saverWindow, run.dc.get()) < 0) return endEarly(run);
 
     theSaver->notReady = false;
     if (runMode != Preview) SetForegroundWindow(saverWindow);
     ShowWindow(saverWindow, showCommand);
     bool replaced = runFrames(run);
 
-    freeLayerModule();
-    theSaver->shutdown(saverWindow, run.dc);
-    ReleaseDC(saverWindow, run.dc);
+    theSaver->layerModule.reset();
+    theSaver->shutdown(saverWindow, run.dc.get());
+    run.dc.reset();
     setScreenSaverRunning(FALSE);
     restoreDisplayMode();
     if (replaced) {

@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "common/scoped_handles.h"
 #include "saver/run_state.h"
 #include "host/password_hooks.h"
 #include "saver/saver_base.h"
@@ -80,9 +81,8 @@ bool handleSystemCommand(WPARAM command, LPARAM lParam) {
 void paintWindow() {
     // Wine paints minimised windows too; that must not wake a minimised saver.
     if (!IsIconic(saverWindow)) theSaver->suspended = false;
-    HDC dc = GetDC(saverWindow);
-    theSaver->paint(saverWindow, dc);
-    ReleaseDC(saverWindow, dc);
+    WindowDc dc(saverWindow);
+    theSaver->paint(saverWindow, dc.get());
 }
 
 }  // namespace

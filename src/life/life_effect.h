@@ -1,10 +1,14 @@
 #pragma once
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
+#include <optional>
+
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
+#include "common/frame_timer.h"
 #include "saver/saver_base.h"
 #include "life/life_grid.h"
+#include "life/overlays.h"
 #include "life/slider_bindings.h"
 
 class LifeEffect : public SaverBase {
@@ -37,6 +41,7 @@ public:
     void buildColours();
 
     LifeGrid grid;
+    std::optional<FrameTimer> stepTimer;  // started by the run's first frame
     HDC deviceContext = nullptr;  // where glContext was made current; null when none
     HGLRC glContext = nullptr;
 
@@ -52,6 +57,9 @@ public:
     void endOverlay();
     // Deletes the font texture while the effect's context is current.
     void releaseFontTexture();
+    // The frame count with its timer, started by the first frame-rate overlay drawn.
+    std::optional<FrameTimer> frameRateTimer;
+    FrameRateCount frameRateCount;
     Image fontImage;
     RenderDevice renderDevice;
 

@@ -11,8 +11,6 @@
 #include "life/life_effect.h"
 #include "life/overlay_calls.h"
 
-std::optional<FrameTimer> frameRateTimer;
-FrameRateCount frameRateCount;
 DateTimeFunctions dateTimeFunctions = {GetLocalTime, GetDateFormatA, GetTimeFormatA};
 
 namespace {

@@ -69,12 +69,12 @@ void redraw(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | R
 int32_t LifeEffect::beforeDialogMessage(HWND, UINT message, WPARAM, LPARAM) {
     if (message != UM_BUILDPAGES) return 0;
     if (pageSet.pageCount < maxPages) pageSet.addPage(pageTemplateId, pageCaption);
-    pageSet.selectPage(pageSet.findPageIndex(pageCaption));
+    pageSet.selectPage(pageSet.findPageIndex(pageTemplateId));
     return 0;
 }
 
 INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    HWND page = pageSet.findPage(pageCaption);
+    HWND page = pageSet.findPage(pageTemplateId);
     if (message == UM_BUILDPAGES) {
         setUpSettingsPage(page);
         return 0;
@@ -84,7 +84,7 @@ INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam,
         sliderBindings.applySliders();
         return 1;
     }
-    if (pageSet.findPageIndex(pageCaption) != pageSet.currentPage) return 0;
+    if (pageSet.findPageIndex(pageTemplateId) != pageSet.currentPage) return 0;
 
     switch (message) {
     case WM_PAINT:

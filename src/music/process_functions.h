@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "common/scoped_handles.h"
+
 constexpr DWORD playerCloseWaitMs = 5000;
 
 // The table that load fills: two module handles and seven entry points.
@@ -16,8 +18,8 @@ struct ProcessEntries {
     using ProcessWalkEntry = BOOL(WINAPI*)(HANDLE snapshot, PROCESSENTRY32* entry);
     using SystemQueryEntry = LONG(WINAPI*)(ULONG informationClass, PVOID buffer, ULONG length, PULONG returnLength);
 
-    HMODULE kernel32 = nullptr;
-    HMODULE ntdll = nullptr;
+    ScopedLibrary kernel32;
+    ScopedLibrary ntdll;
     SnapshotEntry createToolhelp32Snapshot = nullptr;
     ProcessWalkEntry process32First = nullptr;
     ProcessWalkEntry process32Next = nullptr;

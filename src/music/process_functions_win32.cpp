@@ -80,28 +80,26 @@ BOOL CALLBACK postCloseToProcess(HWND window, LPARAM processId) {
 
 void ProcessFunctions::load() {
     unload();
-    kernel32 = systemSeams.loadLibrary("kernel32.dll");
-    if (kernel32 == nullptr) return;
-    lookUp(createToolhelp32Snapshot, kernel32, "CreateToolhelp32Snapshot");
-    lookUp(process32First, kernel32, "Process32First");
-    lookUp(process32Next, kernel32, "Process32Next");
+    kernel32.reset(systemSeams.loadLibrary("kernel32.dll"));
+    if (!kernel32) return;
+    lookUp(createToolhelp32Snapshot, kernel32.get(), "CreateToolhelp32Snapshot");
+    lookUp(process32First, kernel32.get(), "Process32First");
+    lookUp(process32Next, kernel32.get(), "Process32Next");
     if (createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr) return;
-    ntdll = systemSeams.loadLibrary("ntdll.dll");
-    if (ntdll == nullptr) return;
-    lookUp(zwQuerySystemInformation, ntdll, "ZwQuerySystemInformation");
-    lookUp(getProcessHeap, kernel32, "GetProcessHeap");
-    lookUp(heapAlloc, kernel32, "HeapAlloc");
-    lookUp(heapFree, kernel32, "HeapFree");
+    ntdll.reset(systemSeams.loadLibrary("ntdll.dll"));
+    if (!ntdll) return;
+    lookUp(zwQuerySystemInformation, ntdll.get(), "ZwQuerySystemInformation");
+    lookUp(getProcessHeap, kernel32.get(), "GetProcessHeap");
+    lookUp(heapAlloc, kernel32.get(), "HeapAlloc");
+    lookUp(heapFree, kernel32.get(), "HeapFree");
 }
 
 void ProcessFunctions::unload() {
-    if (kernel32 != nullptr) FreeLibrary(kernel32);
-    if (ntdll != nullptr) FreeLibrary(ntdll);
     static_cast<ProcessEntries&>(*this) = ProcessEntries();
 }
 
 HANDLE ProcessFunctions::findProcess(const char* imageName, DWORD* processId) {
-    if (kernel32 == nullptr) return nullptr;
+    if (!kernel32) return nullptr;
     bool toolhelp = createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr;
     DWORD id = 0;
     bool found = toolhelp ? findWithToolhelp(imageName, &id) : findNatively(imageName, &id);

@@ -92,7 +92,6 @@ protected:
     void SetUp() override {
         handovers.clear();
         startedByShell = nullptr;
-        musicRun = MusicRun();
         musicFunctions = {recordShell, recordMci};
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
         FreshSettingsKey::setDword("000_018", 4);

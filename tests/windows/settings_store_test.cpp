@@ -138,6 +138,28 @@ TEST_F(SettingsStoreTest, AStringExactlyFillingMusicPathWithoutTerminatorIsNotLo
     EXPECT_EQ(std::string(saver.musicPath), almost);
 }
 
+TEST_F(SettingsStoreTest, ABufferLargerThanTheLongestValueReadsUpToItsLength) {
+    struct Case {
+        size_t length;
+        bool terminated;
+        bool loaded;
+    };
+    for (const Case& c : {Case{1024, false, true}, Case{1023, true, true}, Case{1024, true, false},
+                          Case{1025, false, false}}) {
+        // Unterminated data comes back as stored when its type is not a string.
+        std::string value(c.length, 'v');
+        FreshSettingsKey::setRaw("000_017", c.terminated ? REG_SZ : REG_BINARY, value.c_str(),
+                                 DWORD(c.length + (c.terminated ? 1 : 0)));
+        std::string buffer(2000, '?');
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+        const bool loaded = SettingsStore::readString(key, 0, 17, buffer.data(), uint32_t(buffer.size()));
+        RegCloseKey(key);
+        EXPECT_EQ(loaded, c.loaded) << c.length << (c.terminated ? " terminated" : "");
+        EXPECT_EQ(buffer.c_str(), c.loaded ? value : std::string(2000, '?')) << c.length;
+    }
+}
+
 TEST_F(SettingsStoreTest, CountersStartAtZeroAndGrow) {
     EXPECT_EQ(SettingsStore::addToCounter(runCountIndex, 1), 1);
     EXPECT_EQ(SettingsStore::addToCounter(runCountIndex, 1), 2);

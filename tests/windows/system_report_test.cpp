@@ -263,6 +263,7 @@ HGLRC WINAPI noContext(HDC) { return nullptr; }
 BOOL WINAPI refuseToMakeCurrent(HDC dc, HGLRC context) {
     return context == nullptr ? wglMakeCurrent(dc, nullptr) : FALSE;
 }
+BOOL WINAPI refuseToRelease(HDC dc, HGLRC context) { return context != nullptr ? wglMakeCurrent(dc, context) : FALSE; }
 int contextsDeleted = 0;
 BOOL WINAPI countDeletedContext(HGLRC context) {
     ++contextsDeleted;
@@ -283,6 +284,11 @@ TEST_F(SystemReportTest, AContextThatFailsGivesTheOpenGlErrorLineAndIsReleased) 
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[4], openGlErrorLine);
     }
+    // A context that cannot be made not current is deleted all the same.
+    contextsDeleted = 0;
+    glContextFunctions.makeCurrent = refuseToRelease;
+    EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');
+    EXPECT_EQ(contextsDeleted, 1);
     // The probe window is gone each time, so a sound driver works again at once.
     glContextFunctions = glReal_;
     EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');

@@ -25,9 +25,9 @@ HWND attachTooltip(HWND page, int controlId, const char* text) {
     InitCommonControlsEx(&classes);
     HWND control = GetDlgItem(page, controlId);
     if (control == nullptr) return nullptr;
-    HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr,
-                                   nullptr, nullptr);
+    HWND tooltip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr, nullptr);
     SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);

@@ -8,8 +8,8 @@ bool SaverBase::exchangeAllSettings(HWND window, bool write, int32_t group) {
     if (!write) resetSettings(window, 0);
     ScopedKey key;
     REGSAM access = write ? KEY_WRITE : KEY_READ | KEY_WRITE;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, 0, access, nullptr, key.receive(),
-                        nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, 0, access, nullptr, key.receive(), nullptr) !=
+        ERROR_SUCCESS)
         return false;
     const struct {
         int32_t index;

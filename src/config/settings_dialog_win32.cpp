@@ -8,13 +8,13 @@
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_seams.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
 #include "config/settings_store.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
-#include "common/system_seams.h"
 #include "sysinfo/report_format.h"
 #include "sysinfo/system_info_dialog.h"
 #include "sysinfo/system_report.h"
@@ -87,8 +87,8 @@ void initializeDialog(SaverBase& saver, HWND dialog) {
 
 void setAboutText(HWND aboutPage) {
     char text[1024];
-    int length = std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName,
-                               productVersion);
+    int length =
+        std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName, productVersion);
     if (length >= 0 && size_t(length) < sizeof text)
         std::snprintf(text + length, sizeof text - size_t(length), "%s",
                       ScrambledText(scrambled::aboutTextMore).text());
@@ -126,8 +126,8 @@ void handleCommand(SaverBase& saver, HWND window, int controlId, int notificatio
         handleScreenPageCommand(saver, window, controlId, notification);
     } else if (window == saver.pageSet.findPage(musicPageId)) {
         handleMusicPageCommand(saver, window, controlId);
-    } else if (window == saver.pageSet.findPage(aboutPageId) &&
-               controlId == systemInfoButtonId && notification == BN_CLICKED) {
+    } else if (window == saver.pageSet.findPage(aboutPageId) && controlId == systemInfoButtonId &&
+               notification == BN_CLICKED) {
         showSystemInfo(window);
     }
 }
@@ -155,19 +155,23 @@ void restoreArrowCursor() {
 INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (saver.beforeDialogMessage(window, message, wParam, lParam) == 1) return 0;
     switch (message) {
-    case WM_INITDIALOG:
-        if (!dialogInitialized) initializeDialog(saver, window);
-        break;
-    case WM_COMMAND:
-        if (HWND page = pageHoldingSender(saver.pageSet, window, lParam))
-            SendMessageA(page, WM_COMMAND, wParam, lParam);
-        else
-            handleCommand(saver, window, LOWORD(wParam), HIWORD(wParam));
-        break;
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP: restoreArrowCursor(); break;
-    case UM_BUILDPAGES: buildPages(saver, window); break;
+        case WM_INITDIALOG:
+            if (!dialogInitialized) initializeDialog(saver, window);
+            break;
+        case WM_COMMAND:
+            if (HWND page = pageHoldingSender(saver.pageSet, window, lParam))
+                SendMessageA(page, WM_COMMAND, wParam, lParam);
+            else
+                handleCommand(saver, window, LOWORD(wParam), HIWORD(wParam));
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            restoreArrowCursor();
+            break;
+        case UM_BUILDPAGES:
+            buildPages(saver, window);
+            break;
     }
     return saver.afterDialogMessage(window, message, wParam, lParam);
 }

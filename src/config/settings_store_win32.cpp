@@ -68,8 +68,8 @@ bool readString(HKEY key, int32_t group, int32_t index, char* buffer, uint32_t c
     constexpr DWORD longestValue = 1024;
     char data[longestValue + 1];
     DWORD size = capacity < longestValue ? capacity : longestValue;
-    if (RegQueryValueExA(key, valueName(group, index).text, nullptr, nullptr, reinterpret_cast<BYTE*>(data),
-                         &size) != ERROR_SUCCESS)
+    if (RegQueryValueExA(key, valueName(group, index).text, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) !=
+        ERROR_SUCCESS)
         return false;
     // Data that ends without a terminator needs room for one.
     bool terminated = size > 0 && std::memchr(data, '\0', size) != nullptr;
@@ -87,20 +87,25 @@ void writeString(HKEY key, int32_t group, int32_t index, const char* text, uint3
 
 void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const ValueRef& reference) {
     if (reference.integer != nullptr) {
-        if (write) writeDword(key, group, index, *reference.integer);
-        else readDword(key, group, index, *reference.integer);
+        if (write)
+            writeDword(key, group, index, *reference.integer);
+        else
+            readDword(key, group, index, *reference.integer);
     } else if (reference.binary != nullptr) {
-        if (write) writeBinary(key, group, index, *reference.binary);
-        else readBinary(key, group, index, *reference.binary);
+        if (write)
+            writeBinary(key, group, index, *reference.binary);
+        else
+            readBinary(key, group, index, *reference.binary);
     } else if (reference.text != nullptr && reference.capacity > 0) {
         uint32_t size = uint32_t(strnlen(reference.text, reference.capacity - 1)) + 1;
-        if (write) writeString(key, group, index, reference.text, size);
-        else readString(key, group, index, reference.text, reference.capacity);
+        if (write)
+            writeString(key, group, index, reference.text, size);
+        else
+            readString(key, group, index, reference.text, reference.capacity);
     }
 }
 
-bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index,
-                     const ValueRef& reference) {
+bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index, const ValueRef& reference) {
     ScopedKey key;
     LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.receive(), nullptr)
                         : RegOpenKeyExA(root, path, 0, KEY_READ, key.receive());

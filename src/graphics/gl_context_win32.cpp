@@ -4,7 +4,7 @@
 #include "graphics/pixel_format.h"
 
 GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
-                                        wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
+                                         wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
 
 namespace {
 

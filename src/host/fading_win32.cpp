@@ -1,13 +1,13 @@
-#include "common/system_clock.h"
+#include "common/frame_timer.h"
 #include "common/message_box.h"
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "common/system_library.h"
 #include "host/fade.h"
-#include "common/frame_timer.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
+#include "saver/saver_base.h"
 
 namespace {
 

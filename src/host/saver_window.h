@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/frame_timer.h"
 #include "common/scoped_handles.h"
 #include "host/exit_rules.h"
 #include "saver/run_state.h"
-#include "common/frame_timer.h"
 
 constexpr const char* saverClassName = "WindowsScreenSaverClass";
 constexpr UINT passwordCheckMessage = 0x8000;
 
-extern DWORD windowCreateTick;    // GetTickCount at the last WM_CREATE: the grace period starts there
-extern bool closeRequested;       // user input asked a full-screen saver to end; cleared when a run starts
-extern ExitRules exitRules;       // the input rules and their state (password dialog, mouse moves); fresh each run
+extern DWORD windowCreateTick;  // GetTickCount at the last WM_CREATE: the grace period starts there
+extern bool closeRequested;     // user input asked a full-screen saver to end; cleared when a run starts
+extern ExitRules exitRules;     // the input rules and their state (password dialog, mouse moves); fresh each run
 
 // What the main loop holds for the current saver window, and the timers of this
 // run: each starts at its first use, so every run starts them afresh.

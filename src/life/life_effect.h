@@ -3,13 +3,13 @@
 
 #include <optional>
 
+#include "common/frame_timer.h"
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
-#include "common/frame_timer.h"
-#include "saver/saver_base.h"
 #include "life/life_grid.h"
 #include "life/overlays.h"
 #include "life/slider_bindings.h"
+#include "saver/saver_base.h"
 
 class LifeEffect : public SaverBase {
 public:
@@ -42,7 +42,7 @@ public:
 
     LifeGrid grid;
     std::optional<FrameTimer> stepTimer;  // started by the run's first frame
-    HDC deviceContext = nullptr;  // where glContext was made current; null when none
+    HDC deviceContext = nullptr;          // where glContext was made current; null when none
     HGLRC glContext = nullptr;
 
     // The frame-rate and date/time overlays over the cells, with the font that

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "common/frame_timer.h"
 #include "common/system_clock.h"
 #include "graphics/gl_context.h"
-#include "common/frame_timer.h"
-#include "saver/run_state.h"
 #include "life/life_effect.h"
+#include "saver/run_state.h"
 
 LifeEffect::~LifeEffect() {
     // shutdown releases the context; a run that ended because a window could

@@ -6,9 +6,7 @@
 
 struct DateTimeFunctions {
     void(WINAPI* getLocalTime)(SYSTEMTIME* time);
-    int(WINAPI* getDateFormat)(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR text,
-                               int size);
-    int(WINAPI* getTimeFormat)(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR text,
-                               int size);
+    int(WINAPI* getDateFormat)(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR text, int size);
+    int(WINAPI* getTimeFormat)(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR text, int size);
 };
 extern DateTimeFunctions dateTimeFunctions;

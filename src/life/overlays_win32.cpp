@@ -3,9 +3,9 @@
 
 #include <GL/gl.h>
 
-#include "common/system_clock.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
 #include "life/life_effect.h"
@@ -62,8 +62,8 @@ void LifeEffect::drawFrameRate() {
     if (frameRateCount.countFrame(frameRateTimer->elapsedSeconds())) frameRateTimer->restart();
     if (!beginOverlay()) return;
     ScrambledText format(scrambled::frameRateFormat);
-    renderDevice.drawText(overlay_layout::frameRateX, overlay_layout::upperLineY, text_alignment::left,
-                          format.text(), int(frameRateCount.shownFrameRate));
+    renderDevice.drawText(overlay_layout::frameRateX, overlay_layout::upperLineY, text_alignment::left, format.text(),
+                          int(frameRateCount.shownFrameRate));
     endOverlay();
 }
 

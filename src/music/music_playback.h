@@ -9,9 +9,8 @@
 
 // The calls that tests replace to see where the music went.
 struct MusicFunctions {
-    HINSTANCE(WINAPI* shellExecute)(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
-                                    INT showCommand);
+    HINSTANCE(WINAPI* shellExecute)
+    (HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT showCommand);
     HWND(VFWAPIV* createMciWindow)(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file);
 };
 extern MusicFunctions musicFunctions;
-

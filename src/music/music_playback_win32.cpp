@@ -7,14 +7,14 @@
 #include <vfw.h>
 
 #include "common/scoped_handles.h"
-#include "common/system_clock.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
+#include "common/system_clock.h"
 #include "music/music_playback.h"
 #include "music/music_route.h"
 #include "music/process_functions.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 
 MusicFunctions musicFunctions = {ShellExecuteA, MCIWndCreateA};
 
@@ -61,7 +61,8 @@ uint32_t clearPlayerSetting() {
     if (!key) return 0;
     DWORD value = 0, size = sizeof value;
     if (RegQueryValueExA(key.get(), ScrambledText(scrambled::playerSettingsValue).text(), nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS || size != sizeof value)
+                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        size != sizeof value)
         value = 0;
     if (value != 0) writePlayerSetting(key.get(), 0);
     return value;
@@ -113,9 +114,7 @@ void SaverBase::onMusicError(LPARAM errorCode) {
     openWithShell(musicPath);
 }
 
-void SaverBase::stopMusicForPowerDown() {
-    endPlayback(musicWindow);
-}
+void SaverBase::stopMusicForPowerDown() { endPlayback(musicWindow); }
 
 void SaverBase::finishMusic() {
     bool played = musicPath[0] != '\0' && runMode != Preview;

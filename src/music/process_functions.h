@@ -6,6 +6,7 @@
 // looked up at run time; use load, then one findProcess or closeProcess, then unload.
 
 #include <windows.h>
+
 #include <tlhelp32.h>
 
 #include "common/scoped_handles.h"

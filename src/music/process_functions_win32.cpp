@@ -41,8 +41,8 @@ void imageNameOf(const SYSTEM_PROCESS_INFORMATION& record, char (&name)[MAX_PATH
         std::strcpy(name, "Idle");
         return;
     }
-    int length = WideCharToMultiByte(CP_ACP, 0, record.ImageName.Buffer, record.ImageName.Length / sizeof(WCHAR),
-                                     name, MAX_PATH - 1, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_ACP, 0, record.ImageName.Buffer, record.ImageName.Length / sizeof(WCHAR), name,
+                                     MAX_PATH - 1, nullptr, nullptr);
     name[length] = '\0';
 }
 
@@ -94,9 +94,7 @@ void ProcessFunctions::load() {
     lookUp(heapFree, kernel32.get(), "HeapFree");
 }
 
-void ProcessFunctions::unload() {
-    static_cast<ProcessEntries&>(*this) = ProcessEntries();
-}
+void ProcessFunctions::unload() { static_cast<ProcessEntries&>(*this) = ProcessEntries(); }
 
 HANDLE ProcessFunctions::findProcess(const char* imageName, DWORD* processId) {
     if (!kernel32) return nullptr;
@@ -128,16 +126,14 @@ bool ProcessFunctions::findWithToolhelp(const char* imageName, DWORD* processId)
 }
 
 bool ProcessFunctions::findNatively(const char* imageName, DWORD* processId) {
-    if (zwQuerySystemInformation == nullptr || getProcessHeap == nullptr || heapAlloc == nullptr ||
-        heapFree == nullptr)
+    if (zwQuerySystemInformation == nullptr || getProcessHeap == nullptr || heapAlloc == nullptr || heapFree == nullptr)
         return false;
     HANDLE heap = getProcessHeap();
     ULONG size = firstQuerySize;
     void* buffer = heapAlloc(heap, 0, size);
     LONG status = 0;
-    while (buffer != nullptr &&
-           (status = zwQuerySystemInformation(systemProcessInformation, buffer, size, nullptr)) ==
-               statusInfoLengthMismatch) {
+    while (buffer != nullptr && (status = zwQuerySystemInformation(systemProcessInformation, buffer, size, nullptr)) ==
+                                    statusInfoLengthMismatch) {
         heapFree(heap, 0, buffer);
         size *= 2;
         buffer = size <= largestQuerySize ? heapAlloc(heap, 0, size) : nullptr;

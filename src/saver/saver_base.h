@@ -13,9 +13,9 @@
 
 #include "common/byte_string.h"
 #include "common/scoped_handles.h"
-#include "saver/page_set.h"
 #include "saver/mci_playback.h"
 #include "saver/music_run.h"
+#include "saver/page_set.h"
 
 class SaverBase {
 public:

@@ -25,8 +25,7 @@ public:
         text("MS Shell Dlg");
     }
 
-    void control(WORD classAtom, DWORD style, short x, short y, short width, short height, WORD id,
-                 const char* title) {
+    void control(WORD classAtom, DWORD style, short x, short y, short width, short height, WORD id, const char* title) {
         align();
         DLGITEMTEMPLATE item = {};
         item.style = style | WS_CHILD | WS_VISIBLE;
@@ -68,18 +67,18 @@ constexpr WORD editClass = 0x0081;
 
 INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        // A fixed-pitch font keeps the padded labels in one column.
-        SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT,
-                            reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
-        SetDlgItemTextA(dialog, systemInfoReportId, reinterpret_cast<const char*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
+        case WM_INITDIALOG:
+            // A fixed-pitch font keeps the padded labels in one column.
+            SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT,
+                                reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
+            SetDlgItemTextA(dialog, systemInfoReportId, reinterpret_cast<const char*>(lParam));
             return TRUE;
-        }
-        break;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            break;
     }
     return FALSE;
 }
@@ -94,10 +93,10 @@ INT_PTR showSystemInfo(HWND owner) {
     // so that selecting it all does not scroll its first lines out of view.
     layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 390, 122,
                   "System Info");
-    layout.control(editClass,
-                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
-                       ES_AUTOVSCROLL,
-                   7, 7, 376, 88, systemInfoReportId, "");
+    layout.control(
+        editClass,
+        WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+        7, 7, 376, 88, systemInfoReportId, "");
     layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 333, 101, 50, 14, IDOK, "Close");
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.data(), owner, systemInfoProc,
                                    reinterpret_cast<LPARAM>(report.text()));

@@ -4,8 +4,8 @@
 
 #include "common/message_box.h"
 #include "common/scoped_handles.h"
-#include "graphics/gl_context.h"
 #include "common/system_seams.h"
+#include "graphics/gl_context.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
 
@@ -13,8 +13,8 @@ namespace {
 
 bool isServerEdition() {
     ScopedKey key;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
-                      KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_QUERY_VALUE,
+                      key.receive()) != ERROR_SUCCESS)
         return false;
     char productType[81] = {};  // one byte more than read, so the text always ends
     DWORD size = 80;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
 #include "music/music_playback.h"
 #include "players.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "settings_key.h"
 #include "test_window.h"
 

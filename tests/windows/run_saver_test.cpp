@@ -6,10 +6,10 @@
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_clock.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "settings_key.h"
 
 namespace {

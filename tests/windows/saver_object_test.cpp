@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "common/system_clock.h"
 #include "common/frame_timer.h"
-#include "saver/saver_base.h"
+#include "common/system_clock.h"
 #include "life/life_effect.h"
+#include "saver/saver_base.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "common/system_library.h"
+#include "common/system_seams.h"
 #include "config/common_dialogs.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
-#include "common/system_seams.h"
 #include "message_box_recorder.h"
 #include "screenshot.h"
 #include "settings_dialog_run.h"
@@ -137,7 +137,6 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
         EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version 2.0");
         EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell 2.0\r\n", 0), 0u);
 
-
         HWND tabs = run.effect.pageSet.tabControl;
         ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
         const char* captions[] = {"Settings", "Music", "Misc", "About"};
@@ -154,8 +153,7 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
 
 TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
     FreshSettingsKey::setDword("000_016", 1);
-    const std::string desktop =
-        resolutionText(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).text();
+    const std::string desktop = resolutionText(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).text();
     int32_t shownBits = -1, shownRefresh = -1;
     SettingsDialogRun run;
     INT_PTR result = run.run(
@@ -427,11 +425,10 @@ TEST_F(SettingsDialogTest, TheRulesButtonShowsTheRulesAndChangesNothing) {
               std::string::npos);
     LifeEffect untouched;
     untouched.exchangeAllSettings(nullptr, false, 0);
-    const int32_t LifeEffect::*settings[] = {&LifeEffect::youngColour,  &LifeEffect::midColour,
-                                             &LifeEffect::oldColour,    &LifeEffect::backgroundColour,
-                                             &LifeEffect::drawOutlined, &LifeEffect::drawRounded,
-                                             &LifeEffect::effectSize,   &LifeEffect::animationSpeed,
-                                             &LifeEffect::randomColours};
+    const int32_t LifeEffect::*settings[] = {
+        &LifeEffect::youngColour,      &LifeEffect::midColour,      &LifeEffect::oldColour,
+        &LifeEffect::backgroundColour, &LifeEffect::drawOutlined,   &LifeEffect::drawRounded,
+        &LifeEffect::effectSize,       &LifeEffect::animationSpeed, &LifeEffect::randomColours};
     for (auto setting : settings) EXPECT_EQ(run.effect.*setting, untouched.*setting);
 }
 
@@ -508,8 +505,8 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
         IDOK);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(colourAnswer.requests.front().rgbResult, 0x0000FFFFu);  // the dialog starts from the colour
-    expectStoredDwords({{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF},
-                        {"000_014", 1}});
+    expectStoredDwords(
+        {{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF}, {"000_014", 1}});
 }
 
 TEST_F(SettingsDialogTest, PaintAndCommandsOfTheEffectPageWaitUntilItIsTheCurrentTab) {
@@ -723,8 +720,8 @@ TEST(PageSet, HoldsUpTo32PagesAndFindsThemByTemplateId) {
     PageSet pages;
     pages.instance = GetModuleHandleA(nullptr);
     pages.dialogWindow = owner.window();
-    pages.tabControl = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr,
-                                       nullptr, nullptr);
+    pages.tabControl =
+        CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr, nullptr, nullptr);
     pages.pageProc = plainPageProc;
     HWND first = pages.addPage(102, "First");
     ASSERT_NE(first, nullptr);
@@ -781,8 +778,8 @@ TEST(PageSet, StartsEmptyBeforeTheDialogSetsItUp) {
 
 TEST(DialogTools, ATooltipIsMadeOnlyForAControlThatExists) {
     TestWindow owner(200, 100);
-    HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 50, 20, owner.window(), HMENU(uintptr_t(7)),
-                                  nullptr, nullptr);
+    HWND button =
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 50, 20, owner.window(), HMENU(uintptr_t(7)), nullptr, nullptr);
     HWND tooltip = attachTooltip(owner.window(), 7, "tip");
     EXPECT_NE(tooltip, nullptr);
     EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrA(button, GWLP_USERDATA)), tooltip);

@@ -38,7 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     theSaver = new (std::nothrow) LifeEffect;
     if (theSaver == nullptr) {
-        MessageBoxA(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
+        showMessageBox(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
         return E_OUTOFMEMORY;
     }
     switch (runMode) {

@@ -5,6 +5,7 @@
 #include "host/frame_timer.h"
 #include "host/saver_base.h"
 #include "life/life_effect.h"
+#include "vivarell_version.h"
 
 namespace {
 
@@ -65,9 +66,9 @@ TEST(SaverObject, BaseOperationsDoNothingAndSucceed) {
     EXPECT_EQ(saver.frameRateIndex, 3);
 }
 
-TEST(SaverObject, VersionTextIsTwoPointZero) {
+TEST(SaverObject, VersionTextIsTheProjectVersion) {
     SaverBase saver;
-    EXPECT_STREQ(saver.versionText().text(), "2.0");
+    EXPECT_STREQ(saver.versionText().text(), VIVARELL_VERSION_TEXT);
 }
 
 TEST(SaverObject, DestroyingTheObjectClosesTheMusicWindow) {

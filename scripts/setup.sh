@@ -8,6 +8,7 @@ packages=(
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     libfreetype-dev fonts-dejavu-core
     wine wine64 fonts-wine xvfb xauth libgl1-mesa-dri imagemagick icoutils
+    wixl msitools zip unzip
 )
 
 say() { echo "== $*" >&2; }

@@ -4,8 +4,10 @@
 
 #include <windows.h>
 
+#include "vivarell_version.h"
+
 constexpr int settingsDialogId = 2003;
-constexpr double productVersion = 2.0;
+constexpr double productVersion = VIVARELL_VERSION_NUMBER;
 
 // Posted by the dialog to itself once, to build its pages.
 constexpr UINT UM_BUILDPAGES = WM_USER + 172;

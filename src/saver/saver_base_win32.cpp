@@ -4,6 +4,7 @@
 
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "vivarell_version.h"
 
 SaverBase* theSaver = nullptr;
 
@@ -27,6 +28,6 @@ void SaverBase::displayPoweredDown() {}
 
 ByteString SaverBase::versionText() {
     char text[32];
-    std::snprintf(text, sizeof text, ScrambledText(scrambled::versionFormat).text(), 2.0);
+    std::snprintf(text, sizeof text, ScrambledText(scrambled::versionFormat).text(), VIVARELL_VERSION_NUMBER);
     return ByteString(text);
 }

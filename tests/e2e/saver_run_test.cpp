@@ -14,17 +14,6 @@ namespace {
 
 constexpr const char* saverClass = "WindowsScreenSaverClass";
 
-// Runs "/w" for about the time given and ends it with Escape; false if it failed to.
-bool runWindowedFor(DWORD milliseconds, const char* switches = "/w 320x240") {
-    SaverProcess saver(switches);
-    HWND window = saver.waitForWindow(saverClass, 10000);
-    if (window == nullptr) return false;
-    pumpFor(milliseconds);
-    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
-    DWORD exitCode = 99;
-    return saver.waitForExit(5000, exitCode) && exitCode == 0;
-}
-
 float storedFloat(const char* name) {
     std::string data;
     DWORD type = 0;

@@ -2,9 +2,9 @@
 # Checks a built saver file: its PE type, that it imports only Known DLLs (which
 # Windows never takes from beside a program), and that its name, icon, manifest,
 # packed font, version block and dialogs are inside it.
-# Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
+# Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP VERSION
 set -u
-file=$1 format=$2 objdump=$3
+file=$1 format=$2 objdump=$3 version=$4
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -46,9 +46,9 @@ grep -q "VLQR Vivarell" <<<"$strings" || fail "string 1 is not \"VLQR Vivarell\"
 manifest=$(wrestool -x --raw --type=24 --name=1 "$file")
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" ||
     fail "the manifest does not ask for common controls 6.0.0.0"
-version=$(wrestool -x --raw --type=16 --name=1 "$file" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000-\037')
-grep -q "ProductNameVivarell" <<<"$version" || fail "the version block does not name the product Vivarell"
-grep -q "ProductVersion2.0" <<<"$version" || fail "the version block does not give version 2.0"
+resource=$(wrestool -x --raw --type=16 --name=1 "$file" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000-\037')
+grep -q "ProductNameVivarell" <<<"$resource" || fail "the version block does not name the product Vivarell"
+grep -q "ProductVersion$version" <<<"$resource" || fail "the version block does not give version $version"
 
 size=$(stat -c %s "$file")
 echo "$(basename "$file"): $size bytes"

@@ -6,6 +6,7 @@
 #include "common/system_clock.h"
 #include "life/life_effect.h"
 #include "saver/saver_base.h"
+#include "vivarell_version.h"
 
 namespace {
 
@@ -66,9 +67,9 @@ TEST(SaverObject, BaseOperationsDoNothingAndSucceed) {
     EXPECT_EQ(saver.frameRateIndex, 3);
 }
 
-TEST(SaverObject, VersionTextIsTwoPointZero) {
+TEST(SaverObject, VersionTextIsTheProjectVersion) {
     SaverBase saver;
-    EXPECT_STREQ(saver.versionText().text(), "2.0");
+    EXPECT_STREQ(saver.versionText().text(), VIVARELL_VERSION_TEXT);
 }
 
 TEST(SaverObject, DestroyingTheObjectClosesTheMusicWindow) {

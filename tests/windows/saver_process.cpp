@@ -137,6 +137,16 @@ HWND SaverProcess::waitForWindow(const char* className, DWORD milliseconds) cons
     return nullptr;
 }
 
+bool runWindowedFor(DWORD milliseconds, const char* switches, const std::string& program) {
+    SaverProcess saver(switches, program);
+    HWND window = saver.waitForWindow("WindowsScreenSaverClass", 10000);
+    if (window == nullptr) return false;
+    pumpFor(milliseconds);
+    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    DWORD exitCode = 99;
+    return saver.waitForExit(5000, exitCode) && exitCode == 0;
+}
+
 void pumpFor(DWORD milliseconds) {
     DWORD start = GetTickCount();
     do {

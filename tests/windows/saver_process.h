@@ -41,6 +41,10 @@ private:
 // Dispatches the test's own messages for the time given.
 void pumpFor(DWORD milliseconds);
 
+// Runs a saver with "/w" switches for about the time given and ends it with
+// Escape; false unless its window came and it then ended with exit code 0.
+bool runWindowedFor(DWORD milliseconds, const char* switches = "/w 320x240", const std::string& program = saverPath());
+
 // A fresh folder in the temporary directory, removed with the object.
 class TemporaryFolder {
 public:

@@ -134,8 +134,8 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
         EXPECT_NE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTEXTHELP, 0);
         EXPECT_NE(SendMessageA(dialog, WM_GETICON, ICON_BIG, 0), 0);
         EXPECT_NE(SendMessageA(dialog, WM_GETICON, ICON_SMALL, 0), 0);
-        EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version 2.0");
-        EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell 2.0\r\n", 0), 0u);
+        EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version " VIVARELL_VERSION_TEXT);
+        EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell " VIVARELL_VERSION_TEXT "\r\n", 0), 0u);
 
         HWND tabs = run.effect.pageSet.tabControl;
         ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Makes the README's pictures from real runs of the saver under Wine on a private
+# Xvfb: docs/saver-running.png (full screen, 1024 x 768, with the age colours
+# instead of random ones) and docs/settings-dialog.png (the settings dialog).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+
+ensure_packages
+say "building the x64 saver"
+cmake --preset x64 >/dev/null
+cmake --build --preset x64 --target vivarell
+start_xvfb
+start_wine unmanaged
+
+settings='HKCU\Software\Velquor\Vivarell'
+saver=dist/x64/vivarell.scr
+forget_settings() { wine reg delete "$settings" /f </dev/null >/dev/null 2>&1 || true; }
+cleanup_actions+=(forget_settings)
+forget_settings
+# Value 103 is "Use random colors".
+wine reg add "$settings" /v 000_103 /t REG_DWORD /d 0 /f </dev/null >/dev/null
+
+# Runs the saver with the switch given until the picture is taken; the picture
+# is of the window named, or of the whole screen.
+picture() {  # switch seconds window file
+    wine "$saver" "$1" </dev/null >/dev/null 2>&1 &
+    local pid=$!
+    sleep "$2"
+    import -window "$3" "$4"
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    say "$4: $(identify -format '%w x %h' "$4"), $(stat -c %s "$4") bytes"
+}
+mkdir -p docs
+# Eight seconds give the colonies some hundred generations to age.
+picture /s 8 root docs/saver-running.png
+picture /c 4 "Vivarell Settings" docs/settings-dialog.png

@@ -1,0 +1,53 @@
+#pragma once
+// Where the colonies go: one per monitor, each sized from its own monitor as a
+// single screen would be, inside the one saver window that covers them all.
+
+#include <cstdint>
+#include <vector>
+
+#include "life/life_grid.h"
+
+// A rectangle in pixels with y growing downwards, right and bottom excluded.
+struct PixelRect {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+
+    int32_t width() const { return right - left; }
+    int32_t height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const PixelRect& other) const {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
+};
+
+// A monitor as the system lists it, in virtual-screen pixels.
+struct Monitor {
+    PixelRect area;
+    bool primary;
+};
+
+struct ColonyLayout {
+    PixelRect area;  // in the window's client pixels
+    GridLayout grid;
+    bool primary;  // the overlays are drawn over this one
+};
+
+// A colony for every monitor that shows part of the window, clipped to the
+// window (both in virtual-screen pixels) and moved into its client pixels. The
+// primary comes last, so that where monitors overlap (mirrored, or heads that a
+// display server stacks at one origin) it is drawn on top. Exactly one colony
+// is primary: the first listed one when the system names none. Without a
+// monitor on the window, one colony covers the whole window.
+std::vector<ColonyLayout> colonyLayouts(const std::vector<Monitor>& monitors, const PixelRect& window,
+                                        int32_t effectSize, bool preview);
+
+// OpenGL's viewport counts rows from the bottom of the client area.
+struct Viewport {
+    int32_t x;
+    int32_t y;
+    int32_t width;
+    int32_t height;
+};
+Viewport viewportFor(const PixelRect& area, int32_t clientHeight);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/window_dpi.h"
 #include "config/dialog_tools.h"
 
 namespace {
@@ -22,7 +23,7 @@ int32_t indexOfCaption(const PageSet& pageSet, const char* caption) {
 HWND PageSet::addPage(int templateId, const char* caption) {
     if (pageCount >= maxPages) return nullptr;
     HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), dialogWindow, pageProc, 0);
-    SetWindowPos(page, HWND_TOP, 10, 30, 0, 0, SWP_NOSIZE);
+    placePage(page);
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(caption);
@@ -33,6 +34,11 @@ HWND PageSet::addPage(int templateId, const char* caption) {
     ++pageCount;
     applyThemeTexture(page);
     return page;
+}
+
+void PageSet::placePage(HWND page) const {
+    const int32_t dpi = windowDpi(dialogWindow);
+    SetWindowPos(page, HWND_TOP, scaledForDpi(10, dpi), scaledForDpi(30, dpi), 0, 0, SWP_NOSIZE);
 }
 
 void PageSet::selectPage(int32_t index) {
@@ -50,6 +56,12 @@ HWND PageSet::findPage(const char* caption) const {
 int32_t PageSet::findPageIndex(const char* caption) const {
     int32_t index = indexOfCaption(*this, caption);
     return index >= 0 ? index : 0;
+}
+
+bool PageSet::isPage(HWND window) const {
+    for (int32_t index = 0; index < pageCount; ++index)
+        if (pages[index] == window) return true;
+    return false;
 }
 
 HWND PageSet::currentWindow() const { return isValidIndex(currentPage, pageCount) ? pages[currentPage] : nullptr; }

@@ -5,28 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/monitors.h"
 #include "life/life_grid.h"
-
-// A rectangle in pixels with y growing downwards, right and bottom excluded.
-struct PixelRect {
-    int32_t left;
-    int32_t top;
-    int32_t right;
-    int32_t bottom;
-
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    bool operator==(const PixelRect& other) const {
-        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
-    }
-};
-
-// A monitor as the system lists it, in virtual-screen pixels.
-struct Monitor {
-    PixelRect area;
-    bool primary;
-};
 
 struct ColonyLayout {
     PixelRect area;  // in the window's client pixels

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "graphics/gl_context.h"
-#include "host/host_state.h"
+#include "saver/run_state.h"
 #include "life/life_effect.h"
 #include "test_window.h"
 

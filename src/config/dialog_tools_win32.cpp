@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "common/system_library.h"
+#include "common/system_seams.h"
 #include "common/window_dpi.h"
-#include "host/system_seams.h"
 
 namespace {
 

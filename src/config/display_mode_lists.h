@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
-#include "host/display_mode.h"
+#include "common/display_mode_record.h"
 
 // Reads the driver's modes by number, from 0 until it returns false.
 using DisplayModeEnumerator = bool (*)(int32_t index, DisplayModeRecord& mode);

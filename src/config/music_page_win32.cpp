@@ -6,7 +6,7 @@
 #include "common/scrambled_texts.h"
 #include "config/common_dialogs.h"
 #include "config/dialog_tools.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 
 const char musicFileFilter[] =
     "All Supported Types\0"

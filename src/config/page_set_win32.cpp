@@ -1,4 +1,4 @@
-#include "config/page_set.h"
+#include "saver/page_set.h"
 
 #include <commctrl.h>
 

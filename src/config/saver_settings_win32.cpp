@@ -1,7 +1,7 @@
 // Loading and saving all of the saver object's settings in one walk.
 
 #include "config/settings_store.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 
 bool SaverBase::exchangeAllSettings(HWND window, bool write, int32_t group) {
     if (!write) resetSettings(window, 0);

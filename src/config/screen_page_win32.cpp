@@ -4,7 +4,7 @@
 #include "common/scrambled_texts.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 
 DisplayModeSource displayModeSource = {EnumDisplaySettingsA};
 

@@ -4,13 +4,7 @@
 
 #include <cstdint>
 
-enum RunMode : int32_t {
-    Configure = 1,
-    ChangePassword = 2,
-    Preview = 3,
-    FullScreen = 4,
-    Windowed = 5,
-};
+#include "saver/run_mode.h"
 
 struct CommandLine {
     RunMode mode = Configure;

@@ -6,13 +6,7 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
-
-struct DisplayModeRecord {
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t bits = 0;
-    int32_t refresh = 0;
-};
+#include "common/display_mode_record.h"
 
 // Mode fields as the driver knows them.
 namespace display_fields {

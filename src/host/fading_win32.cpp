@@ -1,10 +1,11 @@
+#include "common/system_clock.h"
 #include "common/message_box.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_library.h"
 #include "host/fade.h"
-#include "host/frame_timer.h"
-#include "host/saver_base.h"
+#include "common/frame_timer.h"
+#include "saver/saver_base.h"
 #include "host/saver_window.h"
 
 namespace {
@@ -75,7 +76,7 @@ void prepareFade() {
 }
 
 bool fadeStep(SaverRun& run) {
-    static FrameTimer fadeTimer;  // starts at the first fade step and lives with the process
+    static FrameTimer fadeTimer(systemClock);  // starts at the first fade step and lives with the process
     theSaver->layerAlpha = fadeOpacity(fadeTimer.elapsedSeconds());
     if (theSaver->layerAlpha < opaque) {
         setLayerAlpha(theSaver->layerModule, saverWindow, theSaver->layerAlpha);

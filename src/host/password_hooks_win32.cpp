@@ -3,7 +3,7 @@
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_library.h"
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 
 namespace {
 

@@ -1,13 +1,14 @@
 // runSaver: the whole life of the saver in the Preview, FullScreen and Windowed
 // modes, from loading the settings to the counters written at the end.
 
+#include "common/system_clock.h"
 #include "common/message_box.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "config/settings_store.h"
-#include "host/frame_timer.h"
-#include "host/host_state.h"
-#include "host/saver_base.h"
+#include "common/frame_timer.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "host/saver_window.h"
 
 namespace {
@@ -106,7 +107,7 @@ bool fading() {
 }
 
 void paceThisFrame() {
-    static FrameTimer pacingTimer;  // starts at the first paced frame and lives with the process
+    static FrameTimer pacingTimer(systemClock);  // starts at the first paced frame and lives with the process
     paceFrame(pacingTimer, theSaver->frameRateIndex);
 }
 
@@ -182,7 +183,7 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
 void runSaver(HWND parent, int showCommand) {
     theSaver->exchangeAllSettings(parent, false, 0);
     theSaver->runCount = SettingsStore::addToCounter(runCountIndex, 1);
-    FrameTimer runTimer;
+    FrameTimer runTimer(systemClock);
     if (theSaver->canRun() < 0) return;
     if (!registerSaverClass()) {
         showMessageBox(nullptr, "RegisterClass() failed: Cannot register window class.", "Error", MB_ICONWARNING);

@@ -7,13 +7,11 @@
 #include <cstdint>
 
 #include "host/exit_rules.h"
+#include "saver/run_state.h"
 
 constexpr const char* saverClassName = "WindowsScreenSaverClass";
-constexpr const char* productName = "Vivarell";
-constexpr UINT mciErrorNotification = WM_USER + 205;
 constexpr UINT passwordCheckMessage = 0x8000;
 
-extern HWND saverWindow;          // replaced when the fade-in re-creates the window
 extern DWORD windowCreateTick;    // GetTickCount at the last WM_CREATE: the grace period starts there
 extern bool closeRequested;       // user input asked a full-screen saver to end; never reset
 extern ExitRules exitRules;       // the input rules and their state (password dialog, mouse moves)

@@ -4,12 +4,11 @@
 
 #include <windowsx.h>
 
-#include "host/host_state.h"
+#include "saver/run_state.h"
 #include "host/password_hooks.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 #include "host/saver_window.h"
 
-HWND saverWindow = nullptr;
 DWORD windowCreateTick = 0;
 bool closeRequested = false;
 ExitRules exitRules;

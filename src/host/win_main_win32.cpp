@@ -9,7 +9,7 @@
 
 #include "config/settings_dialog.h"
 #include "host/crash_log.h"
-#include "host/host_state.h"
+#include "saver/run_state.h"
 #include "host/password_hooks.h"
 #include "host/saver_window.h"
 #include "life/life_effect.h"

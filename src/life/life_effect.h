@@ -3,7 +3,7 @@
 
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 #include "life/life_grid.h"
 #include "life/slider_bindings.h"
 

@@ -2,9 +2,10 @@
 
 #include <cstdlib>
 
+#include "common/system_clock.h"
 #include "graphics/gl_context.h"
-#include "host/frame_timer.h"
-#include "host/host_state.h"
+#include "common/frame_timer.h"
+#include "saver/run_state.h"
 #include "life/life_effect.h"
 
 LifeEffect::~LifeEffect() {
@@ -39,7 +40,7 @@ HRESULT LifeEffect::initialize(HWND window, HDC dc) {
 void LifeEffect::buildColours() { grid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand); }
 
 HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
-    static FrameTimer stepTimer;  // for the whole process, started by the first frame
+    static FrameTimer stepTimer(systemClock);  // for the whole process, started by the first frame
     if (stepTimer.elapsedSeconds() > grid.stepInterval) {
         stepTimer.restart();  // the interval runs from the start of one generation
         if (grid.computeGeneration(rand)) buildColours();

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "host/frame_timer.h"
+#include "common/frame_timer.h"
 #include "life/overlays.h"
 
 // Made and started by the first frame-rate overlay drawn; never reset.

@@ -3,6 +3,7 @@
 
 #include <GL/gl.h>
 
+#include "common/system_clock.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "graphics/bitmap_text.h"
@@ -59,7 +60,7 @@ void LifeEffect::endOverlay() {
 
 void LifeEffect::drawFrameRate() {
     if (!showFrameRate) return;
-    if (!frameRateTimer) frameRateTimer.emplace();
+    if (!frameRateTimer) frameRateTimer.emplace(systemClock);
     if (frameRateCount.countFrame(frameRateTimer->elapsedSeconds())) frameRateTimer->restart();
     if (!beginOverlay()) return;
     ScrambledText format(scrambled::frameRateFormat);

@@ -1,4 +1,4 @@
-#include "music/mci_playback.h"
+#include "saver/mci_playback.h"
 
 #include <windows.h>
 

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-#include "host/frame_timer.h"
+#include "common/frame_timer.h"
 
 // The calls that tests replace to see where the music went.
 struct MusicFunctions {

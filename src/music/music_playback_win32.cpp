@@ -6,11 +6,11 @@
 #include <shellapi.h>
 #include <vfw.h>
 
+#include "common/system_clock.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "host/host_state.h"
-#include "host/saver_base.h"
-#include "host/saver_window.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "music/music_playback.h"
 #include "music/music_route.h"
 #include "music/process_functions.h"
@@ -87,7 +87,7 @@ void endPlayback(MciPlayback& playback) {
 
 // True once the delay after the first eligible frame has passed, the first time only.
 bool startAttemptDue() {
-    if (!musicRun.delayTimer) musicRun.delayTimer.emplace();
+    if (!musicRun.delayTimer) musicRun.delayTimer.emplace(systemClock);
     if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
     musicRun.musicStarted = true;
     return true;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/command_line.h"
+#include "saver/run_mode.h"
 
 // Music may start once a path is set, outside the preview, and after any fade-in.
 bool musicMayStart(const char* musicPath, RunMode mode, bool blendOnOpen, int32_t layerAlpha);

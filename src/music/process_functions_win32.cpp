@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 
 FARPROC(WINAPI* lookUpProcessEntry)(HMODULE module, LPCSTR name) = GetProcAddress;
 

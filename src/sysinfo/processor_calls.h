@@ -1,7 +1,7 @@
 #pragma once
 // The processor instructions and the scheduling calls behind ProcessorInfo,
 // replaceable by tests that need a processor that refuses or a call to watch.
-// The clock readings and the sleep go through clockFunctions (host/frame_timer.h).
+// The clock readings and the sleep go through systemClock (common/system_clock.h).
 
 #include <windows.h>
 
@@ -22,3 +22,15 @@ struct ProcessorCalls {
     BOOL(WINAPI* setProcessAffinityMask)(HANDLE process, DWORD_PTR mask);
 };
 extern ProcessorCalls processorCalls;
+
+// Whether the processor lets the ID flag of EFLAGS change, that is, has CPUID.
+bool hasCpuid();
+// Measures over the given time at raised priority on the first processor and
+// stores the result in info.clockHz (0 without CPUID, time-stamp or performance
+// counter). False when an instruction was refused.
+bool measureClock(ProcessorInfo& info, uint32_t milliseconds);
+// Reads the signature and names the processor. False when CPUID was refused.
+bool identify(ProcessorInfo& info);
+// "name clock MHz". False when the processor or the system refuses CPUID or
+// RDTSC; the description is then not written.
+bool describe(ProcessorInfo& info, ByteString& description);

@@ -1,4 +1,4 @@
-#include "host/frame_timer.h"
+#include "common/system_clock.h"
 #include "sysinfo/processor_calls.h"
 
 namespace {
@@ -123,7 +123,7 @@ struct ClockReading {
 // The performance counter first, then the time-stamp counter. False only when the
 // time-stamp instruction was refused; a failed counter read clears countRead.
 bool takeReading(ClockReading& reading, bool& countRead) {
-    countRead = clockFunctions.readCounter(&reading.count) && countRead;
+    countRead = systemClock.readCounter(&reading.count) && countRead;
     return processorCalls.readTimeStamp(&reading.ticks);
 }
 
@@ -137,13 +137,13 @@ ProcessorCalls processorCalls = {flagsLetIdBitChange,  runCpuid,          readTi
 
 bool hasCpuid() { return processorCalls.hasCpuid(); }
 
-bool ProcessorInfo::measureClock(uint32_t milliseconds) {
-    clockHz = 0;
+bool measureClock(ProcessorInfo& info, uint32_t milliseconds) {
+    info.clockHz = 0;
     if (!hasCpuid()) return true;
     CpuidRegisters features;
     if (!processorCalls.cpuid(1, &features)) return false;
     int64_t frequency = 0;
-    if ((features.edx & timeStampCounterPresent) == 0 || !clockFunctions.readFrequency(&frequency)) return true;
+    if ((features.edx & timeStampCounterPresent) == 0 || !systemClock.readFrequency(&frequency)) return true;
 
     ClockReading start, end;
     bool countsRead = true;
@@ -152,25 +152,25 @@ bool ProcessorInfo::measureClock(uint32_t milliseconds) {
         RaisedPriority raised;
         instructionsRan = processorCalls.cpuid(1, &features) && takeReading(start, countsRead);
         if (instructionsRan) {
-            clockFunctions.sleep(milliseconds);
+            systemClock.sleep(milliseconds);
             instructionsRan = takeReading(end, countsRead);
         }
     }
     if (!instructionsRan) return false;
-    if (countsRead) clockHz = clockFromTicks(end.ticks - start.ticks, end.count - start.count, frequency);
+    if (countsRead) info.clockHz = clockFromTicks(end.ticks - start.ticks, end.count - start.count, frequency);
     return true;
 }
 
-bool ProcessorInfo::identify() {
+bool identify(ProcessorInfo& info) {
     if (!hasCpuid()) return true;
     CpuidRegisters leaf0, leaf1;
     if (!processorCalls.cpuid(0, &leaf0) || !processorCalls.cpuid(1, &leaf1)) return false;
-    identifyFrom(leaf0, leaf1);
+    info.identifyFrom(leaf0, leaf1);
     return true;
 }
 
-bool ProcessorInfo::describe(ByteString& description) {
-    if (!measureClock(50) || !identify()) return false;
-    description = processorDescription(name, clockHz);
+bool describe(ProcessorInfo& info, ByteString& description) {
+    if (!measureClock(info, 50) || !identify(info)) return false;
+    description = processorDescription(info.name, info.clockHz);
     return true;
 }

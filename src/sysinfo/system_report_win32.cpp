@@ -4,8 +4,8 @@
 
 #include "common/message_box.h"
 #include "graphics/gl_context.h"
-#include "host/system_seams.h"
-#include "sysinfo/processor_info.h"
+#include "common/system_seams.h"
+#include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
 
 namespace {
@@ -93,7 +93,7 @@ ByteString buildSystemReport(HWND window) {
 
     ProcessorInfo processor;
     ByteString processorText;
-    if (processor.describe(processorText)) facts.processor = processorText.text();
+    if (describe(processor, processorText)) facts.processor = processorText.text();
 
     MEMORYSTATUS memory = {};
     memory.dwLength = sizeof memory;

@@ -1,4 +1,4 @@
-#include "host/frame_timer.h"
+#include "common/frame_timer.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +40,8 @@ void fakeSleep(uint32_t milliseconds) {
     fake.advanceMicroseconds(milliseconds == 0 ? 50 : int64_t(milliseconds) * 1000);
 }
 
+const ClockFunctions fakeClock = {fakeFrequency, fakeCounter, fakeTick, fakeSleep};
+
 class FrameTimerTest : public testing::Test {
 protected:
     void SetUp() override { fake = FakeClock(); }
@@ -47,7 +49,7 @@ protected:
 
 TEST_F(FrameTimerTest, WithoutACounterEveryMeasurementIsWholeTicks) {
     fake.hasCounter = false;
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     EXPECT_FALSE(timer.useCounter);
     fake.advanceMicroseconds(1234567);
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 1234 * double(0.001f));
@@ -55,14 +57,14 @@ TEST_F(FrameTimerTest, WithoutACounterEveryMeasurementIsWholeTicks) {
 
 TEST_F(FrameTimerTest, ZeroFrequencyMeansNoCounter) {
     fake.frequency = 0;
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     EXPECT_FALSE(timer.useCounter);
     fake.advanceMicroseconds(20000);
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 20 * double(0.001f));
 }
 
 TEST_F(FrameTimerTest, CounterGivesFullResolution) {
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     EXPECT_TRUE(timer.useCounter);
     fake.advanceMicroseconds(1234567);
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 1.234567);
@@ -72,7 +74,7 @@ TEST_F(FrameTimerTest, CounterGivesFullResolution) {
 }
 
 TEST_F(FrameTimerTest, ACounterThatFailsLaterIsAbandonedForGood) {
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     fake.advanceMicroseconds(1500);
     fake.counterFails = true;
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 1 * double(0.001f));
@@ -85,7 +87,7 @@ TEST_F(FrameTimerTest, ACounterThatFailsLaterIsAbandonedForGood) {
 }
 
 TEST_F(FrameTimerTest, ACounterJumpUsesTheTicksForThatMeasurementOnly) {
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     fake.advanceMicroseconds(100000);
     fake.counter += 501000;  // the counter leaps ahead of the tick count
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 100 * double(0.001f));
@@ -101,13 +103,13 @@ TEST_F(FrameTimerTest, ACounterJumpUsesTheTicksForThatMeasurementOnly) {
 
 TEST_F(FrameTimerTest, CounterBeyond32BitsMeasuresWholeMilliseconds) {
     fake.frequency = 10000000000;  // a frequency above 32 bits
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     fake.counter += 12345678901;   // 1.2345678901 s at that frequency
     fake.tick += 1234;
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 1234 * double(0.001f));
 
     fake = FakeClock();
-    FrameTimer slow;
+    FrameTimer slow(fakeClock);
     fake.counter += int64_t(1) << 32;  // a delta above 32 bits at a 1 MHz counter
     fake.tick += 4294967;
     EXPECT_DOUBLE_EQ(slow.elapsedSeconds(), 4294967 * double(0.001f));
@@ -116,7 +118,7 @@ TEST_F(FrameTimerTest, CounterBeyond32BitsMeasuresWholeMilliseconds) {
 TEST_F(FrameTimerTest, TickCountWrapIsHarmless) {
     fake.hasCounter = false;
     fake.tick = 0xFFFFFF00u;
-    FrameTimer timer;
+    FrameTimer timer(fakeClock);
     fake.tick += 0x200;  // wraps past zero
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 0x200 * double(0.001f));
 }
@@ -135,7 +137,7 @@ TEST(FrameInterval, FollowsTheTargetRates) {
 // Runs frames that each take drawMicroseconds to draw; returns the frames that
 // start within one simulated second after the first.
 int framesInOneSecond(int32_t frameRateIndex, int64_t drawMicroseconds) {
-    FrameTimer pacing;
+    FrameTimer pacing(fakeClock);
     paceFrame(pacing, frameRateIndex);
     int64_t start = fake.counter;
     int frames = 0;
@@ -159,7 +161,7 @@ TEST_F(FrameTimerTest, SixtyFramesPerSecondWithShortFrames) {
 }
 
 TEST_F(FrameTimerTest, SlowFramesAreNotDelayed) {
-    FrameTimer pacing;
+    FrameTimer pacing(fakeClock);
     paceFrame(pacing, 0);
     for (int frame = 0; frame < 10; ++frame) {
         fake.advanceMicroseconds(150000);
@@ -170,7 +172,7 @@ TEST_F(FrameTimerTest, SlowFramesAreNotDelayed) {
 }
 
 TEST_F(FrameTimerTest, UnlimitedRateNeverSleepsButRestarts) {
-    FrameTimer pacing;
+    FrameTimer pacing(fakeClock);
     for (int32_t index : {5, 6}) {
         fake.sleeps.clear();
         fake.advanceMicroseconds(300);
@@ -185,7 +187,7 @@ TEST_F(FrameTimerTest, NegativeIndexPacesLikeTenFramesPerSecond) {
 }
 
 TEST_F(FrameTimerTest, TheFirstFrameWaitsAFullInterval) {
-    FrameTimer pacing;
+    FrameTimer pacing(fakeClock);
     int64_t created = fake.counter;
     paceFrame(pacing, 0);
     EXPECT_GE(fake.counter - created, 100000);
@@ -194,5 +196,3 @@ TEST_F(FrameTimerTest, TheFirstFrameWaitsAFullInterval) {
 }
 
 }  // namespace
-
-ClockFunctions clockFunctions = {fakeFrequency, fakeCounter, fakeTick, fakeSleep};

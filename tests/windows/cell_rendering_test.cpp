@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/gl_context.h"
-#include "host/host_state.h"
+#include "saver/run_state.h"
 #include "life/life_effect.h"
 #include "presented_frame.h"
 #include "test_window.h"

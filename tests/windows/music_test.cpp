@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
-#include "host/saver_base.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
 #include "music/music_playback.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/system_clock.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
@@ -94,9 +95,9 @@ class OverlaysTest : public testing::Test {
 protected:
     void SetUp() override {
         glContextFunctions.swapBuffers = readBackAndSwap;
-        clockFunctions.readFrequency = steppedFrequency;
-        clockFunctions.readCounter = steppedCounter;
-        clockFunctions.readTickCount = steppedTickCount;
+        systemClock.readFrequency = steppedFrequency;
+        systemClock.readCounter = steppedCounter;
+        systemClock.readTickCount = steppedTickCount;
         dateTimeFunctions = {fakeLocalTime, fakeDate, fakeTime};
         frameRateTimer.reset();
         frameRateCount = FrameRateCount();
@@ -108,7 +109,7 @@ protected:
     void TearDown() override {
         effect.shutdown(window.window(), window.dc());
         glContextFunctions = realContext;
-        clockFunctions = realClock;
+        systemClock = realClock;
         dateTimeFunctions = realDateTime;
         // No timer started on the test's clock outlives the test.
         frameRateTimer.reset();
@@ -136,7 +137,7 @@ protected:
     }
 
     GlContextFunctions realContext = glContextFunctions;
-    ClockFunctions realClock = clockFunctions;
+    ClockFunctions realClock = systemClock;
     DateTimeFunctions realDateTime = dateTimeFunctions;
     TestWindow window{windowWidth, windowHeight};
     LifeEffect effect;

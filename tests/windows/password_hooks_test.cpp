@@ -5,7 +5,7 @@
 
 #include "common/system_library.h"
 #include "host/password_hooks.h"
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/host_state.h"
-#include "host/saver_base.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
 #include "settings_key.h"

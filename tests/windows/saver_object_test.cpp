@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "host/frame_timer.h"
-#include "host/saver_base.h"
+#include "common/system_clock.h"
+#include "common/frame_timer.h"
+#include "saver/saver_base.h"
 #include "life/life_effect.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST(SaverObject, DestroyingTheObjectClosesTheMusicWindow) {
 }
 
 TEST(FrameTimerOnWindows, MeasuresASleepOnTheRealClock) {
-    FrameTimer timer;
+    FrameTimer timer(systemClock);
     EXPECT_TRUE(timer.useCounter);
     Sleep(50);
     double elapsed = timer.elapsedSeconds();

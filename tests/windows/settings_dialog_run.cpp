@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "config/settings_dialog.h"
-#include "host/host_state.h"
+#include "saver/run_state.h"
 
 namespace {
 

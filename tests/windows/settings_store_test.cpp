@@ -4,7 +4,7 @@
 #include <string>
 
 #include "config/settings_store.h"
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 #include "settings_key.h"
 
 namespace {

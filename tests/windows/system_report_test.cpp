@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "graphics/gl_context.h"
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 #include "message_box_recorder.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
@@ -94,7 +94,7 @@ TEST_F(SystemReportTest, WithoutCpuidTheNameIsEmptyAndTheClockZero) {
     processorCalls.hasCpuid = noCpuid;
     ProcessorInfo info;
     ByteString description;
-    ASSERT_TRUE(info.describe(description));
+    ASSERT_TRUE(describe(info, description));
     EXPECT_STREQ(description.text(), " 0 MHz");
 }
 
@@ -132,7 +132,7 @@ TEST_F(SystemReportTest, PrioritiesAndAffinityAreRestoredInTheirOrderWhenTheMeas
     const std::string threadBefore = "thread " + std::to_string(GetThreadPriority(GetCurrentThread()));
 
     ProcessorInfo info;
-    EXPECT_FALSE(info.measureClock(10));
+    EXPECT_FALSE(measureClock(info, 10));
     const std::vector<std::string> expected = {"get class",  "get thread", "get affinity", "class 256",  "thread 15",
                                                "affinity 1", "affinity 6", threadBefore,   classBefore};
     EXPECT_EQ(calls, expected);
@@ -141,7 +141,7 @@ TEST_F(SystemReportTest, PrioritiesAndAffinityAreRestoredInTheirOrderWhenTheMeas
     processorCalls.getProcessAffinityMask = refuseGetAffinity;
     calls.clear();
     timeStampReads = 0;
-    EXPECT_FALSE(info.measureClock(10));
+    EXPECT_FALSE(measureClock(info, 10));
     const std::vector<std::string> withoutAffinity = {"get class", "get thread", "get affinity", "class 256",
                                                       "thread 15", threadBefore, classBefore};
     EXPECT_EQ(calls, withoutAffinity);
@@ -155,7 +155,7 @@ TEST_F(SystemReportTest, ARealMeasurementLeavesPrioritiesAndAffinityAsItFoundThe
     int threadBefore = GetThreadPriority(GetCurrentThread());
 
     ProcessorInfo info;
-    ASSERT_TRUE(info.measureClock(50));
+    ASSERT_TRUE(measureClock(info, 50));
     EXPECT_GT(info.clockHz, 100000000);
     EXPECT_EQ(GetPriorityClass(process), classBefore);
     EXPECT_EQ(GetThreadPriority(GetCurrentThread()), threadBefore);

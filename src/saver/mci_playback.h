@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+// What the MCI window sends its parent when playback fails.
+constexpr UINT mciErrorNotification = WM_USER + 205;
+
 class MciPlayback {
 public:
     // Creates the playback window as a hidden child of parent and starts playing;

@@ -1,4 +1,4 @@
-#include "host/frame_timer.h"
+#include "common/frame_timer.h"
 
 namespace {
 
@@ -7,22 +7,22 @@ constexpr float millisecondsToSeconds = 0.001f;
 
 }  // namespace
 
-FrameTimer::FrameTimer() {
-    useCounter = clockFunctions.readFrequency(&frequency) && frequency > 0;
-    startTick = clockFunctions.readTickCount();
-    if (useCounter) useCounter = clockFunctions.readCounter(&startCount);
+FrameTimer::FrameTimer(const ClockFunctions& clockCalls) : clock(&clockCalls) {
+    useCounter = clock->readFrequency(&frequency) && frequency > 0;
+    startTick = clock->readTickCount();
+    if (useCounter) useCounter = clock->readCounter(&startCount);
 }
 
 void FrameTimer::restart() {
-    startTick = clockFunctions.readTickCount();
-    if (useCounter) useCounter = clockFunctions.readCounter(&startCount);
+    startTick = clock->readTickCount();
+    if (useCounter) useCounter = clock->readCounter(&startCount);
 }
 
 double FrameTimer::elapsedSeconds() {
-    tickDelta = clockFunctions.readTickCount() - startTick;
+    tickDelta = clock->readTickCount() - startTick;
     double tickSeconds = double(tickDelta) * double(millisecondsToSeconds);
     if (!useCounter) return tickSeconds;
-    if (!clockFunctions.readCounter(&nowCount)) {
+    if (!clock->readCounter(&nowCount)) {
         useCounter = false;
         return tickSeconds;
     }
@@ -47,8 +47,8 @@ void paceFrame(FrameTimer& pacingTimer, int32_t frameRateIndex) {
     float elapsed = float(pacingTimer.elapsedSeconds());
     float interval = frameInterval(frameRateIndex);
     if (frameRateIndex < unlimitedFrameRateIndex && elapsed < interval) {
-        clockFunctions.sleep(uint32_t(interval * 1000.0f - elapsed * 1000.0f));
-        while (pacingTimer.elapsedSeconds() < interval) clockFunctions.sleep(0);
+        pacingTimer.clock->sleep(uint32_t(interval * 1000.0f - elapsed * 1000.0f));
+        while (pacingTimer.elapsedSeconds() < interval) pacingTimer.clock->sleep(0);
     }
     pacingTimer.restart();
 }

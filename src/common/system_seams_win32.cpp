@@ -1,4 +1,4 @@
-#include "host/system_seams.h"
+#include "common/system_seams.h"
 
 #include "common/system_library.h"
 

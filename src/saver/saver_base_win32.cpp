@@ -1,4 +1,4 @@
-#include "host/saver_base.h"
+#include "saver/saver_base.h"
 
 #include <cstdio>
 

@@ -3,14 +3,17 @@
 // run-time state, and sixteen virtual operations through which the host drives
 // whatever is drawn. The operations below are in their slot order; the
 // destructor is slot 1. Results follow the HRESULT convention.
+// The non-virtual operations, like those of PageSet and MciPlayback, are defined by
+// the subsystem that does the work: settings and pages in config/, music in
+// music/, the window procedure in host/. This folder only declares them.
 
 #include <windows.h>
 
 #include <cstdint>
 
 #include "common/byte_string.h"
-#include "config/page_set.h"
-#include "music/mci_playback.h"
+#include "saver/page_set.h"
+#include "saver/mci_playback.h"
 
 class SaverBase {
 public:
@@ -79,6 +82,9 @@ public:
     MciPlayback musicWindow;
     PageSet pageSet;
 };
+
+// The product's name: the window title, message-box captions and the about text.
+constexpr const char* productName = "Vivarell";
 
 // The process-wide pointer to the one saver object.
 extern SaverBase* theSaver;

@@ -7,23 +7,22 @@
 
 #include <cstdint>
 
-// The clock calls, reached through this table so that tests can replace one of them.
-// The Windows build fills it with QueryPerformanceFrequency, QueryPerformanceCounter,
-// GetTickCount and Sleep.
+// The clock calls that a timer reads. The Windows build passes systemClock
+// (common/system_clock.h); tests pass a clock of their own.
 struct ClockFunctions {
     bool (*readFrequency)(int64_t* frequency);
     bool (*readCounter)(int64_t* count);
     uint32_t (*readTickCount)();
     void (*sleep)(uint32_t milliseconds);
 };
-extern ClockFunctions clockFunctions;
 
 class FrameTimer {
 public:
-    FrameTimer();
+    explicit FrameTimer(const ClockFunctions& clock);
     void restart();
     double elapsedSeconds();
 
+    const ClockFunctions* clock;
     int64_t frequency = 0;
     int64_t startCount = 0;
     uint32_t startTick = 0;

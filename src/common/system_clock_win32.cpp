@@ -1,6 +1,6 @@
-#include <windows.h>
+#include "common/system_clock.h"
 
-#include "host/frame_timer.h"
+#include <windows.h>
 
 namespace {
 
@@ -24,4 +24,4 @@ void sleep(uint32_t milliseconds) { Sleep(milliseconds); }
 
 }  // namespace
 
-ClockFunctions clockFunctions = {readFrequency, readCounter, readTickCount, sleep};
+ClockFunctions systemClock = {readFrequency, readCounter, readTickCount, sleep};

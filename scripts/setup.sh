@@ -3,7 +3,7 @@
 # that stop again when the calling script ends.
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev
+    cmake ninja-build g++ clang clang-format-14 libclang-rt-14-dev
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     libfreetype-dev fonts-dejavu-core

@@ -70,8 +70,7 @@ bool inkExtent(FT_Face face, FT_Pos& above, FT_Pos& below) {
 std::vector<uint8_t> drawSheet(FT_Face face) {
     std::vector<uint8_t> coverage(size_t(sheetSize) * sheetSize);
     FT_Pos above, below;
-    if (FT_Set_Char_Size(face, FT_F26Dot6(pixelSize * 64), 0, 72, 72) != 0 || !inkExtent(face, above, below))
-        return {};
+    if (FT_Set_Char_Size(face, FT_F26Dot6(pixelSize * 64), 0, 72, 72) != 0 || !inkExtent(face, above, below)) return {};
     // The baseline sits so that the tallest and the deepest ink are centred in a cell.
     const double baselineFromTop = (cellHeight - double(above + below) / 64) / 2 + double(above) / 64;
     FT_Bitmap sheet = {};
@@ -156,6 +155,5 @@ int main(int argc, char** argv) {
         std::cerr << "cannot draw the font picture\n";
         return 1;
     }
-    return writeOrCheck(resource, arguments[1], check,
-                        std::string("make_font ") + arguments[0] + " " + arguments[1]);
+    return writeOrCheck(resource, arguments[1], check, std::string("make_font ") + arguments[0] + " " + arguments[1]);
 }

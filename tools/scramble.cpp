@@ -113,8 +113,7 @@ std::string header(const std::vector<Row>& rows) {
            "    unsigned maxDecoded;\n};\n\n"
            "// Every constant with the longest text its role allows.\n"
            "inline constexpr Constant allConstants[] = {\n";
-    for (const Row& row : rows)
-        out << "    {\"" << row.name << "\", " << row.name << ", " << row.maxDecoded << "},\n";
+    for (const Row& row : rows) out << "    {\"" << row.name << "\", " << row.name << ", " << row.maxDecoded << "},\n";
     out << "};\n\n}  // namespace scrambled\n";
     return out.str();
 }

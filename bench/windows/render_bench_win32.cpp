@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "graphics/gl_context.h"
-#include "saver/run_state.h"
 #include "life/life_effect.h"
+#include "saver/run_state.h"
 #include "test_window.h"
 
 namespace {
@@ -106,9 +106,10 @@ void paintFromArrays(LifeEffect& effect, HDC dc) {
 
 void printSplit(const char* what, double fps, double stepMs) {
     const double perFrame = 1000.0 / split.frames;
-    std::printf("%s: %.1f fps; per frame: generation %.3f ms, issuing the point batches %.3f ms, "
-                "rasteriser finishing %.3f ms, presenting %.3f ms\n",
-                what, fps, stepMs, split.issue * perFrame, split.finish * perFrame, split.present * perFrame);
+    std::printf(
+        "%s: %.1f fps; per frame: generation %.3f ms, issuing the point batches %.3f ms, "
+        "rasteriser finishing %.3f ms, presenting %.3f ms\n",
+        what, fps, stepMs, split.issue * perFrame, split.finish * perFrame, split.present * perFrame);
     split = FrameSplit();
 }
 

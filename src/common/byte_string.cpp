@@ -67,8 +67,7 @@ void ByteString::erase(uint32_t position, uint32_t count) {
         return;
     }
     // Moves the tail and its terminator down; the buffer keeps its size.
-    std::memmove(buffer_ + position, buffer_ + position + removed,
-                 size_t(length_ - position - removed) + 1);
+    std::memmove(buffer_ + position, buffer_ + position + removed, size_t(length_ - position - removed) + 1);
     length_ -= removed;
 }
 
@@ -77,8 +76,7 @@ int32_t ByteString::findLast(const ByteString& pattern, uint32_t limit) const {
     uint32_t end = limit < length_ ? limit : length_;
     if (end < pattern.length_) return -1;
     for (int64_t start = int64_t(end) - pattern.length_; start >= 0; --start) {
-        if (std::memcmp(buffer_ + start, pattern.buffer_, pattern.length_) == 0)
-            return int32_t(start);
+        if (std::memcmp(buffer_ + start, pattern.buffer_, pattern.length_) == 0) return int32_t(start);
     }
     return -1;
 }
@@ -92,8 +90,7 @@ bool ByteString::resize(uint32_t newLength) {
     if (newLength == 0xFFFFFFFFu) return false;  // no room for the terminator
     char* fresh = static_cast<char*>(std::calloc(size_t(newLength) + 1, 1));
     if (fresh == nullptr) return false;
-    if (buffer_ != nullptr)
-        std::memcpy(fresh, buffer_, length_ < newLength ? length_ : newLength);
+    if (buffer_ != nullptr) std::memcpy(fresh, buffer_, length_ < newLength ? length_ : newLength);
     std::free(buffer_);
     buffer_ = fresh;
     length_ = newLength;

@@ -5,10 +5,8 @@ ByteString decodeScrambled(const ByteString& encoded) {
     const char* characters = encoded.text();
     for (uint32_t group = 0; group + 5 <= encoded.length(); group += 5) {
         uint32_t value = 0;
-        for (uint32_t i = 0; i < 5; ++i)
-            value = value * 85u + uint32_t(int32_t(int8_t(characters[group + i])) - 42);
-        char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF),
-                         char((value >> 16) & 0xFF), char(value >> 24)};
+        for (uint32_t i = 0; i < 5; ++i) value = value * 85u + uint32_t(int32_t(int8_t(characters[group + i])) - 42);
+        char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF), char(value >> 24)};
         result.appendBytes(bytes, 4);
     }
     return result;

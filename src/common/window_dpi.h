@@ -13,6 +13,4 @@ constexpr int32_t standardDpi = 96;
 int32_t windowDpi(HWND window);
 
 // A length in pixels at the standard DPI, at the DPI given.
-inline int32_t scaledForDpi(int32_t length, int32_t dpi) {
-    return (length * dpi + standardDpi / 2) / standardDpi;
-}
+inline int32_t scaledForDpi(int32_t length, int32_t dpi) { return (length * dpi + standardDpi / 2) / standardDpi; }

@@ -1,5 +1,6 @@
 #include "common/window_dpi.h"
 
+#include "common/scoped_handles.h"
 #include "common/system_library.h"
 
 int32_t windowDpi(HWND window) {
@@ -10,8 +11,7 @@ int32_t windowDpi(HWND window) {
         const UINT dpi = getDpiForWindow(window);
         if (dpi != 0) return int32_t(dpi);
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
+    WindowDc screen(nullptr);
+    const int dpi = screen.get() != nullptr ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
     return dpi > 0 ? dpi : standardDpi;
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "common/system_library.h"
-#include "common/system_seams.h"
 #include "common/window_dpi.h"
 
 namespace {
@@ -16,21 +15,20 @@ constexpr DWORD enableTabTexture = 6;  // ETDT_ENABLETAB
 
 }  // namespace
 
-void applyThemeTexture(HWND window) {
-    HMODULE library = systemSeams.loadLibrary("uxtheme.dll");
-    if (library == nullptr) return;
-    auto entry = libraryFunction<EnableThemeDialogTextureEntry>(library, "EnableThemeDialogTexture");
+void applyThemeTexture(HMODULE themeLibrary, HWND window) {
+    if (themeLibrary == nullptr) return;
+    auto entry = libraryFunction<EnableThemeDialogTextureEntry>(themeLibrary, "EnableThemeDialogTexture");
     if (entry != nullptr) entry(window, enableTabTexture);
-    FreeLibrary(library);
 }
 
 HWND attachTooltip(HWND page, int controlId, const char* text) {
     INITCOMMONCONTROLSEX classes = {8, 0xFF};
     InitCommonControlsEx(&classes);
     HWND control = GetDlgItem(page, controlId);
-    HWND tooltip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr,
-                                   nullptr, nullptr);
+    if (control == nullptr) return nullptr;
+    HWND tooltip =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr, nullptr);
     SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, scaledForDpi(300, windowDpi(page)));
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);

@@ -53,9 +53,7 @@ const char* ChoiceList::entry(int32_t index) const {
     return text;
 }
 
-bool isOfferedMode(const DisplayModeRecord& mode) {
-    return mode.bits >= 16 && mode.width >= 640 && mode.height >= 480;
-}
+bool isOfferedMode(const DisplayModeRecord& mode) { return mode.bits >= 16 && mode.width >= 640 && mode.height >= 480; }
 
 bool followsDesktopMode(int32_t useDisplayMode, int32_t width, int32_t height) {
     return useDisplayMode == 0 || width == 0 || height == 0;

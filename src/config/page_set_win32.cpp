@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/window_dpi.h"
 #include "config/dialog_tools.h"
@@ -12,9 +11,9 @@ namespace {
 
 bool isValidIndex(int32_t index, int32_t count) { return index >= 0 && index < count; }
 
-int32_t indexOfCaption(const PageSet& pageSet, const char* caption) {
+int32_t indexOfId(const PageSet& pageSet, int templateId) {
     for (int32_t index = 0; index < pageSet.pageCount; ++index)
-        if (std::strcmp(pageSet.pageNames[index], caption) == 0) return index;
+        if (pageSet.pageIds[index] == templateId) return index;
     return -1;
 }
 
@@ -31,8 +30,9 @@ HWND PageSet::addPage(int templateId, const char* caption) {
     std::snprintf(pageNames[pageCount], sizeof pageNames[pageCount], "%s", caption);
     ShowWindow(page, pageCount == 0 ? SW_SHOW : SW_HIDE);
     pages[pageCount] = page;
+    pageIds[pageCount] = templateId;
     ++pageCount;
-    applyThemeTexture(page);
+    applyTheme(page);
     return page;
 }
 
@@ -48,13 +48,13 @@ void PageSet::selectPage(int32_t index) {
     if (isValidIndex(index, pageCount)) ShowWindow(pages[index], SW_SHOW);
 }
 
-HWND PageSet::findPage(const char* caption) const {
-    int32_t index = indexOfCaption(*this, caption);
+HWND PageSet::findPage(int templateId) const {
+    int32_t index = indexOfId(*this, templateId);
     return index >= 0 ? pages[index] : nullptr;
 }
 
-int32_t PageSet::findPageIndex(const char* caption) const {
-    int32_t index = indexOfCaption(*this, caption);
+int32_t PageSet::findPageIndex(int templateId) const {
+    int32_t index = indexOfId(*this, templateId);
     return index >= 0 ? index : 0;
 }
 
@@ -63,5 +63,7 @@ bool PageSet::isPage(HWND window) const {
         if (pages[index] == window) return true;
     return false;
 }
+
+void PageSet::applyTheme(HWND window) const { applyThemeTexture(themeLibrary.get(), window); }
 
 HWND PageSet::currentWindow() const { return isValidIndex(currentPage, pageCount) ? pages[currentPage] : nullptr; }

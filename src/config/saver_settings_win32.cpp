@@ -1,13 +1,14 @@
 // Loading and saving all of the saver object's settings in one walk.
 
+#include "common/scoped_handles.h"
 #include "config/settings_store.h"
 #include "saver/saver_base.h"
 
 bool SaverBase::exchangeAllSettings(HWND window, bool write, int32_t group) {
     if (!write) resetSettings(window, 0);
-    HKEY key = nullptr;
+    ScopedKey key;
     REGSAM access = write ? KEY_WRITE : KEY_READ | KEY_WRITE;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, 0, access, nullptr, &key, nullptr) !=
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, 0, access, nullptr, key.receive(), nullptr) !=
         ERROR_SUCCESS)
         return false;
     const struct {
@@ -36,8 +37,7 @@ bool SaverBase::exchangeAllSettings(HWND window, bool write, int32_t group) {
         {18, integerRef(frameRateIndex)},
     };
     for (const auto& setting : baseSettings)
-        SettingsStore::exchangeValue(write, key, group, setting.index, setting.reference);
-    exchangeSettings(window, write ? 1 : 0, key, group, 100);
-    RegCloseKey(key);
+        SettingsStore::exchangeValue(write, key.get(), group, setting.index, setting.reference);
+    exchangeSettings(window, write ? 1 : 0, key.get(), group, 100);
     return true;
 }

@@ -67,14 +67,22 @@ void readModeNumber(HWND page, int controlId, int32_t& setting) {
 
 int32_t* checkBoxSetting(SaverBase& saver, int controlId) {
     switch (controlId) {
-    case powerDownBox: return &saver.supportPowerDown;
-    case frameRateBox: return &saver.showFrameRate;
-    case dateTimeBox: return &saver.showDateTime;
-    case blendOnOpenBox: return &saver.blendOnOpen;
-    case escapeOnlyBox: return &saver.escapeOnly;
-    case blendOnCloseBox: return &saver.blendOnClose;
-    case displayModeBox: return &saver.useDisplayMode;
-    default: return nullptr;
+        case powerDownBox:
+            return &saver.supportPowerDown;
+        case frameRateBox:
+            return &saver.showFrameRate;
+        case dateTimeBox:
+            return &saver.showDateTime;
+        case blendOnOpenBox:
+            return &saver.blendOnOpen;
+        case escapeOnlyBox:
+            return &saver.escapeOnly;
+        case blendOnCloseBox:
+            return &saver.blendOnClose;
+        case displayModeBox:
+            return &saver.useDisplayMode;
+        default:
+            return nullptr;
     }
 }
 
@@ -92,11 +100,16 @@ void attachScreenPageTooltips(HWND page) {
         int controlId;
         const char* encodedText;
     } tips[] = {
-        {frameRateBox, scrambled::frameRateTip},       {powerDownBox, scrambled::powerDownTip},
-        {displayModeBox, scrambled::displayModeTip},   {resolutionList, scrambled::resolutionTip},
-        {refreshRateList, scrambled::refreshRateTip},  {colorDepthList, scrambled::colorDepthTip},
-        {dateTimeBox, scrambled::dateTimeTip},         {blendOnOpenBox, scrambled::blendOnOpenTip},
-        {blendOnCloseBox, scrambled::blendOnCloseTip}, {escapeOnlyBox, scrambled::escapeOnlyTip},
+        {frameRateBox, scrambled::frameRateTip},
+        {powerDownBox, scrambled::powerDownTip},
+        {displayModeBox, scrambled::displayModeTip},
+        {resolutionList, scrambled::resolutionTip},
+        {refreshRateList, scrambled::refreshRateTip},
+        {colorDepthList, scrambled::colorDepthTip},
+        {dateTimeBox, scrambled::dateTimeTip},
+        {blendOnOpenBox, scrambled::blendOnOpenTip},
+        {blendOnCloseBox, scrambled::blendOnCloseTip},
+        {escapeOnlyBox, scrambled::escapeOnlyTip},
         {targetFrameRateList, scrambled::targetFrameRateTip},
     };
     for (const auto& tip : tips) attachTooltip(page, tip.controlId, ScrambledText(tip.encodedText).text());
@@ -105,8 +118,7 @@ void attachScreenPageTooltips(HWND page) {
 void fillScreenPage(SaverBase& saver, HWND page) {
     const int checkBoxes[] = {powerDownBox,   frameRateBox,    displayModeBox, dateTimeBox,
                               blendOnOpenBox, blendOnCloseBox, escapeOnlyBox};
-    for (int controlId : checkBoxes)
-        setCheck(page, controlId, *checkBoxSetting(saver, controlId));
+    for (int controlId : checkBoxes) setCheck(page, controlId, *checkBoxSetting(saver, controlId));
     // Fading out is not offered: whatever was stored, the dialog saves it off.
     saver.blendOnClose = 0;
     ShowWindow(GetDlgItem(page, blendOnCloseBox), SW_HIDE);
@@ -117,8 +129,7 @@ void fillScreenPage(SaverBase& saver, HWND page) {
 void fillResolutionList(SaverBase& saver, HWND page) {
     SendDlgItemMessageA(page, resolutionList, CB_RESETCONTENT, 0, 0);
     const int modeLists[] = {resolutionList, colorDepthList, refreshRateList};
-    for (int controlId : modeLists)
-        EnableWindow(GetDlgItem(page, controlId), saver.useDisplayMode == 1);
+    for (int controlId : modeLists) EnableWindow(GetDlgItem(page, controlId), saver.useDisplayMode == 1);
     if (followsDesktopMode(saver.useDisplayMode, saver.displayWidth, saver.displayHeight)) {
         DisplayModeRecord desktop;
         if (readDisplayMode(ENUM_CURRENT_SETTINGS, desktop)) {
@@ -132,8 +143,8 @@ void fillResolutionList(SaverBase& saver, HWND page) {
 }
 
 void fillModeDetails(SaverBase& saver, HWND page) {
-    ModeDetailChoices lists = modeDetailChoices(driverModes, saver.displayWidth, saver.displayHeight,
-                                                saver.displayBits, saver.displayRefresh);
+    ModeDetailChoices lists = modeDetailChoices(driverModes, saver.displayWidth, saver.displayHeight, saver.displayBits,
+                                                saver.displayRefresh);
     showChoices(page, colorDepthList, lists.depths);
     showChoices(page, refreshRateList, lists.refreshRates);
     // Read both settings back from the lists, as a user's choice would.
@@ -157,12 +168,16 @@ void handleScreenPageCommand(SaverBase& saver, HWND page, int controlId, int not
     if (notification != CBN_SELCHANGE) return;
     char text[256];
     switch (controlId) {
-    case resolutionList:
-        if (!selectedText(page, resolutionList, text)) return;
-        parseResolution(text, saver.displayWidth, saver.displayHeight);
-        fillModeDetails(saver, page);
-        break;
-    case refreshRateList: readModeNumber(page, refreshRateList, saver.displayRefresh); break;
-    case colorDepthList: readModeNumber(page, colorDepthList, saver.displayBits); break;
+        case resolutionList:
+            if (!selectedText(page, resolutionList, text)) return;
+            parseResolution(text, saver.displayWidth, saver.displayHeight);
+            fillModeDetails(saver, page);
+            break;
+        case refreshRateList:
+            readModeNumber(page, refreshRateList, saver.displayRefresh);
+            break;
+        case colorDepthList:
+            readModeNumber(page, colorDepthList, saver.displayBits);
+            break;
     }
 }

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "common/byte_string.h"
+#include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_seams.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
@@ -80,7 +82,8 @@ void initializeDialog(SaverBase& saver, HWND dialog) {
     pageSet.dialogWindow = dialog;
     pageSet.tabControl = GetDlgItem(dialog, tabControlId);
     pageSet.pageProc = settingsDialogProc;
-    applyThemeTexture(pageSet.tabControl);
+    pageSet.themeLibrary.reset(systemSeams.loadLibrary("uxtheme.dll"));
+    pageSet.applyTheme(pageSet.tabControl);
 }
 
 // The version label stands in the row of the tabs, to their right. At some DPIs
@@ -94,12 +97,11 @@ void fitVersionLabel(HWND dialog, HWND tabs) {
     RECT firstTab = {};
     SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
     MapWindowPoints(tabs, dialog, reinterpret_cast<POINT*>(&firstTab), 2);
-    HDC dc = GetDC(label);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    WindowDc dc(label);
+    HGDIOBJ previous = SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc, &metrics);
-    SelectObject(dc, previous);
-    ReleaseDC(label, dc);
+    GetTextMetricsA(dc.get(), &metrics);
+    SelectObject(dc.get(), previous);
     const LONG height = metrics.tmHeight;
     const LONG top = area.top + height <= firstTab.bottom ? area.top : firstTab.bottom - height;
     SetWindowPos(label, nullptr, area.left, top, area.right - area.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -112,8 +114,8 @@ void fitToDpi(const PageSet& pageSet) {
 
 void setAboutText(HWND aboutPage) {
     char text[1024];
-    int length = std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName,
-                               productVersion);
+    int length =
+        std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName, productVersion);
     if (length >= 0 && size_t(length) < sizeof text)
         std::snprintf(text + length, sizeof text - size_t(length), "%s",
                       ScrambledText(scrambled::aboutTextMore).text());
@@ -148,12 +150,12 @@ void handleCommand(SaverBase& saver, HWND window, int controlId, int notificatio
         EndDialog(window, 1);
     } else if (controlId == IDCANCEL) {
         EndDialog(window, 2);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::screenTabCaption).text())) {
+    } else if (window == saver.pageSet.findPage(screenPageId)) {
         handleScreenPageCommand(saver, window, controlId, notification);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::musicTabCaption).text())) {
+    } else if (window == saver.pageSet.findPage(musicPageId)) {
         handleMusicPageCommand(saver, window, controlId);
-    } else if (window == saver.pageSet.findPage(ScrambledText(scrambled::aboutTabCaption).text()) &&
-               controlId == systemInfoButtonId && notification == BN_CLICKED) {
+    } else if (window == saver.pageSet.findPage(aboutPageId) && controlId == systemInfoButtonId &&
+               notification == BN_CLICKED) {
         showSystemInfo(window);
     }
 }
@@ -175,6 +177,39 @@ void restoreArrowCursor() {
     if (cursor != LoadCursor(nullptr, IDC_HELP) && cursor != arrow) SetCursor(arrow);
 }
 
+// The dialog's own handling between the effect's two looks at the message.
+INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (saver.beforeDialogMessage(window, message, wParam, lParam) == 1) return 0;
+    switch (message) {
+        case WM_INITDIALOG:
+            if (!dialogInitialized) initializeDialog(saver, window);
+            break;
+        case WM_COMMAND:
+            if (HWND page = pageHoldingSender(saver.pageSet, window, lParam))
+                SendMessageA(page, WM_COMMAND, wParam, lParam);
+            else
+                handleCommand(saver, window, LOWORD(wParam), HIWORD(wParam));
+            break;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            restoreArrowCursor();
+            break;
+        case UM_BUILDPAGES:
+            buildPages(saver, window);
+            break;
+        case WM_DPICHANGED:
+            // The system lays the dialog out for the new monitor's DPI after this
+            // message; what is not in its template follows once it has.
+            if (window == saver.pageSet.dialogWindow) PostMessageA(window, fitToDpiMessage, 0, 0);
+            break;
+        case fitToDpiMessage:
+            fitToDpi(saver.pageSet);
+            break;
+    }
+    return saver.afterDialogMessage(window, message, wParam, lParam);
+}
+
 }  // namespace
 
 INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -183,43 +218,15 @@ INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LP
 
 INT_PTR SaverBase::handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     contextHelpStep(pageSet.currentWindow(), message, lParam);
-    PAINTSTRUCT paint = {};
     if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(TCN_SELCHANGE)) {
         HWND tabs = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
         pageSet.selectPage(int32_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
-    } else if (message == WM_PAINT) {
-        dialogPaintDc = BeginPaint(window, &paint);
     }
-
-    INT_PTR result = 0;
-    if (beforeDialogMessage(window, message, wParam, lParam) != 1) {
-        switch (message) {
-        case WM_INITDIALOG:
-            if (!dialogInitialized) initializeDialog(*this, window);
-            break;
-        case WM_COMMAND:
-            if (HWND page = pageHoldingSender(pageSet, window, lParam))
-                SendMessageA(page, WM_COMMAND, wParam, lParam);
-            else
-                handleCommand(*this, window, LOWORD(wParam), HIWORD(wParam));
-            break;
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP: restoreArrowCursor(); break;
-        case UM_BUILDPAGES: buildPages(*this, window); break;
-        case WM_DPICHANGED:
-            // The system lays the dialog out for the new monitor's DPI after this
-            // message; what is not in its template follows once it has.
-            if (window == pageSet.dialogWindow) PostMessageA(window, fitToDpiMessage, 0, 0);
-            break;
-        case fitToDpiMessage: fitToDpi(pageSet); break;
-        }
-        result = afterDialogMessage(window, message, wParam, lParam);
-    }
-
-    if (message == WM_PAINT) {
-        EndPaint(window, &paint);
-        dialogPaintDc = nullptr;
-    }
+    if (message != WM_PAINT) return dispatchSettingsMessage(*this, window, message, wParam, lParam);
+    // The pages paint into the device context of this paint.
+    PaintDc paint(window);
+    dialogPaintDc = paint.get();
+    const INT_PTR result = dispatchSettingsMessage(*this, window, message, wParam, lParam);
+    dialogPaintDc = nullptr;
     return result;
 }

@@ -36,8 +36,7 @@ bool readString(HKEY key, int32_t group, int32_t index, char* buffer, uint32_t c
 void writeString(HKEY key, int32_t group, int32_t index, const char* text, uint32_t size);
 
 void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const ValueRef& reference);
-bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index,
-                     const ValueRef& reference);
+bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index, const ValueRef& reference);
 
 // Reads a counter (absent counts as 0), adds the increment and writes it back.
 int32_t addToCounter(int32_t index, int32_t increment);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/scoped_handles.h"
 #include "config/value_name.h"
 
 ValueRef integerRef(int32_t& value) {
@@ -62,10 +63,13 @@ void writeBinary(HKEY key, int32_t group, int32_t index, float source) {
 
 bool readString(HKEY key, int32_t group, int32_t index, char* buffer, uint32_t capacity) {
     if (capacity == 0) return false;
-    char data[1024];  // the largest setting holds a path of MAX_PATH characters
-    DWORD size = capacity < sizeof data ? capacity : sizeof data;
-    if (RegQueryValueExA(key, valueName(group, index).text, nullptr, nullptr, reinterpret_cast<BYTE*>(data),
-                         &size) != ERROR_SUCCESS)
+    // The largest setting holds a path of MAX_PATH characters; one byte more
+    // leaves room for the terminator that unterminated data gets.
+    constexpr DWORD longestValue = 1024;
+    char data[longestValue + 1];
+    DWORD size = capacity < longestValue ? capacity : longestValue;
+    if (RegQueryValueExA(key, valueName(group, index).text, nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size) !=
+        ERROR_SUCCESS)
         return false;
     // Data that ends without a terminator needs room for one.
     bool terminated = size > 0 && std::memchr(data, '\0', size) != nullptr;
@@ -83,26 +87,30 @@ void writeString(HKEY key, int32_t group, int32_t index, const char* text, uint3
 
 void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const ValueRef& reference) {
     if (reference.integer != nullptr) {
-        if (write) writeDword(key, group, index, *reference.integer);
-        else readDword(key, group, index, *reference.integer);
+        if (write)
+            writeDword(key, group, index, *reference.integer);
+        else
+            readDword(key, group, index, *reference.integer);
     } else if (reference.binary != nullptr) {
-        if (write) writeBinary(key, group, index, *reference.binary);
-        else readBinary(key, group, index, *reference.binary);
+        if (write)
+            writeBinary(key, group, index, *reference.binary);
+        else
+            readBinary(key, group, index, *reference.binary);
     } else if (reference.text != nullptr && reference.capacity > 0) {
         uint32_t size = uint32_t(strnlen(reference.text, reference.capacity - 1)) + 1;
-        if (write) writeString(key, group, index, reference.text, size);
-        else readString(key, group, index, reference.text, reference.capacity);
+        if (write)
+            writeString(key, group, index, reference.text, size);
+        else
+            readString(key, group, index, reference.text, reference.capacity);
     }
 }
 
-bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index,
-                     const ValueRef& reference) {
-    HKEY key = nullptr;
-    LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr)
-                        : RegOpenKeyExA(root, path, 0, KEY_READ, &key);
+bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index, const ValueRef& reference) {
+    ScopedKey key;
+    LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.receive(), nullptr)
+                        : RegOpenKeyExA(root, path, 0, KEY_READ, key.receive());
     if (opened != ERROR_SUCCESS) return false;
-    exchangeValue(write, key, group, index, reference);
-    RegCloseKey(key);
+    exchangeValue(write, key.get(), group, index, reference);
     return true;
 }
 

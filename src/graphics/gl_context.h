@@ -12,6 +12,22 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat);
 // attempted when the first step fails.
 bool releaseGlContext(HDC dc, HGLRC context);
 
+// Owns a rendering context: when it goes, no context is current on its device
+// context and the context is deleted, even when making none current fails.
+class ScopedGlContext {
+public:
+    ScopedGlContext(HDC dc, HGLRC context) : dc_(dc), context_(context) {}
+    ScopedGlContext(ScopedGlContext&& other) noexcept : dc_(other.dc_), context_(other.context_) {
+        other.context_ = nullptr;
+    }
+    ScopedGlContext& operator=(ScopedGlContext&&) = delete;
+    ~ScopedGlContext();
+
+private:
+    HDC dc_;
+    HGLRC context_;
+};
+
 // The system calls behind both, and the one that presents a frame, replaceable
 // by tests that need a driver that answers differently or want to see a frame
 // before it is presented.

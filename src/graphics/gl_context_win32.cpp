@@ -4,7 +4,7 @@
 #include "graphics/pixel_format.h"
 
 GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
-                                        wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
+                                         wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
 
 namespace {
 
@@ -56,6 +56,12 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat) {
     if (pixelFormat != nullptr) *pixelFormat = index;
     *context = glContextFunctions.createContext(dc);
     return *context != nullptr && glContextFunctions.makeCurrent(dc, *context);
+}
+
+ScopedGlContext::~ScopedGlContext() {
+    if (context_ == nullptr) return;
+    glContextFunctions.makeCurrent(dc_, nullptr);
+    glContextFunctions.deleteContext(context_);
 }
 
 bool releaseGlContext(HDC dc, HGLRC context) {

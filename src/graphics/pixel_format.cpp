@@ -11,8 +11,10 @@ int32_t pixelFormatScore(const PixelFormatRecord& format) {
     int32_t colour = format.colourBits;
     int32_t score = colour + 2 * int32_t(format.depthBits);
     if (colour > 16) score += (16 - colour) / 2;
-    if ((format.flags & genericFormat) == 0) score += 2000;
-    else if ((format.flags & genericAccelerated) != 0) score += 1000;
+    if ((format.flags & genericFormat) == 0)
+        score += 2000;
+    else if ((format.flags & genericAccelerated) != 0)
+        score += 1000;
     return score;
 }
 

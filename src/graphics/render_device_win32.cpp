@@ -42,8 +42,10 @@ GLuint uploadTexture(const Image& image) {
 }
 
 void setArray(GLenum array, bool on) {
-    if (on) glEnableClientState(array);
-    else glDisableClientState(array);
+    if (on)
+        glEnableClientState(array);
+    else
+        glDisableClientState(array);
 }
 
 }  // namespace
@@ -90,8 +92,10 @@ HRESULT RenderDevice::loadMatrix(const float* matrix) {
 }
 
 HRESULT RenderDevice::setCapability(GLenum capability, bool on) {
-    if (on) glEnable(capability);
-    else glDisable(capability);
+    if (on)
+        glEnable(capability);
+    else
+        glDisable(capability);
     return S_OK;
 }
 

@@ -39,21 +39,24 @@ void writeInt32(uint8_t* to, int32_t value) { std::memcpy(to, &value, sizeof val
 // Copies count bytes to to, or zeros when there is nothing to copy from.
 void copyOrZero(uint8_t* to, const uint8_t* from, uint64_t count) {
     if (count == 0) return;
-    if (from != nullptr) std::memcpy(to, from, size_t(count));
-    else std::memset(to, 0, size_t(count));
+    if (from != nullptr)
+        std::memcpy(to, from, size_t(count));
+    else
+        std::memset(to, 0, size_t(count));
 }
 
 // A buffer with capacity above 0 stores length elements, so length must fit.
-bool lengthFits(int32_t capacity, int32_t length) {
-    return capacity <= 0 || (length >= 0 && length <= capacity);
-}
+bool lengthFits(int32_t capacity, int32_t length) { return capacity <= 0 || (length >= 0 && length <= capacity); }
 
 int32_t zlibResult(int status) {
     switch (status) {
-    case Z_MEM_ERROR: return results::outOfMemory;
-    case Z_BUF_ERROR:
-    case Z_DATA_ERROR: return results::invalidArgument;
-    default: return results::failed;
+        case Z_MEM_ERROR:
+            return results::outOfMemory;
+        case Z_BUF_ERROR:
+        case Z_DATA_ERROR:
+            return results::invalidArgument;
+        default:
+            return results::failed;
     }
 }
 
@@ -93,8 +96,8 @@ int32_t Streamable::loadPacked(const uint8_t* data, uint32_t size) {
     if (unpacked == nullptr) return results::outOfMemory;
     uLongf unpackedLength = uLongf(room);
     int status = uncompress(unpacked, &unpackedLength, payload, payloadSize);
-    int32_t result = status == Z_OK ? serialize(false, unpacked, uint32_t(unpackedLength), nullptr, false)
-                                    : zlibResult(status);
+    int32_t result =
+        status == Z_OK ? serialize(false, unpacked, uint32_t(unpackedLength), nullptr, false) : zlibResult(status);
     std::free(unpacked);
     return result;
 }
@@ -121,8 +124,7 @@ int32_t ArrayBuffer::serialize(bool store, uint8_t* buffer, uint32_t size, int32
 }
 
 int32_t ArrayBuffer::store(uint8_t* buffer, uint32_t size) const {
-    if (buffer == nullptr || !lengthFits(capacity, length) || serializedSize() > size)
-        return results::invalidArgument;
+    if (buffer == nullptr || !lengthFits(capacity, length) || serializedSize() > size) return results::invalidArgument;
     writeInt32(buffer, capacity);
     writeInt32(buffer + 4, growStep);
     writeInt32(buffer + 8, length);

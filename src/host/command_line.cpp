@@ -62,28 +62,28 @@ CommandLine parseCommandLine(const char* commandLine, ForegroundWindowQuery fore
     if (*p == '/' || *p == '-') ++p;
 
     switch (std::tolower(static_cast<unsigned char>(*p))) {
-    case 'p':
-        result.mode = Preview;
-        result.window = readWindowHandle(skipBlanksAndColons(p + 1));
-        break;
-    case 'a':
-        result.mode = ChangePassword;
-        result.window = readWindowHandle(skipBlanksAndColons(p + 1));
-        break;
-    case 's':
-        result.mode = FullScreen;
-        break;
-    case 'c': {
-        const char* rest = skipBlanksAndColons(p + 1);
-        result.window = *rest == '\0' ? foregroundWindow() : readWindowHandle(rest);
-        break;
-    }
-    case 'w':
-        result.mode = Windowed;
-        readWindowSize(skipBlanksAndColons(p + 1), result);
-        break;
-    default:  // 'g' and every other character open the settings
-        break;
+        case 'p':
+            result.mode = Preview;
+            result.window = readWindowHandle(skipBlanksAndColons(p + 1));
+            break;
+        case 'a':
+            result.mode = ChangePassword;
+            result.window = readWindowHandle(skipBlanksAndColons(p + 1));
+            break;
+        case 's':
+            result.mode = FullScreen;
+            break;
+        case 'c': {
+            const char* rest = skipBlanksAndColons(p + 1);
+            result.window = *rest == '\0' ? foregroundWindow() : readWindowHandle(rest);
+            break;
+        }
+        case 'w':
+            result.mode = Windowed;
+            readWindowSize(skipBlanksAndColons(p + 1), result);
+            break;
+        default:  // 'g' and every other character open the settings
+            break;
     }
     return result;
 }

@@ -15,8 +15,8 @@ struct FileStart {
 
 FileStart readWholeFile(const char* path, uint32_t maxBytes) {
     FileStart result;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return result;
     result.fileSize = GetFileSize(file, nullptr);
     uint32_t wanted = result.fileSize < maxBytes ? result.fileSize : maxBytes;

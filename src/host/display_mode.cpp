@@ -23,11 +23,11 @@ DisplaySwitchResult switched() {
 }  // namespace
 
 ByteString displayChangeReport(int32_t resultCode, const DisplayModeRecord& mode) {
-    const char* format = resultCode == display_change::restart
-                             ? "You must change your video mode to %dx%dx%d %dHz and then restart\n"
-                         : resultCode == display_change::badMode ? "The video mode %dx%dx%d %dHz is not supported\n"
-                         : resultCode == display_change::failed  ? "Hardware failed to change to %dx%dx%d %dHz\n"
-                                                                 : "Failed to change to %dx%dx%d %dHz - unknown reason\n";
+    const char* format =
+        resultCode == display_change::restart   ? "You must change your video mode to %dx%dx%d %dHz and then restart\n"
+        : resultCode == display_change::badMode ? "The video mode %dx%dx%d %dHz is not supported\n"
+        : resultCode == display_change::failed  ? "Hardware failed to change to %dx%dx%d %dHz\n"
+                                                : "Failed to change to %dx%dx%d %dHz - unknown reason\n";
     char text[160];
     std::snprintf(text, sizeof text, format, int(mode.width), int(mode.height), int(mode.bits), int(mode.refresh));
     return ByteString(text);

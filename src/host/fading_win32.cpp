@@ -1,12 +1,13 @@
-#include "common/system_clock.h"
+#include "common/frame_timer.h"
 #include "common/message_box.h"
+#include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "common/system_library.h"
 #include "host/fade.h"
-#include "common/frame_timer.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
+#include "saver/saver_base.h"
 
 namespace {
 
@@ -37,27 +38,25 @@ bool replaceWindow(SaverRun& run) {
                        ScrambledText(scrambled::fadeReplaceFailedCaption).text(), MB_ICONWARNING);
         return false;
     }
-    HDC oldDc = run.dc;
-    run.dc = GetDC(saverWindow);
-    theSaver->attachWindow(saverWindow, run.dc);
-    theSaver->renderFrame(saverWindow, run.dc);
+    WindowDc oldDc = std::move(run.dc);
+    run.dc = WindowDc(saverWindow);
+    theSaver->attachWindow(saverWindow, run.dc.get());
+    theSaver->renderFrame(saverWindow, run.dc.get());
     ShowWindow(saverWindow, run.showCommand);
-    ReleaseDC(old, oldDc);
-    DestroyWindow(old);
+    oldDc.reset();
     ShowWindow(old, SW_HIDE);
+    DestroyWindow(old);
     return true;
 }
 
 }  // namespace
 
 BOOL setLayerAlpha(HMODULE module, HWND window, int32_t opacity) {
-    HMODULE loaded = module == nullptr ? loadSystemLibrary(layerLibrary) : nullptr;
-    if (module == nullptr && loaded == nullptr) return 1;
-    auto setAttributes = libraryFunction<SetLayeredWindowAttributesFunction>(module != nullptr ? module : loaded,
+    ScopedLibrary loaded(module == nullptr ? loadSystemLibrary(layerLibrary) : nullptr);
+    if (module == nullptr && !loaded) return 1;
+    auto setAttributes = libraryFunction<SetLayeredWindowAttributesFunction>(module != nullptr ? module : loaded.get(),
                                                                              "SetLayeredWindowAttributes");
-    BOOL result = setAttributes != nullptr ? setAttributes(window, 0, BYTE(opacity), LWA_ALPHA) : 0;
-    if (loaded != nullptr) FreeLibrary(loaded);
-    return result;
+    return setAttributes != nullptr ? setAttributes(window, 0, BYTE(opacity), LWA_ALPHA) : 0;
 }
 
 void removeLayeredStyle(HWND window) {
@@ -65,24 +64,24 @@ void removeLayeredStyle(HWND window) {
 }
 
 void prepareFade() {
-    theSaver->layerModule = loadSystemLibrary(layerLibrary);
-    if (theSaver->layerModule == nullptr) {
+    theSaver->layerModule.reset(loadSystemLibrary(layerLibrary));
+    if (!theSaver->layerModule) {
         theSaver->blendOnOpen = 0;
         theSaver->layerAlpha = opaque;
         return;
     }
     theSaver->layerAlpha = 1;
-    setLayerAlpha(theSaver->layerModule, saverWindow, 1);
+    setLayerAlpha(theSaver->layerModule.get(), saverWindow, 1);
 }
 
 bool fadeStep(SaverRun& run) {
-    static FrameTimer fadeTimer(systemClock);  // starts at the first fade step and lives with the process
-    theSaver->layerAlpha = fadeOpacity(fadeTimer.elapsedSeconds());
+    if (!run.fadeTimer) run.fadeTimer.emplace(systemClock);
+    theSaver->layerAlpha = fadeOpacity(run.fadeTimer->elapsedSeconds());
     if (theSaver->layerAlpha < opaque) {
-        setLayerAlpha(theSaver->layerModule, saverWindow, theSaver->layerAlpha);
+        setLayerAlpha(theSaver->layerModule.get(), saverWindow, theSaver->layerAlpha);
         return true;
     }
     theSaver->blendOnOpen = 0;
-    setLayerAlpha(theSaver->layerModule, saverWindow, opaque);
+    setLayerAlpha(theSaver->layerModule.get(), saverWindow, opaque);
     return replaceWindow(run);
 }

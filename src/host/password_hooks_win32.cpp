@@ -1,5 +1,6 @@
 #include "host/password_hooks.h"
 
+#include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_library.h"
@@ -16,18 +17,15 @@ int verifyPassword(HWND window) {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
     if (systemSeams.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
-    HMODULE library = systemSeams.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text());
-    if (library == nullptr) return 1;
-    auto entry = libraryFunction<VerifyEntry>(library, ScrambledText(scrambled::verifyEntryName).text());
-    int result = entry != nullptr ? entry(window) : 1;
-    FreeLibrary(library);
-    return result;
+    ScopedLibrary library(systemSeams.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text()));
+    if (!library) return 1;
+    auto entry = libraryFunction<VerifyEntry>(library.get(), ScrambledText(scrambled::verifyEntryName).text());
+    return entry != nullptr ? entry(window) : 1;
 }
 
 void changePassword(HWND parent) {
-    HMODULE library = systemSeams.loadLibrary(ScrambledText(scrambled::changeLibraryName).text());
-    if (library == nullptr) return;
-    auto entry = libraryFunction<ChangeEntry>(library, ScrambledText(scrambled::changeEntryName).text());
+    ScopedLibrary library(systemSeams.loadLibrary(ScrambledText(scrambled::changeLibraryName).text()));
+    if (!library) return;
+    auto entry = libraryFunction<ChangeEntry>(library.get(), ScrambledText(scrambled::changeEntryName).text());
     if (entry != nullptr) entry(ScrambledText(scrambled::changeArgumentText).text(), parent, 0, nullptr);
-    FreeLibrary(library);
 }

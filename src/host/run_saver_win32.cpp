@@ -1,15 +1,15 @@
 // runSaver: the whole life of the saver in the Preview, FullScreen and Windowed
 // modes, from loading the settings to the counters written at the end.
 
-#include "common/system_clock.h"
+#include "common/frame_timer.h"
 #include "common/message_box.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "config/settings_store.h"
-#include "common/frame_timer.h"
+#include "host/saver_window.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
-#include "host/saver_window.h"
 
 namespace {
 
@@ -44,34 +44,48 @@ bool bringRunningSaverToFront() {
 bool shapeWindow(HWND parent, WindowShape& shape) {
     DWORD layered = theSaver->blendOnOpen ? WS_EX_LAYERED : 0;
     switch (runMode) {
-    case Preview: {
-        RECT client;
-        if (parent == nullptr || !IsWindow(parent) || !GetClientRect(parent, &client)) return false;
-        shape = {"Preview", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, client.left, client.top,
-                 client.right - client.left, client.bottom - client.top, parent};
-        return true;
-    }
-    case Windowed:
-        // A size that is missing, zero or negative takes the default.
-        if (windowWidth <= 0) windowWidth = 640;
-        if (windowHeight <= 0) windowHeight = 480;
-        shape = {productName, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, layered, CW_USEDEFAULT,
-                 CW_USEDEFAULT, windowWidth, windowHeight, nullptr};
-        return true;
-    default:
-        if (bringRunningSaverToFront()) return false;
-        shape = {productName, WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, WS_EX_TOPMOST | layered, 0, 0,
-                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr};
-        if (theSaver->useDisplayMode != 1) return true;
-        if (!switchDisplayMode(theSaver->displayWidth, theSaver->displayHeight, theSaver->displayBits,
-                               theSaver->displayRefresh)) {
-            showMessageBox(parent, ScrambledText(scrambled::displaySwitchFailedText).text(), productName,
-                           MB_ICONWARNING);
-            return false;
+        case Preview: {
+            RECT client;
+            if (parent == nullptr || !IsWindow(parent) || !GetClientRect(parent, &client)) return false;
+            shape = {"Preview",
+                     WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                     0,
+                     client.left,
+                     client.top,
+                     client.right - client.left,
+                     client.bottom - client.top,
+                     parent};
+            return true;
         }
-        shape.width = theSaver->displayWidth;
-        shape.height = theSaver->displayHeight;
-        return true;
+        case Windowed:
+            // A size that is missing, zero or negative takes the default.
+            if (windowWidth <= 0) windowWidth = 640;
+            if (windowHeight <= 0) windowHeight = 480;
+            shape = {productName,   WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                     layered,       CW_USEDEFAULT,
+                     CW_USEDEFAULT, windowWidth,
+                     windowHeight,  nullptr};
+            return true;
+        default:
+            if (bringRunningSaverToFront()) return false;
+            shape = {productName,
+                     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                     WS_EX_TOPMOST | layered,
+                     0,
+                     0,
+                     GetSystemMetrics(SM_CXSCREEN),
+                     GetSystemMetrics(SM_CYSCREEN),
+                     nullptr};
+            if (theSaver->useDisplayMode != 1) return true;
+            if (!switchDisplayMode(theSaver->displayWidth, theSaver->displayHeight, theSaver->displayBits,
+                                   theSaver->displayRefresh)) {
+                showMessageBox(parent, ScrambledText(scrambled::displaySwitchFailedText).text(), productName,
+                               MB_ICONWARNING);
+                return false;
+            }
+            shape.width = theSaver->displayWidth;
+            shape.height = theSaver->displayHeight;
+            return true;
     }
 }
 
@@ -85,12 +99,6 @@ void setScreenSaverRunning(BOOL running) {
     if (runMode == FullScreen) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running, nullptr, 0);
 }
 
-void freeLayerModule() {
-    if (theSaver->layerModule == nullptr) return;
-    FreeLibrary(theSaver->layerModule);
-    theSaver->layerModule = nullptr;
-}
-
 // Empties the queue; false once the quit message has arrived.
 bool dispatchMessages() {
     MSG message;
@@ -102,13 +110,11 @@ bool dispatchMessages() {
     return true;
 }
 
-bool fading() {
-    return runMode != Preview && theSaver->blendOnOpen && theSaver->layerAlpha < 255;
-}
+bool fading() { return runMode != Preview && theSaver->blendOnOpen && theSaver->layerAlpha < 255; }
 
-void paceThisFrame() {
-    static FrameTimer pacingTimer(systemClock);  // starts at the first paced frame and lives with the process
-    paceFrame(pacingTimer, theSaver->frameRateIndex);
+void paceThisFrame(SaverRun& run) {
+    if (!run.pacingTimer) run.pacingTimer.emplace(systemClock);
+    paceFrame(*run.pacingTimer, theSaver->frameRateIndex);
 }
 
 // The main loop; false when it ended because the faded-in window could not be replaced.
@@ -119,9 +125,9 @@ bool runFrames(SaverRun& run) {
             continue;
         }
         if (fading() && !fadeStep(run)) return false;
-        paceThisFrame();
+        paceThisFrame(run);
         theSaver->startMusic();
-        if (theSaver->renderFrame(saverWindow, run.dc) < 0) break;
+        if (theSaver->renderFrame(saverWindow, run.dc.get()) < 0) break;
         Sleep(0);
     }
     return true;
@@ -137,14 +143,16 @@ void discardSaverWindow() {
 
 // Ends a run whose saver object did not initialise.
 void endEarly(SaverRun& run) {
-    freeLayerModule();
-    ReleaseDC(saverWindow, run.dc);
+    theSaver->layerModule.reset();
+    run.dc.reset();
     setScreenSaverRunning(FALSE);
     restoreDisplayMode();
     discardSaverWindow();
 }
 
 void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
+    closeRequested = false;
+    exitRules = ExitRules();
     WindowShape shape;
     if (!shapeWindow(parent, shape)) return;
     theSaver->suspended = true;
@@ -157,17 +165,17 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
     }
     if (theSaver->blendOnOpen) prepareFade();
     setScreenSaverRunning(TRUE);
-    SaverRun run = {parent, showCommand, GetDC(saverWindow)};
-    if (theSaver->initialize(saverWindow, run.dc) < 0) return endEarly(run);
+    SaverRun run = {parent, showCommand, WindowDc(saverWindow), {}, {}};
+    if (theSaver->initialize(saverWindow, run.dc.get()) < 0) return endEarly(run);
 
     theSaver->notReady = false;
     if (runMode != Preview) SetForegroundWindow(saverWindow);
     ShowWindow(saverWindow, showCommand);
     bool replaced = runFrames(run);
 
-    freeLayerModule();
-    theSaver->shutdown(saverWindow, run.dc);
-    ReleaseDC(saverWindow, run.dc);
+    theSaver->layerModule.reset();
+    theSaver->shutdown(saverWindow, run.dc.get());
+    run.dc.reset();
     setScreenSaverRunning(FALSE);
     restoreDisplayMode();
     if (replaced) {

@@ -5,22 +5,28 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
+#include "common/frame_timer.h"
+#include "common/scoped_handles.h"
 #include "host/exit_rules.h"
 #include "saver/run_state.h"
 
 constexpr const char* saverClassName = "WindowsScreenSaverClass";
 constexpr UINT passwordCheckMessage = 0x8000;
 
-extern DWORD windowCreateTick;    // GetTickCount at the last WM_CREATE: the grace period starts there
-extern bool closeRequested;       // user input asked a full-screen saver to end; never reset
-extern ExitRules exitRules;       // the input rules and their state (password dialog, mouse moves)
+extern DWORD windowCreateTick;  // GetTickCount at the last WM_CREATE: the grace period starts there
+extern bool closeRequested;     // user input asked a full-screen saver to end; cleared when a run starts
+extern ExitRules exitRules;     // the input rules and their state (password dialog, mouse moves); fresh each run
 
-// What the main loop holds for the current saver window.
+// What the main loop holds for the current saver window, and the timers of this
+// run: each starts at its first use, so every run starts them afresh.
 struct SaverRun {
     HWND parent;
     int showCommand;
-    HDC dc;
+    WindowDc dc;
+    std::optional<FrameTimer> pacingTimer;
+    std::optional<FrameTimer> fadeTimer;
 };
 
 void runSaver(HWND parent, int showCommand);

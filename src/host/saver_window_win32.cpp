@@ -4,10 +4,11 @@
 
 #include <windowsx.h>
 
-#include "saver/run_state.h"
+#include "common/scoped_handles.h"
 #include "host/password_hooks.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 
 DWORD windowCreateTick = 0;
 bool closeRequested = false;
@@ -44,45 +45,44 @@ bool passwordConfirmed(HWND window) {
 
 void closeFullScreen(HWND window) {
     switch (decideClose(closeRequested, exitRules.passwordDialogOpen, GetTickCount(), windowCreateTick)) {
-    case CloseDecision::DestroyNow:
-        DestroyWindow(window);
-        break;
-    case CloseDecision::AskPassword:
-        if (passwordConfirmed(window)) DestroyWindow(window);
-        break;
-    case CloseDecision::Ignore:
-        break;
+        case CloseDecision::DestroyNow:
+            DestroyWindow(window);
+            break;
+        case CloseDecision::AskPassword:
+            if (passwordConfirmed(window)) DestroyWindow(window);
+            break;
+        case CloseDecision::Ignore:
+            break;
     }
 }
 
 // Returns true when the system command is swallowed.
 bool handleSystemCommand(WPARAM command, LPARAM lParam) {
     switch (command) {
-    case SC_CLOSE:
-    case SC_SCREENSAVE:
-    case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-        return true;
-    case SC_MONITORPOWER:
-        if (lParam == 1 || lParam == 2) {
-            theSaver->suspended = true;
-            theSaver->displayPoweredDown();
-            theSaver->stopMusicForPowerDown();
-        } else {
-            theSaver->suspended = false;
-        }
-        return false;
-    default:
-        return false;
+        case SC_CLOSE:
+        case SC_SCREENSAVE:
+        case SC_NEXTWINDOW:
+        case SC_PREVWINDOW:
+            return true;
+        case SC_MONITORPOWER:
+            if (lParam == 1 || lParam == 2) {
+                theSaver->suspended = true;
+                theSaver->displayPoweredDown();
+                theSaver->stopMusicForPowerDown();
+            } else {
+                theSaver->suspended = false;
+            }
+            return false;
+        default:
+            return false;
     }
 }
 
 void paintWindow() {
     // Wine paints minimised windows too; that must not wake a minimised saver.
     if (!IsIconic(saverWindow)) theSaver->suspended = false;
-    HDC dc = GetDC(saverWindow);
-    theSaver->paint(saverWindow, dc);
-    ReleaseDC(saverWindow, dc);
+    WindowDc dc(saverWindow);
+    theSaver->paint(saverWindow, dc.get());
 }
 
 }  // namespace
@@ -91,54 +91,54 @@ LRESULT SaverBase::handleWindowMessage(HWND window, UINT message, WPARAM wParam,
     if (filterWindowMessage(window, message, wParam, lParam) == 1) return 1;
     bool fullScreen = runMode == FullScreen;
     switch (message) {
-    case WM_CREATE:
-        windowCreateTick = GetTickCount();
-        break;
-    case WM_DESTROY:
-        if (window == saverWindow) PostQuitMessage(0);
-        break;
-    case WM_SIZE:
-        if (runMode == Windowed) {
-            suspended = wParam == SIZE_MINIMIZED;
-            resize(window);
-        }
-        break;
-    case WM_ACTIVATE:
-    case WM_ACTIVATEAPP:
-        if (wParam == 0) respondTo(window, InputEvent::Deactivated);
-        break;
-    case WM_PAINT:
-        if (notReady) return 0;
-        paintWindow();
-        break;
-    case WM_CLOSE:
-        if (!fullScreen) break;
-        closeFullScreen(window);
-        return 0;
-    case WM_SETCURSOR:
-        if (!fullScreen || exitRules.passwordDialogOpen) break;
-        SetCursor(nullptr);
-        return 1;
-    case WM_KEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        respondTo(window, InputEvent::KeyOrButtonDown);
-        break;
-    case WM_KEYUP:
-        if (wParam == VK_ESCAPE) respondTo(window, InputEvent::EscapeReleased);
-        break;
-    case WM_MOUSEMOVE:
-        respondTo(window, InputEvent::MouseMoved, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        break;
-    case WM_SYSCOMMAND:
-        if (fullScreen && handleSystemCommand(wParam, lParam)) return 0;
-        break;
-    case mciErrorNotification:
-        onMusicError(lParam);
-        break;
-    case passwordCheckMessage:
-        return verifyPassword(window);
+        case WM_CREATE:
+            windowCreateTick = GetTickCount();
+            break;
+        case WM_DESTROY:
+            if (window == saverWindow) PostQuitMessage(0);
+            break;
+        case WM_SIZE:
+            if (runMode == Windowed) {
+                suspended = wParam == SIZE_MINIMIZED;
+                resize(window);
+            }
+            break;
+        case WM_ACTIVATE:
+        case WM_ACTIVATEAPP:
+            if (wParam == 0) respondTo(window, InputEvent::Deactivated);
+            break;
+        case WM_PAINT:
+            if (notReady) return 0;
+            paintWindow();
+            break;
+        case WM_CLOSE:
+            if (!fullScreen) break;
+            closeFullScreen(window);
+            return 0;
+        case WM_SETCURSOR:
+            if (!fullScreen || exitRules.passwordDialogOpen) break;
+            SetCursor(nullptr);
+            return 1;
+        case WM_KEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            respondTo(window, InputEvent::KeyOrButtonDown);
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_ESCAPE) respondTo(window, InputEvent::EscapeReleased);
+            break;
+        case WM_MOUSEMOVE:
+            respondTo(window, InputEvent::MouseMoved, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            break;
+        case WM_SYSCOMMAND:
+            if (fullScreen && handleSystemCommand(wParam, lParam)) return 0;
+            break;
+        case mciErrorNotification:
+            onMusicError(lParam);
+            break;
+        case passwordCheckMessage:
+            return verifyPassword(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -9,10 +9,10 @@
 
 #include "config/settings_dialog.h"
 #include "host/crash_log.h"
-#include "saver/run_state.h"
 #include "host/password_hooks.h"
 #include "host/saver_window.h"
 #include "life/life_effect.h"
+#include "saver/run_state.h"
 
 namespace {
 
@@ -36,16 +36,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
         return E_OUTOFMEMORY;
     }
     switch (runMode) {
-    case ChangePassword:
-        changePassword(parentWindow);
-        break;
-    case Configure:
-        showCrashLog();
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), parentWindow, settingsDialogProc, 0);
-        break;
-    default:
-        runSaver(parentWindow, showCommand);
-        break;
+        case ChangePassword:
+            changePassword(parentWindow);
+            break;
+        case Configure:
+            showCrashLog();
+            DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), parentWindow, settingsDialogProc, 0);
+            break;
+        default:
+            runSaver(parentWindow, showCommand);
+            break;
     }
     delete theSaver;
     theSaver = nullptr;

@@ -19,9 +19,9 @@ void LifeEffect::resetSettings(HWND, int32_t) {
 }
 
 void LifeEffect::exchangeSettings(HWND, int32_t save, HKEY key, int32_t group, int32_t firstIndex) {
-    int32_t* const settingsInIndexOrder[] = {&youngColour,  &midColour,      &oldColour,
-                                             &randomColours, &effectSize,     &animationSpeed,
-                                             &drawOutlined,  &drawRounded,    &backgroundColour};
+    int32_t* const settingsInIndexOrder[] = {&youngColour,   &midColour,   &oldColour,
+                                             &randomColours, &effectSize,  &animationSpeed,
+                                             &drawOutlined,  &drawRounded, &backgroundColour};
     int32_t index = firstIndex;
     for (int32_t* setting : settingsInIndexOrder)
         SettingsStore::exchangeValue(save != 0, key, group, index++, integerRef(*setting));

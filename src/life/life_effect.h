@@ -1,11 +1,15 @@
 #pragma once
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
+#include <optional>
+
+#include "common/frame_timer.h"
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
-#include "saver/saver_base.h"
 #include "life/life_grid.h"
+#include "life/overlays.h"
 #include "life/slider_bindings.h"
+#include "saver/saver_base.h"
 
 class LifeEffect : public SaverBase {
 public:
@@ -37,7 +41,8 @@ public:
     void buildColours();
 
     LifeGrid grid;
-    HDC deviceContext = nullptr;  // where glContext was made current; null when none
+    std::optional<FrameTimer> stepTimer;  // started by the run's first frame
+    HDC deviceContext = nullptr;          // where glContext was made current; null when none
     HGLRC glContext = nullptr;
 
     // The frame-rate and date/time overlays over the cells, with the font that
@@ -52,6 +57,9 @@ public:
     void endOverlay();
     // Deletes the font texture while the effect's context is current.
     void releaseFontTexture();
+    // The frame count with its timer, started by the first frame-rate overlay drawn.
+    std::optional<FrameTimer> frameRateTimer;
+    FrameRateCount frameRateCount;
     Image fontImage;
     RenderDevice renderDevice;
 

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "common/frame_timer.h"
 #include "common/system_clock.h"
 #include "graphics/gl_context.h"
-#include "common/frame_timer.h"
-#include "saver/run_state.h"
 #include "life/life_effect.h"
+#include "saver/run_state.h"
 
 LifeEffect::~LifeEffect() {
     // shutdown releases the context; a run that ended because a window could
@@ -28,6 +28,10 @@ HRESULT LifeEffect::initialize(HWND window, HDC dc) {
     RECT client = {};
     GetClientRect(window, &client);
     srand(GetTickCount());
+    // The timers start again with the run's first frame.
+    stepTimer.reset();
+    frameRateTimer.reset();
+    frameRateCount = FrameRateCount();
     grid.setLayout(gridLayout(effectSize, client.right - client.left, runMode == Preview));
     grid.stepInterval = stepIntervalFor(animationSpeed);
     if (!grid.allocate()) return E_OUTOFMEMORY;
@@ -40,9 +44,9 @@ HRESULT LifeEffect::initialize(HWND window, HDC dc) {
 void LifeEffect::buildColours() { grid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand); }
 
 HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
-    static FrameTimer stepTimer(systemClock);  // for the whole process, started by the first frame
-    if (stepTimer.elapsedSeconds() > grid.stepInterval) {
-        stepTimer.restart();  // the interval runs from the start of one generation
+    if (!stepTimer) stepTimer.emplace(systemClock);
+    if (stepTimer->elapsedSeconds() > grid.stepInterval) {
+        stepTimer->restart();  // the interval runs from the start of one generation
         if (grid.computeGeneration(rand)) buildColours();
     }
     paint(window, dc);

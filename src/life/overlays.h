@@ -8,7 +8,7 @@
 namespace overlay_layout {
 constexpr float width = 100.0f;
 constexpr float height = 50.0f;
-constexpr float frameRateX = 1.0f;     // the frame rate starts here, top left
+constexpr float frameRateX = 1.0f;      // the frame rate starts here, top left
 constexpr float dateTimeRight = 99.0f;  // the date and the time end here, top right
 constexpr float upperLineY = 48.0f;
 constexpr float lowerLineY = 47.0f;

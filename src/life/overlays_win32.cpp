@@ -3,16 +3,14 @@
 
 #include <GL/gl.h>
 
-#include "common/system_clock.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
 #include "life/life_effect.h"
 #include "life/overlay_calls.h"
 
-std::optional<FrameTimer> frameRateTimer;
-FrameRateCount frameRateCount;
 DateTimeFunctions dateTimeFunctions = {GetLocalTime, GetDateFormatA, GetTimeFormatA};
 
 namespace {
@@ -64,8 +62,8 @@ void LifeEffect::drawFrameRate() {
     if (frameRateCount.countFrame(frameRateTimer->elapsedSeconds())) frameRateTimer->restart();
     if (!beginOverlay()) return;
     ScrambledText format(scrambled::frameRateFormat);
-    renderDevice.drawText(overlay_layout::frameRateX, overlay_layout::upperLineY, text_alignment::left,
-                          format.text(), int(frameRateCount.shownFrameRate));
+    renderDevice.drawText(overlay_layout::frameRateX, overlay_layout::upperLineY, text_alignment::left, format.text(),
+                          int(frameRateCount.shownFrameRate));
     endOverlay();
 }
 

@@ -69,12 +69,12 @@ void redraw(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | R
 int32_t LifeEffect::beforeDialogMessage(HWND, UINT message, WPARAM, LPARAM) {
     if (message != UM_BUILDPAGES) return 0;
     if (pageSet.pageCount < maxPages) pageSet.addPage(pageTemplateId, pageCaption);
-    pageSet.selectPage(pageSet.findPageIndex(pageCaption));
+    pageSet.selectPage(pageSet.findPageIndex(pageTemplateId));
     return 0;
 }
 
 INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    HWND page = pageSet.findPage(pageCaption);
+    HWND page = pageSet.findPage(pageTemplateId);
     if (message == UM_BUILDPAGES) {
         setUpSettingsPage(page);
         return 0;
@@ -84,36 +84,37 @@ INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam,
         sliderBindings.applySliders();
         return 1;
     }
-    if (pageSet.findPageIndex(pageCaption) != pageSet.currentPage) return 0;
+    if (pageSet.findPageIndex(pageTemplateId) != pageSet.currentPage) return 0;
 
     switch (message) {
-    case WM_PAINT:
-        // Only the page's own paint: another window's device context would put
-        // the swatches in the wrong place.
-        if (window != page) return 0;
-        for (const auto& swatch : swatches) paintSwatch(page, dialogPaintDc, swatch.controlId, this->*swatch.colour);
-        return 0;
-    case WM_COMMAND: {
-        if (window != page) return 0;
-        const int controlId = LOWORD(wParam);
-        for (const auto& swatch : swatches)
-            if (controlId == swatch.controlId) {
-                this->*swatch.colour = pickColour(page, this->*swatch.colour);
-                redraw(page);
-            }
-        if (controlId == outlinedBox) drawOutlined = readCheck(page, outlinedBox);
-        if (controlId == randomBox) randomColours = readCheck(page, randomBox);
-        if (controlId == roundedBox) drawRounded = readCheck(page, roundedBox);
-        if (controlId == rulesButton) showMessageBox(window, rulesText, "Vivarell Rules", MB_OK);
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        for (const auto& swatch : swatches) showHandCursorOver(GetDlgItem(page, swatch.controlId));
-        if (message == WM_LBUTTONUP)
-            for (const auto& swatch : swatches) clickIfCursorOver(page, swatch.controlId);
-        return 0;
+        case WM_PAINT:
+            // Only the page's own paint: another window's device context would put
+            // the swatches in the wrong place.
+            if (window != page) return 0;
+            for (const auto& swatch : swatches)
+                paintSwatch(page, dialogPaintDc, swatch.controlId, this->*swatch.colour);
+            return 0;
+        case WM_COMMAND: {
+            if (window != page) return 0;
+            const int controlId = LOWORD(wParam);
+            for (const auto& swatch : swatches)
+                if (controlId == swatch.controlId) {
+                    this->*swatch.colour = pickColour(page, this->*swatch.colour);
+                    redraw(page);
+                }
+            if (controlId == outlinedBox) drawOutlined = readCheck(page, outlinedBox);
+            if (controlId == randomBox) randomColours = readCheck(page, randomBox);
+            if (controlId == roundedBox) drawRounded = readCheck(page, roundedBox);
+            if (controlId == rulesButton) showMessageBox(window, rulesText, "Vivarell Rules", MB_OK);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            for (const auto& swatch : swatches) showHandCursorOver(GetDlgItem(page, swatch.controlId));
+            if (message == WM_LBUTTONUP)
+                for (const auto& swatch : swatches) clickIfCursorOver(page, swatch.controlId);
+            return 0;
     }
     return 0;
 }
@@ -127,10 +128,12 @@ void LifeEffect::setUpSettingsPage(HWND page) {
         {midSwatch, "Color of the cells when they are middle age."},
         {oldSwatch, "Color of the cells when they are old."},
         {outlinedBox, "If checked then an outlined box is drawn, otherwise a solid box is drawn."},
-        {roundedBox, "If checked rounded instead of square dots are drawn, this may not work on some graphics "
-                     "cards."},
-        {speedSlider, "How fast the animation will update.  NOTE This is limited by the target framerate setting "
-                      "under the Misc tab, set that to Unlimited for the fastest simulation."},
+        {roundedBox,
+         "If checked rounded instead of square dots are drawn, this may not work on some graphics "
+         "cards."},
+        {speedSlider,
+         "How fast the animation will update.  NOTE This is limited by the target framerate setting "
+         "under the Misc tab, set that to Unlimited for the fastest simulation."},
         {sizeSlider, "How large the effects will be."},
         {randomBox, "If checked a random color is used for each different cell stage."},
     };

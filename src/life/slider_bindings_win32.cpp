@@ -8,8 +8,8 @@ HWND pageOf(const SliderBinding& binding) { return static_cast<HWND>(binding.pag
 
 }  // namespace
 
-void SliderBindings::bindSlider(HWND page, int32_t sliderId, int32_t labelId, float minimum, float maximum,
-                                float scale, float* floatTarget, int32_t* intTarget, const char* suffix) {
+void SliderBindings::bindSlider(HWND page, int32_t sliderId, int32_t labelId, float minimum, float maximum, float scale,
+                                float* floatTarget, int32_t* intTarget, const char* suffix) {
     if (count == capacity) return;
     bindings[count++] = {page, sliderId, labelId, minimum, maximum, scale, floatTarget, intTarget, suffix};
 }
@@ -20,8 +20,7 @@ void SliderBindings::applySliders() {
 
 void SliderBindings::applySlider(const SliderBinding& binding) {
     SliderSetting setting = sliderSetting(binding);
-    SendDlgItemMessageA(pageOf(binding), binding.sliderId, TBM_SETRANGE, FALSE,
-                        MAKELPARAM(setting.low, setting.high));
+    SendDlgItemMessageA(pageOf(binding), binding.sliderId, TBM_SETRANGE, FALSE, MAKELPARAM(setting.low, setting.high));
     SendDlgItemMessageA(pageOf(binding), binding.sliderId, TBM_SETPOS, TRUE, setting.position);
     showSliderValue(binding);
 }
@@ -29,8 +28,7 @@ void SliderBindings::applySlider(const SliderBinding& binding) {
 void SliderBindings::readSliders() {
     for (int32_t index = 0; index < count; ++index) {
         const SliderBinding& binding = bindings[index];
-        storeSliderPosition(binding,
-                            int32_t(SendDlgItemMessageA(pageOf(binding), binding.sliderId, TBM_GETPOS, 0, 0)));
+        storeSliderPosition(binding, int32_t(SendDlgItemMessageA(pageOf(binding), binding.sliderId, TBM_GETPOS, 0, 0)));
         showSliderValue(binding);
     }
 }

@@ -8,8 +8,8 @@
 
 void MciPlayback::play(const char* path, HWND parent) {
     // Never visible, so neither the play bar nor MCI's own error dialogs appear.
-    const DWORD style = WS_CHILD | MCIWNDF_NOMENU | MCIWNDF_NOTIFYANSI | MCIWNDF_NOTIFYMODE | MCIWNDF_NOTIFYERROR |
-                        MCIWNDF_NOERRORDLG;
+    const DWORD style =
+        WS_CHILD | MCIWNDF_NOMENU | MCIWNDF_NOTIFYANSI | MCIWNDF_NOTIFYMODE | MCIWNDF_NOTIFYERROR | MCIWNDF_NOERRORDLG;
     window = musicFunctions.createMciWindow(parent, nullptr, style, path);
     if (window != nullptr) SendMessageA(window, MCI_PLAY, 0, 0);
 }

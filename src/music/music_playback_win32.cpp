@@ -6,17 +6,17 @@
 #include <shellapi.h>
 #include <vfw.h>
 
-#include "common/system_clock.h"
+#include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
+#include "common/system_clock.h"
 #include "music/music_playback.h"
 #include "music/music_route.h"
 #include "music/process_functions.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 
 MusicFunctions musicFunctions = {ShellExecuteA, MCIWndCreateA};
-MusicRun musicRun;
 
 namespace {
 
@@ -41,12 +41,12 @@ void closePlayer() {
     processes.closeProcess(ScrambledText(scrambled::playerProcessName).text());
 }
 
-// Opens the player's settings key (creating it), or returns null.
-HKEY openPlayerSettings() {
-    HKEY key = nullptr;
+// Opens the player's settings key (creating it); empty when it cannot.
+ScopedKey openPlayerSettings() {
+    ScopedKey key;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, ScrambledText(scrambled::playerSettingsKey).text(), 0, nullptr, 0,
-                        KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return nullptr;
+                        KEY_READ | KEY_WRITE, nullptr, key.receive(), nullptr) != ERROR_SUCCESS)
+        key.reset();
     return key;
 }
 
@@ -57,22 +57,20 @@ void writePlayerSetting(HKEY key, DWORD value) {
 
 // The player's setting is cleared while the saver plays; the old value is kept for the exit.
 uint32_t clearPlayerSetting() {
-    HKEY key = openPlayerSettings();
-    if (key == nullptr) return 0;
+    ScopedKey key = openPlayerSettings();
+    if (!key) return 0;
     DWORD value = 0, size = sizeof value;
-    if (RegQueryValueExA(key, ScrambledText(scrambled::playerSettingsValue).text(), nullptr, nullptr,
-                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS || size != sizeof value)
+    if (RegQueryValueExA(key.get(), ScrambledText(scrambled::playerSettingsValue).text(), nullptr, nullptr,
+                         reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
+        size != sizeof value)
         value = 0;
-    if (value != 0) writePlayerSetting(key, 0);
-    RegCloseKey(key);
+    if (value != 0) writePlayerSetting(key.get(), 0);
     return value;
 }
 
 void restorePlayerSetting(uint32_t value) {
-    HKEY key = openPlayerSettings();
-    if (key == nullptr) return;
-    writePlayerSetting(key, value);
-    RegCloseKey(key);
+    ScopedKey key = openPlayerSettings();
+    if (key) writePlayerSetting(key.get(), value);
 }
 
 void openWithShell(const char* musicPath) {
@@ -86,7 +84,7 @@ void endPlayback(MciPlayback& playback) {
 }
 
 // True once the delay after the first eligible frame has passed, the first time only.
-bool startAttemptDue() {
+bool startAttemptDue(MusicRun& musicRun) {
     if (!musicRun.delayTimer) musicRun.delayTimer.emplace(systemClock);
     if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
     musicRun.musicStarted = true;
@@ -96,7 +94,7 @@ bool startAttemptDue() {
 }  // namespace
 
 void SaverBase::startMusic() {
-    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue()) return;
+    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue(musicRun)) return;
     if (!pathSelectsExternalPlayer(musicPath)) {
         endPlayback(musicWindow);
         musicWindow.play(musicPath, saverWindow);
@@ -116,9 +114,7 @@ void SaverBase::onMusicError(LPARAM errorCode) {
     openWithShell(musicPath);
 }
 
-void SaverBase::stopMusicForPowerDown() {
-    endPlayback(musicWindow);
-}
+void SaverBase::stopMusicForPowerDown() { endPlayback(musicWindow); }
 
 void SaverBase::finishMusic() {
     bool played = musicPath[0] != '\0' && runMode != Preview;

@@ -6,7 +6,10 @@
 // looked up at run time; use load, then one findProcess or closeProcess, then unload.
 
 #include <windows.h>
+
 #include <tlhelp32.h>
+
+#include "common/scoped_handles.h"
 
 constexpr DWORD playerCloseWaitMs = 5000;
 
@@ -16,8 +19,8 @@ struct ProcessEntries {
     using ProcessWalkEntry = BOOL(WINAPI*)(HANDLE snapshot, PROCESSENTRY32* entry);
     using SystemQueryEntry = LONG(WINAPI*)(ULONG informationClass, PVOID buffer, ULONG length, PULONG returnLength);
 
-    HMODULE kernel32 = nullptr;
-    HMODULE ntdll = nullptr;
+    ScopedLibrary kernel32;
+    ScopedLibrary ntdll;
     SnapshotEntry createToolhelp32Snapshot = nullptr;
     ProcessWalkEntry process32First = nullptr;
     ProcessWalkEntry process32Next = nullptr;

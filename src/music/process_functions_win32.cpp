@@ -41,8 +41,8 @@ void imageNameOf(const SYSTEM_PROCESS_INFORMATION& record, char (&name)[MAX_PATH
         std::strcpy(name, "Idle");
         return;
     }
-    int length = WideCharToMultiByte(CP_ACP, 0, record.ImageName.Buffer, record.ImageName.Length / sizeof(WCHAR),
-                                     name, MAX_PATH - 1, nullptr, nullptr);
+    int length = WideCharToMultiByte(CP_ACP, 0, record.ImageName.Buffer, record.ImageName.Length / sizeof(WCHAR), name,
+                                     MAX_PATH - 1, nullptr, nullptr);
     name[length] = '\0';
 }
 
@@ -80,28 +80,24 @@ BOOL CALLBACK postCloseToProcess(HWND window, LPARAM processId) {
 
 void ProcessFunctions::load() {
     unload();
-    kernel32 = systemSeams.loadLibrary("kernel32.dll");
-    if (kernel32 == nullptr) return;
-    lookUp(createToolhelp32Snapshot, kernel32, "CreateToolhelp32Snapshot");
-    lookUp(process32First, kernel32, "Process32First");
-    lookUp(process32Next, kernel32, "Process32Next");
+    kernel32.reset(systemSeams.loadLibrary("kernel32.dll"));
+    if (!kernel32) return;
+    lookUp(createToolhelp32Snapshot, kernel32.get(), "CreateToolhelp32Snapshot");
+    lookUp(process32First, kernel32.get(), "Process32First");
+    lookUp(process32Next, kernel32.get(), "Process32Next");
     if (createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr) return;
-    ntdll = systemSeams.loadLibrary("ntdll.dll");
-    if (ntdll == nullptr) return;
-    lookUp(zwQuerySystemInformation, ntdll, "ZwQuerySystemInformation");
-    lookUp(getProcessHeap, kernel32, "GetProcessHeap");
-    lookUp(heapAlloc, kernel32, "HeapAlloc");
-    lookUp(heapFree, kernel32, "HeapFree");
+    ntdll.reset(systemSeams.loadLibrary("ntdll.dll"));
+    if (!ntdll) return;
+    lookUp(zwQuerySystemInformation, ntdll.get(), "ZwQuerySystemInformation");
+    lookUp(getProcessHeap, kernel32.get(), "GetProcessHeap");
+    lookUp(heapAlloc, kernel32.get(), "HeapAlloc");
+    lookUp(heapFree, kernel32.get(), "HeapFree");
 }
 
-void ProcessFunctions::unload() {
-    if (kernel32 != nullptr) FreeLibrary(kernel32);
-    if (ntdll != nullptr) FreeLibrary(ntdll);
-    static_cast<ProcessEntries&>(*this) = ProcessEntries();
-}
+void ProcessFunctions::unload() { static_cast<ProcessEntries&>(*this) = ProcessEntries(); }
 
 HANDLE ProcessFunctions::findProcess(const char* imageName, DWORD* processId) {
-    if (kernel32 == nullptr) return nullptr;
+    if (!kernel32) return nullptr;
     bool toolhelp = createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr;
     DWORD id = 0;
     bool found = toolhelp ? findWithToolhelp(imageName, &id) : findNatively(imageName, &id);
@@ -130,16 +126,14 @@ bool ProcessFunctions::findWithToolhelp(const char* imageName, DWORD* processId)
 }
 
 bool ProcessFunctions::findNatively(const char* imageName, DWORD* processId) {
-    if (zwQuerySystemInformation == nullptr || getProcessHeap == nullptr || heapAlloc == nullptr ||
-        heapFree == nullptr)
+    if (zwQuerySystemInformation == nullptr || getProcessHeap == nullptr || heapAlloc == nullptr || heapFree == nullptr)
         return false;
     HANDLE heap = getProcessHeap();
     ULONG size = firstQuerySize;
     void* buffer = heapAlloc(heap, 0, size);
     LONG status = 0;
-    while (buffer != nullptr &&
-           (status = zwQuerySystemInformation(systemProcessInformation, buffer, size, nullptr)) ==
-               statusInfoLengthMismatch) {
+    while (buffer != nullptr && (status = zwQuerySystemInformation(systemProcessInformation, buffer, size, nullptr)) ==
+                                    statusInfoLengthMismatch) {
         heapFree(heap, 0, buffer);
         size *= 2;
         buffer = size <= largestQuerySize ? heapAlloc(heap, 0, size) : nullptr;

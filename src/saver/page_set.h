@@ -1,10 +1,13 @@
 #pragma once
 // PageSet: the settings dialog's table of tab pages. Page index i is entry i of
-// pages, entry i of pageNames and tab i of the tab control.
+// pages, pageIds and pageNames, and tab i of the tab control. Pages are found by
+// the id of the template they were made from.
 
 #include <windows.h>
 
 #include <cstdint>
+
+#include "common/scoped_handles.h"
 
 constexpr int32_t maxPages = 32;
 
@@ -18,21 +21,25 @@ struct PageSet {
     void placePage(HWND page) const;
     // Selects the tab and shows its page instead of the current one.
     void selectPage(int32_t index);
-    // The first page with exactly this caption: its window, or null.
-    HWND findPage(const char* caption) const;
-    // The first page with exactly this caption: its index, or 0 when none has it.
-    int32_t findPageIndex(const char* caption) const;
+    // The first page made from this template: its window, or null.
+    HWND findPage(int templateId) const;
+    // The first page made from this template: its index, or 0 when there is none.
+    int32_t findPageIndex(int templateId) const;
     // Whether the window is one of the pages.
     bool isPage(HWND window) const;
     // The visible page, or null.
     HWND currentWindow() const;
+    // Gives a page the themed tab-page background, where the system has one.
+    void applyTheme(HWND window) const;
 
-    HINSTANCE instance;
-    HWND tabControl;
-    HWND dialogWindow;
+    HINSTANCE instance = nullptr;
+    HWND tabControl = nullptr;
+    HWND dialogWindow = nullptr;
     DLGPROC pageProc = nullptr;
-    HWND pages[maxPages];
-    char pageNames[maxPages][256];
+    ScopedLibrary themeLibrary;  // loaded once for the dialog; may stay empty
+    HWND pages[maxPages] = {};
+    int pageIds[maxPages] = {};
+    char pageNames[maxPages][256] = {};
     int32_t pageCount = 0;
     int32_t currentPage = -1;
 };

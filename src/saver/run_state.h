@@ -10,6 +10,6 @@
 
 extern RunMode runMode;
 extern HINSTANCE appInstance;
-extern int32_t windowWidth;   // outer size for Windowed mode; 0 when not given
+extern int32_t windowWidth;  // outer size for Windowed mode; 0 when not given
 extern int32_t windowHeight;
 extern HWND saverWindow;  // replaced when the fade-in re-creates the window

@@ -12,8 +12,10 @@
 #include <cstdint>
 
 #include "common/byte_string.h"
-#include "saver/page_set.h"
+#include "common/scoped_handles.h"
 #include "saver/mci_playback.h"
+#include "saver/music_run.h"
+#include "saver/page_set.h"
 
 class SaverBase {
 public:
@@ -69,7 +71,7 @@ public:
     int32_t blendOnOpen = 0;
     int32_t blendOnClose = 0;
     int32_t escapeOnly = 0;
-    HMODULE layerModule = nullptr;
+    ScopedLibrary layerModule;
     bool playerWasRunning = false;
     uint32_t savedPlayerValue = 0;
     float inertScale = 1.0f;
@@ -80,6 +82,7 @@ public:
     int32_t layerAlpha = 0;
     char musicPath[MAX_PATH] = {};
     MciPlayback musicWindow;
+    MusicRun musicRun;
     PageSet pageSet;
 };
 

@@ -131,9 +131,9 @@ constexpr uint32_t timeStampCounterPresent = 0x10;
 
 }  // namespace
 
-ProcessorCalls processorCalls = {flagsLetIdBitChange,  runCpuid,          readTimeStampCounter,
-                                 GetPriorityClass,     SetPriorityClass,  GetThreadPriority,
-                                 SetThreadPriority,    GetProcessAffinityMask, SetProcessAffinityMask};
+ProcessorCalls processorCalls = {flagsLetIdBitChange,   runCpuid,          readTimeStampCounter, GetPriorityClass,
+                                 SetPriorityClass,      GetThreadPriority, SetThreadPriority,    GetProcessAffinityMask,
+                                 SetProcessAffinityMask};
 
 bool hasCpuid() { return processorCalls.hasCpuid(); }
 

@@ -39,10 +39,14 @@ void appendLine(ByteString& report, const char* label, const char* value) {
 
 const char* windowsName(uint32_t platformId, uint32_t major, uint32_t minor, uint32_t build) {
     switch (platformId) {
-    case 1: return windows95FamilyName(major, minor, build & 0xFFFF);
-    case 2: return windowsNtName(major, minor);
-    case 3: return "Windows CE";
-    default: return unknownWindowsName;
+        case 1:
+            return windows95FamilyName(major, minor, build & 0xFFFF);
+        case 2:
+            return windowsNtName(major, minor);
+        case 3:
+            return "Windows CE";
+        default:
+            return unknownWindowsName;
     }
 }
 

@@ -26,8 +26,7 @@ public:
         text("MS Shell Dlg");
     }
 
-    void control(WORD classAtom, DWORD style, short x, short y, short width, short height, WORD id,
-                 const char* title) {
+    void control(WORD classAtom, DWORD style, short x, short y, short width, short height, WORD id, const char* title) {
         align();
         DLGITEMTEMPLATE item = {};
         item.style = style | WS_CHILD | WS_VISIBLE;
@@ -109,24 +108,24 @@ struct SystemInfoBox {
 INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<SystemInfoBox*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
-    case WM_INITDIALOG:
-        box = reinterpret_cast<SystemInfoBox*>(lParam);
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        box->font.applyTo(dialog);
-        SetDlgItemTextA(dialog, systemInfoReportId, box->report);
-        return TRUE;
-    case WM_DPICHANGED:
-        PostMessageA(dialog, fitReportFont, 0, 0);
-        break;
-    case fitReportFont:
-        if (box != nullptr) box->font.applyTo(dialog);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-            EndDialog(dialog, LOWORD(wParam));
+        case WM_INITDIALOG:
+            box = reinterpret_cast<SystemInfoBox*>(lParam);
+            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            box->font.applyTo(dialog);
+            SetDlgItemTextA(dialog, systemInfoReportId, box->report);
             return TRUE;
-        }
-        break;
+        case WM_DPICHANGED:
+            PostMessageA(dialog, fitReportFont, 0, 0);
+            break;
+        case fitReportFont:
+            if (box != nullptr) box->font.applyTo(dialog);
+            return TRUE;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, LOWORD(wParam));
+                return TRUE;
+            }
+            break;
     }
     return FALSE;
 }
@@ -141,10 +140,10 @@ INT_PTR showSystemInfo(HWND owner) {
     // so that selecting it all does not scroll its first lines out of view.
     layout.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU, 2, 390, 122,
                   "System Info");
-    layout.control(editClass,
-                   WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL |
-                       ES_AUTOVSCROLL,
-                   7, 7, 376, 88, systemInfoReportId, "");
+    layout.control(
+        editClass,
+        WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
+        7, 7, 376, 88, systemInfoReportId, "");
     layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 333, 101, 50, 14, IDOK, "Close");
     SystemInfoBox box;
     box.report = report.text();

@@ -3,22 +3,23 @@
 #include <GL/gl.h>
 
 #include "common/message_box.h"
-#include "graphics/gl_context.h"
+#include "common/scoped_handles.h"
 #include "common/system_seams.h"
+#include "graphics/gl_context.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
 
 namespace {
 
 bool isServerEdition() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    ScopedKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0, KEY_QUERY_VALUE,
+                      key.receive()) != ERROR_SUCCESS)
         return false;
     char productType[81] = {};  // one byte more than read, so the text always ends
     DWORD size = 80;
-    LONG result = RegQueryValueExA(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(productType), &size);
-    RegCloseKey(key);
+    LONG result =
+        RegQueryValueExA(key.get(), "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(productType), &size);
     return result == ERROR_SUCCESS && lstrcmpiA(productType, "SERVERNT") == 0;
 }
 
@@ -72,13 +73,12 @@ WindowsVersion getWindowsVersion() {
 ByteString describeOpenGL(HWND window) {
     ByteString block(openGlErrorLine);
     HWND probe = createProbeWindow(window);
-    HDC dc = probe != nullptr ? GetDC(probe) : nullptr;
-    if (dc != nullptr) {
+    if (probe != nullptr) {
+        WindowDc dc(probe);
         HGLRC context = nullptr;
-        if (createGlContext(dc, &context, nullptr))
-            block = openGlBlock(glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION));
-        if (context != nullptr) releaseGlContext(dc, context);
-        ReleaseDC(probe, dc);
+        const bool current = dc.get() != nullptr && createGlContext(dc.get(), &context, nullptr);
+        ScopedGlContext temporary(dc.get(), context);
+        if (current) block = openGlBlock(glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION));
     }
     destroyProbeWindow(probe);
     return block;

@@ -130,7 +130,8 @@ TEST(PlantedLibraries, WouldBeNoticedIfLoadedByName) {
     ASSERT_TRUE(copy.copied());
     ASSERT_TRUE(plantLibraries(copy));
     std::string loader = copy.file("plain_loader.exe");
-    ASSERT_TRUE(CopyFileA(pathFromEnvironment("VIVARELL_PLAIN_LOADER", "plain_loader.exe").c_str(), loader.c_str(), FALSE));
+    ASSERT_TRUE(
+        CopyFileA(pathFromEnvironment("VIVARELL_PLAIN_LOADER", "plain_loader.exe").c_str(), loader.c_str(), FALSE));
     SaverProcess plain("mpr.dll password.cpl", loader);
     DWORD exitCode = 99;
     ASSERT_TRUE(plain.waitForExit(10000, exitCode));

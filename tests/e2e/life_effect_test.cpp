@@ -128,9 +128,12 @@ TEST_F(LifeEffectTest, TheFrameRateAndTheDateAndTimeShowAtTheTop) {
             const uint32_t red = pixel >> 16, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
             if (red < 64 || red != green || red != blue) continue;
             const bool topLines = y >= lineHeight && y < 3 * lineHeight;
-            if (topLines && x < shot.width / 10) ++left;
-            else if (topLines && x >= shot.width * 3 / 4) ++right;
-            else ++elsewhere;
+            if (topLines && x < shot.width / 10)
+                ++left;
+            else if (topLines && x >= shot.width * 3 / 4)
+                ++right;
+            else
+                ++elsewhere;
         }
     EXPECT_GT(left, 30);
     EXPECT_GT(right, 100);

@@ -125,8 +125,8 @@ TEST_F(SaverRunTest, AMinimisedWindowWithPowerDownSupportRestsTheProcessor) {
     EXPECT_TRUE(minimised);
     double drawing = minimisedProcessorSeconds(0, minimised);
     EXPECT_TRUE(minimised);
-    std::printf("processor time over 3 s while minimised: %.3f s with power-down support, %.3f s without\n",
-                resting, drawing);
+    std::printf("processor time over 3 s while minimised: %.3f s with power-down support, %.3f s without\n", resting,
+                drawing);
     ASSERT_GE(resting, 0);
     EXPECT_LT(resting, 0.15);  // under 5 % of the time
     EXPECT_LT(resting, drawing / 2);
@@ -173,18 +173,18 @@ TEST_F(SaverRunTest, DamagedSettingsDoNotStopTheSaver) {
     };
     const std::string longText(5000, 'z');
     const Damage damages[] = {
-        {"000_018", REG_DWORD, std::string("\x63\0\0\0", 4)},              // frameRateIndex 99
-        {"000_018", REG_DWORD, std::string("\xF9\xFF\xFF\xFF", 4)},        // frameRateIndex -7
-        {"000_018", REG_SZ, "fast"},                                       // another type, four bytes without NUL
-        {"000_002", REG_BINARY, std::string("\1", 1)},                     // a number of the wrong size
-        {"000_017", REG_SZ, longText},                                     // an over-long path
-        {"000_017", REG_BINARY, std::string(260, 'p')},                    // an unterminated path filling the buffer
-        {"000_005", REG_BINARY, std::string("\xFF\xFF\xFF\xFF", 4)},       // a NaN scale
-        {"000_080", REG_DWORD, std::string("\xFF\xFF\xFF\x7F", 4)},        // a run count about to overflow
-        {"000_081", REG_SZ, "oops"},                                       // a run time of text
-        {"000_104", REG_DWORD, std::string("\x18\xFC\xFF\xFF", 4)},        // effectSize -1000
-        {"000_104", REG_DWORD, std::string("\xA0\x86\x01\x00", 4)},        // effectSize 100000
-        {"000_105", REG_DWORD, std::string("\xFB\xFF\xFF\xFF", 4)},        // animationSpeed -5
+        {"000_018", REG_DWORD, std::string("\x63\0\0\0", 4)},         // frameRateIndex 99
+        {"000_018", REG_DWORD, std::string("\xF9\xFF\xFF\xFF", 4)},   // frameRateIndex -7
+        {"000_018", REG_SZ, "fast"},                                  // another type, four bytes without NUL
+        {"000_002", REG_BINARY, std::string("\1", 1)},                // a number of the wrong size
+        {"000_017", REG_SZ, longText},                                // an over-long path
+        {"000_017", REG_BINARY, std::string(260, 'p')},               // an unterminated path filling the buffer
+        {"000_005", REG_BINARY, std::string("\xFF\xFF\xFF\xFF", 4)},  // a NaN scale
+        {"000_080", REG_DWORD, std::string("\xFF\xFF\xFF\x7F", 4)},   // a run count about to overflow
+        {"000_081", REG_SZ, "oops"},                                  // a run time of text
+        {"000_104", REG_DWORD, std::string("\x18\xFC\xFF\xFF", 4)},   // effectSize -1000
+        {"000_104", REG_DWORD, std::string("\xA0\x86\x01\x00", 4)},   // effectSize 100000
+        {"000_105", REG_DWORD, std::string("\xFB\xFF\xFF\xFF", 4)},   // animationSpeed -5
     };
     for (const Damage& damage : damages) {
         FreshSettingsKey fresh;

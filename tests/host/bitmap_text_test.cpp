@@ -42,9 +42,10 @@ TEST(BitmapText, TextMeshesAreOneUnitQuadPerCharacterMovedByTheAlignment) {
         int32_t alignment;
         float left;
     };
-    const Case cases[] = {
-        {text_alignment::left, 10}, {text_alignment::centred, 9}, {text_alignment::right, 8},
-        {text_alignment::centred | text_alignment::right, 7}};
+    const Case cases[] = {{text_alignment::left, 10},
+                          {text_alignment::centred, 9},
+                          {text_alignment::right, 8},
+                          {text_alignment::centred | text_alignment::right, 7}};
     for (const Case& c : cases) {
         Mesh mesh;
         ASSERT_EQ(buildTextMesh("AB", 2, 10, 20, c.alignment, mesh), results::ok);
@@ -56,7 +57,7 @@ TEST(BitmapText, TextMeshesAreOneUnitQuadPerCharacterMovedByTheAlignment) {
         EXPECT_EQ(mesh.vertices.capacity, 24);
         const float x = c.left;
         EXPECT_EQ(Floats(mesh.vertices.words(), mesh.vertices.words() + 24),
-                  (Floats{x, 20, 0, x + 1, 20, 0, x + 1, 21, 0, x, 21, 0,
+                  (Floats{x,     20, 0, x + 1, 20, 0, x + 1, 21, 0, x,     21, 0,
                           x + 1, 20, 0, x + 2, 20, 0, x + 2, 21, 0, x + 1, 21, 0}))
             << "alignment " << c.alignment;
         Floats expectedCoordinates = cellCoordinates(33);

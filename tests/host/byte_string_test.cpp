@@ -84,8 +84,10 @@ TEST(ByteString, EraseClipsAtTheEndAndClearsWithTheIdiom) {
         ByteString s(c.text);
         s.erase(c.position, c.count);
         EXPECT_EQ(contents(s), c.expected) << c.text << " erase " << c.position << "," << c.count;
-        if (s.empty()) EXPECT_EQ(s.text(), nullptr);
-        else EXPECT_EQ(s.text()[s.length()], '\0');
+        if (s.empty())
+            EXPECT_EQ(s.text(), nullptr);
+        else
+            EXPECT_EQ(s.text()[s.length()], '\0');
     }
     ByteString s("abcdef");
     s.erase(0, 0x7FFFFFFF);
@@ -103,10 +105,9 @@ TEST(ByteString, FindLastHonoursTheLimit) {
     const Case cases[] = {
         {"a\\b\\c", "\\", 100, 3},  // last occurrence
         {"a\\b\\c", "\\", 3, 1},    // must end by the limit
-        {"a\\b\\c", "\\", 4, 3},
-        {"abcabc", "abc", 6, 3},    {"abcabc", "abc", 5, 0},   {"abcabc", "abc", 2, -1},
-        {"abc", "abc", 3, 0},       {"abc", "abcd", 10, -1},   {"abc", "x", 3, -1},
-        {"abc", "", 3, -1},         {"", "a", 3, -1},          {"\\abc", "\\", 4, 0},
+        {"a\\b\\c", "\\", 4, 3},   {"abcabc", "abc", 6, 3}, {"abcabc", "abc", 5, 0}, {"abcabc", "abc", 2, -1},
+        {"abc", "abc", 3, 0},      {"abc", "abcd", 10, -1}, {"abc", "x", 3, -1},     {"abc", "", 3, -1},
+        {"", "a", 3, -1},          {"\\abc", "\\", 4, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ByteString(c.text).findLast(ByteString(c.pattern), c.limit), c.expected)

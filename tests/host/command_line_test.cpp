@@ -57,8 +57,8 @@ TEST(CommandLine, ParsesEverySwitchForm) {
         {"vivarell.scr /g", Configure, 0, 0, 0},
         {"vivarell.scr /x", Configure, 0, 0, 0},
         {"vivarell.scr /", Configure, 0, 0, 0},
-        {"vivarell.scr\t/s", Configure, 0, 0, 0},              // the tab belongs to the name
-        {"\"vivarell.scr\"\t/s", Configure, 0, 0, 0},          // the tab is taken as the switch
+        {"vivarell.scr\t/s", Configure, 0, 0, 0},      // the tab belongs to the name
+        {"\"vivarell.scr\"\t/s", Configure, 0, 0, 0},  // the tab is taken as the switch
         {"\"unterminated quote /s", Configure, 0, 0, 0},
         {"", Configure, 0, 0, 0},
     };

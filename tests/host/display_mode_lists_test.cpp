@@ -23,8 +23,8 @@ bool beginsWithIgnoringCase(const std::string& text, const std::string& start) {
 }
 
 // Numbers whose digits begin other numbers of the set: 6/60/600/6000, 1/10/100/1024 ...
-const int32_t numbers[] = {0, 1, 6, 8, 10, 15, 16, 24, 32, 48, 60, 64, 72, 75, 85, 100, 120, 144, 600, 640, 720,
-                           768, 800, 1024, 1080, 1200, 6000, 7680, -1, -10};
+const int32_t numbers[] = {0,   1,   6,   8,   10,  15,  16,  24,  32,   48,   60,   64,   72,   75, 85,
+                           100, 120, 144, 600, 640, 720, 768, 800, 1024, 1080, 1200, 6000, 7680, -1, -10};
 
 TEST(DisplayModeTexts, NoEntryIsTheBeginningOfAnotherAndEachReadsBack) {
     std::vector<std::string> resolutions, depths, refreshRates;
@@ -92,10 +92,9 @@ TEST(ChoiceList, AddsEachTextOnceAndSelectsTheExistingEntry) {
 // A made-up driver: modes too small or too shallow, one resolution at several
 // depths and rates, resolutions out of order.
 const std::vector<DisplayModeRecord> driver = {
-    {640, 480, 8, 60},     {800, 600, 16, 60},    {800, 600, 16, 75},   {800, 600, 32, 60},
-    {1024, 768, 15, 60},   {600, 400, 32, 60},    {640, 480, 32, 60},   {1280, 1024, 32, 600},
-    {1024, 768, 32, 85},   {800, 600, 32, 600},   {639, 480, 32, 60},   {640, 479, 32, 60},
-    {800, 600, 24, 75},
+    {640, 480, 8, 60},  {800, 600, 16, 60}, {800, 600, 16, 75},    {800, 600, 32, 60},  {1024, 768, 15, 60},
+    {600, 400, 32, 60}, {640, 480, 32, 60}, {1280, 1024, 32, 600}, {1024, 768, 32, 85}, {800, 600, 32, 600},
+    {639, 480, 32, 60}, {640, 479, 32, 60}, {800, 600, 24, 75},
 };
 
 // The driver that the lists read.
@@ -113,9 +112,8 @@ TEST(DisplayModeLists, ResolutionsAreFilteredListedOnceInTheDriversOrderAndTheSt
     const struct {
         int32_t width, height, selection;
     } cases[] = {
-        {800, 600, 0}, {640, 480, 1}, {1024, 768, 3},
-        {600, 400, 0},    // filtered out: the first entry is selected
-        {1600, 1200, 0},  // unknown to the driver
+        {800, 600, 0},   {640, 480, 1}, {1024, 768, 3}, {600, 400, 0},  // filtered out: the first entry is selected
+        {1600, 1200, 0},                                                // unknown to the driver
     };
     listedModes = driver;
     for (const auto& c : cases) {

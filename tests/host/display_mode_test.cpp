@@ -47,8 +47,8 @@ DisplaySwitchResult run(const DisplayModeRecord& request, std::vector<int32_t> a
 std::string report(const DisplaySwitchResult& result) { return result.report.empty() ? "" : result.report.text(); }
 
 TEST(DisplayMode, ZeroRequestRestoresTheRegistryModeWithoutEnumerating) {
-    for (DisplayModeRecord request : {DisplayModeRecord{0, 0, 0, 0}, DisplayModeRecord{800, 0, 32, 60},
-                                      DisplayModeRecord{800, 600, 0, 60}}) {
+    for (DisplayModeRecord request :
+         {DisplayModeRecord{0, 0, 0, 0}, DisplayModeRecord{800, 0, 32, 60}, DisplayModeRecord{800, 600, 0, 60}}) {
         DisplaySwitchResult result = run(request, {});
         EXPECT_TRUE(result.switched);
         EXPECT_EQ(fake.calls, std::vector<std::string>{"restore"});
@@ -58,15 +58,15 @@ TEST(DisplayMode, ZeroRequestRestoresTheRegistryModeWithoutEnumerating) {
 TEST(DisplayMode, ADriverAcceptingTheFirstAttemptKeepsItsOwnFields) {
     DisplaySwitchResult result = run({800, 600, 32, 75}, {ok});
     EXPECT_TRUE(result.switched);
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"enumerate 0", "enumerate 1", "enumerate 2", "apply driver fields"}));
+    EXPECT_EQ(fake.calls,
+              (std::vector<std::string>{"enumerate 0", "enumerate 1", "enumerate 2", "apply driver fields"}));
 }
 
 TEST(DisplayMode, ADriverChangingOneThingAtATimeGetsDepthThenSize) {
     DisplaySwitchResult result = run({800, 600, 16, 60}, {display_change::failed, display_change::failed, ok, ok});
     EXPECT_TRUE(result.switched);
-    EXPECT_EQ(fake.calls, (std::vector<std::string>{"enumerate 0", "enumerate 1", "apply driver fields",
-                                                    "enumerate 1", "apply 1835008", "apply 262144",
-                                                    "apply 1572864"}));
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"enumerate 0", "enumerate 1", "apply driver fields", "enumerate 1",
+                                                    "apply 1835008", "apply 262144", "apply 1572864"}));
     EXPECT_TRUE(result.report.empty());
 }
 
@@ -78,7 +78,9 @@ TEST(DisplayMode, RefusalsAreReportedWithTheRecordsValues) {
     };
     const Case cases[] = {
         {{-1, -1, display_change::badMode}, "The video mode 800x600x16 60Hz is not supported\n", false},
-        {{-1, -1, display_change::restart}, "You must change your video mode to 800x600x16 60Hz and then restart\n", false},
+        {{-1, -1, display_change::restart},
+         "You must change your video mode to 800x600x16 60Hz and then restart\n",
+         false},
         {{-1, -1, display_change::failed}, "Hardware failed to change to 800x600x16 60Hz\n", false},
         {{-1, -1, -5}, "Failed to change to 800x600x16 60Hz - unknown reason\n", false},
         {{-1, -1, ok, display_change::badMode}, "The video mode 800x600x16 60Hz is not supported\n", true},

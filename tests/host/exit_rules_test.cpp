@@ -38,8 +38,8 @@ TEST(ExitRules, InputEndsEachModeAsItShould) {
         rules.escapeOnly = c.escapeOnly;
         rules.passwordDialogOpen = c.passwordDialogOpen;
         EXPECT_EQ(rules.respond(c.event), c.expected)
-            << "mode " << c.mode << " escapeOnly " << c.escapeOnly << " password " << c.passwordDialogOpen
-            << " event " << int(c.event);
+            << "mode " << c.mode << " escapeOnly " << c.escapeOnly << " password " << c.passwordDialogOpen << " event "
+            << int(c.event);
     }
 }
 

@@ -104,7 +104,7 @@ TEST_F(FrameTimerTest, ACounterJumpUsesTheTicksForThatMeasurementOnly) {
 TEST_F(FrameTimerTest, CounterBeyond32BitsMeasuresWholeMilliseconds) {
     fake.frequency = 10000000000;  // a frequency above 32 bits
     FrameTimer timer(fakeClock);
-    fake.counter += 12345678901;   // 1.2345678901 s at that frequency
+    fake.counter += 12345678901;  // 1.2345678901 s at that frequency
     fake.tick += 1234;
     EXPECT_DOUBLE_EQ(timer.elapsedSeconds(), 1234 * double(0.001f));
 
@@ -182,9 +182,7 @@ TEST_F(FrameTimerTest, UnlimitedRateNeverSleepsButRestarts) {
     }
 }
 
-TEST_F(FrameTimerTest, NegativeIndexPacesLikeTenFramesPerSecond) {
-    EXPECT_EQ(framesInOneSecond(-3, 1000), 10);
-}
+TEST_F(FrameTimerTest, NegativeIndexPacesLikeTenFramesPerSecond) { EXPECT_EQ(framesInOneSecond(-3, 1000), 10); }
 
 TEST_F(FrameTimerTest, TheFirstFrameWaitsAFullInterval) {
     FrameTimer pacing(fakeClock);

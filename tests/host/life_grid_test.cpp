@@ -118,15 +118,15 @@ TEST(GridLayout, SizesFollowTheSettingAndTheWindowWidth) {
         float holeSize;
     };
     const Case cases[] = {
-        {0, 800, false, 200, 150, 6, 4},  // exactly 4 px per column: not reduced by 3
-        {25, 640, false, 151, 113, 2, 0}, // both round to 2: no hole
+        {0, 800, false, 200, 150, 6, 4},   // exactly 4 px per column: not reduced by 3
+        {25, 640, false, 151, 113, 2, 0},  // both round to 2: no hole
         {50, 1024, false, 102, 76, 8, 4},
         {50, 800, false, 102, 76, 6, 4},
         {50, 640, false, 102, 76, 4, 2},
         {75, 1920, false, 53, 39, 34, 18},
         {90, 1024, false, 23, 17, 42, 22},
-        {99, 1024, false, 5, 4, 202, 102},  // rows 3 raised to 4
-        {100, 1024, false, 4, 4, 254, 128}, // columns and rows raised to 4
+        {99, 1024, false, 5, 4, 202, 102},   // rows 3 raised to 4
+        {100, 1024, false, 4, 4, 254, 128},  // columns and rows raised to 4
         {50, 0, false, 102, 76, 2, 0},
         // Damaged registry values are taken as the nearest end of 0 to 100.
         {-1000, 800, false, 200, 150, 6, 4},
@@ -150,17 +150,17 @@ TEST(GridLayout, SizesFollowTheSettingAndTheWindowWidth) {
 }
 
 TEST(GridLayout, StepIntervalFollowsTheSpeedWithinItsRange) {
-    const std::pair<int32_t, float> cases[] = {{0, 0.1f},  {50, 0.05f},   {100, 0.0f},
+    const std::pair<int32_t, float> cases[] = {{0, 0.1f},  {50, 0.05f},    {100, 0.0f},
                                                {-5, 0.1f}, {100000, 0.0f}, {INT32_MIN, 0.1f}};
     for (const auto& [speed, interval] : cases) EXPECT_FLOAT_EQ(stepIntervalFor(speed), interval) << speed;
 }
 
 TEST_F(LifeGridTest, ABlinkerOscillatesAndBlocksStayStillWhileAgeing) {
     start(16, 16);
-    const std::vector<Cell> blocks = {{1, 1, 1},   {2, 1, 1},   {1, 2, 1},   {2, 2, 1},    // bottom left
-                                      {11, 1, 1},  {12, 1, 1},  {11, 2, 1},  {12, 2, 1},   // bottom right
-                                      {1, 11, 1},  {2, 11, 1},  {1, 12, 1},  {2, 12, 1},   // top left
-                                      {11, 11, 1}, {12, 11, 1}, {11, 12, 1}, {12, 12, 1}}; // top right
+    const std::vector<Cell> blocks = {{1, 1, 1},   {2, 1, 1},   {1, 2, 1},   {2, 2, 1},     // bottom left
+                                      {11, 1, 1},  {12, 1, 1},  {11, 2, 1},  {12, 2, 1},    // bottom right
+                                      {1, 11, 1},  {2, 11, 1},  {1, 12, 1},  {2, 12, 1},    // top left
+                                      {11, 11, 1}, {12, 11, 1}, {11, 12, 1}, {12, 12, 1}};  // top right
     placeAll(blocks);
     placeAll({{6, 7, 1}, {7, 7, 1}, {8, 7, 1}});
 
@@ -178,9 +178,18 @@ TEST_F(LifeGridTest, ABlinkerOscillatesAndBlocksStayStillWhileAgeing) {
 TEST_F(LifeGridTest, AGliderCrossesTheRightAndTopEdgesKeepingShapeAndAges) {
     start(20, 20);
     // Three blocks off the glider's diagonal keep every generation above the reseed limit.
-    placeAll({{1, 10, 1}, {2, 10, 1}, {1, 11, 1}, {2, 11, 1},
-              {10, 1, 1}, {11, 1, 1}, {10, 2, 1}, {11, 2, 1},
-              {5, 16, 1}, {6, 16, 1}, {5, 17, 1}, {6, 17, 1}});
+    placeAll({{1, 10, 1},
+              {2, 10, 1},
+              {1, 11, 1},
+              {2, 11, 1},
+              {10, 1, 1},
+              {11, 1, 1},
+              {10, 2, 1},
+              {11, 2, 1},
+              {5, 16, 1},
+              {6, 16, 1},
+              {5, 17, 1},
+              {6, 17, 1}});
     // Moves one column right and one row up every four generations.
     placeAll({{15, 14, 1}, {16, 15, 1}, {14, 16, 1}, {15, 16, 1}, {16, 16, 1}});
 
@@ -189,8 +198,7 @@ TEST_F(LifeGridTest, AGliderCrossesTheRightAndTopEdgesKeepingShapeAndAges) {
     ASSERT_EQ(before.size(), 5u);
 
     const int32_t shift = 8;  // far enough to wrap past both edges
-    for (int generation = 0; generation < 4 * shift; ++generation)
-        ASSERT_FALSE(grid.computeGeneration(scriptedRandom));
+    for (int generation = 0; generation < 4 * shift; ++generation) ASSERT_FALSE(grid.computeGeneration(scriptedRandom));
     std::vector<Cell> moved;
     for (const Cell& cell : before)
         moved.emplace_back((std::get<0>(cell) + shift) % 20, (std::get<1>(cell) + shift) % 20, std::get<2>(cell));
@@ -236,10 +244,10 @@ TEST_F(LifeGridTest, TheRulesDecideEachPositionByAgeAndNeighbours) {
         int32_t nextAge;
     };
     const Case cases[] = {
-        {0, 3, 1},  {0, 2, 0},  {0, 4, 0},  // birth on exactly three
-        {1, 1, 0},  {1, 4, 0},  {8, 0, 0},  // loneliness, overcrowding
+        {0, 3, 1},  {0, 2, 0},  {0, 4, 0},    // birth on exactly three
+        {1, 1, 0},  {1, 4, 0},  {8, 0, 0},    // loneliness, overcrowding
         {1, 2, 2},  {8, 3, 9},  {60, 2, 61},  // survival ages the cell
-        {61, 1, 0}, {61, 4, 0},             // an old cell that dies plainly has no children
+        {61, 1, 0}, {61, 4, 0},               // an old cell that dies plainly has no children
     };
     for (const Case& c : cases) {
         start(20, 16);
@@ -284,8 +292,16 @@ TEST_F(LifeGridTest, SeedingMakesHalfToAllAttemptsAndKeepsLivingCells) {
     scriptRandom({11, 0, 0, 5, 1, 2, 3, 6, 3, 1, 2, 3, 0, 7, 7, 0, 1, 1, 0, 2, 2, 0, 3});
     grid.seedColony(scriptedRandom);
     EXPECT_EQ(script.next, script.numbers.size());
-    EXPECT_EQ(liveCells(), (std::vector<Cell>{{0, 0, 1}, {1, 0, 1}, {3, 0, 1}, {0, 1, 1}, {1, 1, 9},
-                                              {1, 2, 1}, {2, 2, 1}, {0, 3, 1}, {2, 3, 1}, {3, 3, 1}}));
+    EXPECT_EQ(liveCells(), (std::vector<Cell>{{0, 0, 1},
+                                              {1, 0, 1},
+                                              {3, 0, 1},
+                                              {0, 1, 1},
+                                              {1, 1, 9},
+                                              {1, 2, 1},
+                                              {2, 2, 1},
+                                              {0, 3, 1},
+                                              {2, 3, 1},
+                                              {3, 3, 1}}));
     EXPECT_EQ(grid.placedCount, 9);
     expectCountsMatchTheCells();
 }
@@ -299,11 +315,8 @@ TEST_F(LifeGridTest, TheColourRampRunsYoungToMidToAlmostOld) {
         RgbaColour colour;
     };
     const Entry entries[] = {
-        {0, {1.0f, 1.0f, 0.0f, 1.0f}},
-        {1, {1.0f, 0.9f, 0.0f, 1.0f}},
-        {10, {1.0f, 0.0f, 0.0f, 1.0f}},
-        {30, {0.5f, 0.0f, 0.5f, 1.0f}},
-        {49, {0.025f, 0.0f, 0.975f, 1.0f}},
+        {0, {1.0f, 1.0f, 0.0f, 1.0f}},  {1, {1.0f, 0.9f, 0.0f, 1.0f}},      {10, {1.0f, 0.0f, 0.0f, 1.0f}},
+        {30, {0.5f, 0.0f, 0.5f, 1.0f}}, {49, {0.025f, 0.0f, 0.975f, 1.0f}},
     };
     for (const Entry& e : entries) {
         const RgbaColour& c = grid.colourRamp[e.age];
@@ -336,7 +349,11 @@ struct PlainColony {
     std::vector<int32_t> ages, counts, nextAges, nextCounts;
 
     PlainColony(int32_t c, int32_t r)
-        : columns(c), rows(r), ages(size_t(c * r)), counts(size_t(c * r)), nextAges(size_t(c * r)),
+        : columns(c),
+          rows(r),
+          ages(size_t(c * r)),
+          counts(size_t(c * r)),
+          nextAges(size_t(c * r)),
           nextCounts(size_t(c * r)) {}
     void place(std::vector<int32_t>& targetAges, std::vector<int32_t>& targetCounts, int32_t x, int32_t y,
                int32_t age) {
@@ -420,9 +437,7 @@ TEST_F(LifeGridTest, ManyGenerationsMatchThePlainRulesExactly) {
 // Fails the nth request for memory and records what is given back.
 int obtainsLeft = 0;
 std::vector<void*> released;
-void* obtainUntilExhausted(size_t count, size_t size) {
-    return obtainsLeft-- > 0 ? calloc(count, size) : nullptr;
-}
+void* obtainUntilExhausted(size_t count, size_t size) { return obtainsLeft-- > 0 ? calloc(count, size) : nullptr; }
 void recordRelease(void* block) {
     released.push_back(block);
     free(block);

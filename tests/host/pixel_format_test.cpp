@@ -18,10 +18,10 @@ TEST(PixelFormat, ScoresPreferHardwareFarAbovePrecision) {
     };
     const Case cases[] = {
         {hardware(16, 16), 2048},
-        {generic(32, 32), 88},                                            // 32-bit colour counts as 24
+        {generic(32, 32), 88},  // 32-bit colour counts as 24
         {hardware(32, 24), 2072},
         {hardware(32, 16), 2056},
-        {hardware(24, 24), 2068},                                         // 24-bit colour counts as 20
+        {hardware(24, 24), 2068},  // 24-bit colour counts as 20
         {{window | genericFormat | genericAccelerated, typeRgba, 16, 16}, 1048},
         {generic(0, 0), 0},
     };
@@ -33,7 +33,7 @@ TEST(PixelFormat, OnlyDoubleBufferedRgbaWindowFormatsWithOpenGlAreCandidates) {
     EXPECT_FALSE(isPixelFormatCandidate({supportOpenGl | drawToWindow, typeRgba, 32, 32}));  // single-buffered
     EXPECT_FALSE(isPixelFormatCandidate({drawToWindow | doubleBuffer, typeRgba, 32, 32}));
     EXPECT_FALSE(isPixelFormatCandidate({supportOpenGl | doubleBuffer, typeRgba, 32, 32}));
-    EXPECT_FALSE(isPixelFormatCandidate({window, 1, 32, 32}));                                // colour index
+    EXPECT_FALSE(isPixelFormatCandidate({window, 1, 32, 32}));  // colour index
 }
 
 int32_t choose(std::initializer_list<PixelFormatRecord> formats) {

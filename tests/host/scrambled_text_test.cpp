@@ -17,14 +17,13 @@ TEST(ScrambledText, DecodesGroupsOfFiveIntoFourBytesLeastSignificantFirst) {
     };
     const Case cases[] = {
         {"IEZHlLr*d0", "Vivarell"},
-        {"**-SC", std::string("ab\0\0", 4)},            // zero bytes are kept
+        {"**-SC", std::string("ab\0\0", 4)},  // zero bytes are kept
         {"*****", std::string(4, '\0')},
-        {"\xAA****", "\x80\xA7\xBD\x71"},                // a negative character wraps around
-        {"IEZHlLr", "Viva"},                             // an incomplete group is left out
+        {"\xAA****", "\x80\xA7\xBD\x71"},  // a negative character wraps around
+        {"IEZHlLr", "Viva"},               // an incomplete group is left out
         {"", ""},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(bytes(decodeScrambled(ByteString(c.encoded))), c.decoded) << c.encoded;
+    for (const Case& c : cases) EXPECT_EQ(bytes(decodeScrambled(ByteString(c.encoded))), c.decoded) << c.encoded;
 }
 
 TEST(ScrambledText, TextDecodesOnFirstUseAndReadsUpToTheFirstNul) {

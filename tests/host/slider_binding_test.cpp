@@ -22,17 +22,16 @@ TEST(SliderBinding, RangeAndPositionShowTheValue) {
         {0, 100, 1, 50, true, {0, 100, 50}},
         {0, 100, 1, 100, true, {0, 100, 100}},
         {10, 20, 10, 12.5f, false, {100, 200, 125}},
-        {-5, 5, 10, 2.5f, false, {0, 100, 75}},   // a negative minimum shifts the range to 0
+        {-5, 5, 10, 2.5f, false, {0, 100, 75}},  // a negative minimum shifts the range to 0
         {-5, 5, 1, -5, true, {0, 10, 0}},
-        {-2.5f, 2.9f, 1, 0, false, {0, 4, 2}},    // the ends are truncated first
+        {-2.5f, 2.9f, 1, 0, false, {0, 4, 2}},        // the ends are truncated first
         {0, 100, 1, 100000, true, {0, 100, 100000}},  // out of range: the trackbar clamps it
     };
     for (const auto& c : cases) {
         float floatValue = c.value;
         int32_t intValue = int32_t(c.value);
-        SliderSetting setting =
-            sliderSetting(binding(c.minimum, c.maximum, c.scale, c.integer ? nullptr : &floatValue,
-                                  c.integer ? &intValue : nullptr));
+        SliderSetting setting = sliderSetting(
+            binding(c.minimum, c.maximum, c.scale, c.integer ? nullptr : &floatValue, c.integer ? &intValue : nullptr));
         EXPECT_EQ(setting.low, c.expected.low) << c.minimum << " " << c.value;
         EXPECT_EQ(setting.high, c.expected.high) << c.minimum << " " << c.value;
         EXPECT_EQ(setting.position, c.expected.position) << c.minimum << " " << c.value;

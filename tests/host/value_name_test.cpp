@@ -12,7 +12,7 @@ TEST(ValueName, FormatsGroupAndIndexZeroPadded) {
         const char* expected;
     };
     const Case cases[] = {
-        {0, 17, "000_017"}, {0, 0, "000_000"}, {0, 108, "000_108"},
+        {0, 17, "000_017"}, {0, 0, "000_000"},     {0, 108, "000_108"},
         {12, 5, "012_005"}, {0, 1000, "000_1000"}, {0, -1, "000_-01"},
     };
     for (const Case& c : cases) EXPECT_STREQ(valueName(c.group, c.index).text, c.expected);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "graphics/gl_context.h"
-#include "saver/run_state.h"
 #include "life/life_effect.h"
 #include "presented_frame.h"
+#include "saver/run_state.h"
 #include "test_window.h"
 
 namespace {
@@ -95,7 +95,8 @@ TEST_F(CellRenderingTest, OutlinedCellsAreRingsUnlessThereIsNoHole) {
             EXPECT_TRUE(sameColour(shownAt(x, y), cell)) << x << ", " << y << ": " << shownAt(x, y);
         // The 4-pixel hole covers 28 to 31 each way.
         for (auto [x, y] : {std::pair{28, 38}, {31, 41}, {30, 40}})
-            EXPECT_TRUE(sameColour(shownAt(x, y), c.ring ? backgroundRgb : cell)) << x << ", " << y << ": " << shownAt(x, y);
+            EXPECT_TRUE(sameColour(shownAt(x, y), c.ring ? backgroundRgb : cell))
+                << x << ", " << y << ": " << shownAt(x, y);
     }
 }
 
@@ -166,9 +167,25 @@ TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
     start();
     effect.renderFrame(window.window(), window.dc());  // the first frame starts the step timer
     // A blinker among four blocks, which keep the colony above the reseed limit.
-    show({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}, {2, 2, 1},        {12, 1, 1}, {13, 1, 1}, {12, 2, 1}, {13, 2, 1},
-          {1, 9, 1}, {2, 9, 1}, {1, 10, 1}, {2, 10, 1},      {12, 9, 1}, {13, 9, 1}, {12, 10, 1}, {13, 10, 1},
-          {6, 5, 1}, {7, 5, 1}, {8, 5, 1}});
+    show({{1, 1, 1},
+          {2, 1, 1},
+          {1, 2, 1},
+          {2, 2, 1},
+          {12, 1, 1},
+          {13, 1, 1},
+          {12, 2, 1},
+          {13, 2, 1},
+          {1, 9, 1},
+          {2, 9, 1},
+          {1, 10, 1},
+          {2, 10, 1},
+          {12, 9, 1},
+          {13, 9, 1},
+          {12, 10, 1},
+          {13, 10, 1},
+          {6, 5, 1},
+          {7, 5, 1},
+          {8, 5, 1}});
     Sleep(20);
     EXPECT_EQ(effect.renderFrame(window.window(), window.dc()), S_OK);
     EXPECT_EQ(effect.grid.ages[4 * 16 + 7], 1);  // the blinker stood up

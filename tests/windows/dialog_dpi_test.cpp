@@ -91,18 +91,18 @@ bool textClipped(HWND control, int dpi) {
     if (lstrcmpiA(className, "Button") != 0) return false;
     const SIZE needed = textSize(control, text, client.right, DT_SINGLELINE);
     switch (style & BS_TYPEMASK) {
-    case BS_GROUPBOX:
-        return needed.cx + scaledForDpi(16, dpi) > client.right;
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-        // The box and the gap before the text.
-        return needed.cx + scaledForDpi(16, dpi) > client.right || needed.cy > client.bottom;
-    default:
-        return needed.cx + scaledForDpi(6, dpi) > client.right || needed.cy > client.bottom;
+        case BS_GROUPBOX:
+            return needed.cx + scaledForDpi(16, dpi) > client.right;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            // The box and the gap before the text.
+            return needed.cx + scaledForDpi(16, dpi) > client.right || needed.cy > client.bottom;
+        default:
+            return needed.cx + scaledForDpi(6, dpi) > client.right || needed.cy > client.bottom;
     }
 }
 
@@ -129,7 +129,8 @@ std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
         const RECT area = windowRect(page);
         if (!inside(area, display))
             faults.push_back(name + " at " + text(area) + " reaches outside the tab's display area " + text(display));
-        if (area.left - dialogClient.left != scaledForDpi(10, dpi) || area.top - dialogClient.top != scaledForDpi(30, dpi))
+        if (area.left - dialogClient.left != scaledForDpi(10, dpi) ||
+            area.top - dialogClient.top != scaledForDpi(30, dpi))
             faults.push_back(name + " is not at 10, 30 scaled to the DPI");
         collectFaults(page, clientRectOnScreen(page), dpi, faults);
     }
@@ -139,7 +140,8 @@ std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
     for (int button : {IDOK, IDCANCEL}) {
         RECT overlap = {};
         const RECT area = windowRect(GetDlgItem(run.dialog(), button));
-        if (IntersectRect(&overlap, &area, &tabArea)) faults.push_back("button " + std::to_string(button) + " overlaps the tabs");
+        if (IntersectRect(&overlap, &area, &tabArea))
+            faults.push_back("button " + std::to_string(button) + " overlaps the tabs");
     }
     // The version label stands beside the tabs, above the frame of the pages.
     RECT firstTab = {};
@@ -147,7 +149,8 @@ std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
     MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&firstTab), 2);
     const RECT label = windowRect(GetDlgItem(run.dialog(), 1054));
     if (label.bottom > firstTab.bottom)
-        faults.push_back("the version label at " + text(label) + " covers the tab frame at " + std::to_string(firstTab.bottom));
+        faults.push_back("the version label at " + text(label) + " covers the tab frame at " +
+                         std::to_string(firstTab.bottom));
     return faults;
 }
 
@@ -181,7 +184,8 @@ TEST(DialogLayout, ADpiChangeFitsThePagesAndTheVersionLabelAgain) {
     SettingsDialogRun run;
     std::vector<std::string> faults;
     run.run([&] {
-        for (int index = 0; index < 4; ++index) SetWindowPos(run.page(index), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        for (int index = 0; index < 4; ++index)
+            SetWindowPos(run.page(index), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         SetWindowPos(GetDlgItem(run.dialog(), 1054), nullptr, 0, 0, 300, 300, SWP_NOZORDER);
         ASSERT_FALSE(dialogFaults(run).empty());
         RECT suggested = windowRect(run.dialog());
@@ -200,13 +204,14 @@ public:
         RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                         &key_, nullptr);
         DWORD size = sizeof previous_;
-        hadValue_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
-                                     &size) == ERROR_SUCCESS;
+        hadValue_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
+                    ERROR_SUCCESS;
         RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
     }
     ~SystemDpiForNewProcesses() {
         if (hadValue_)
-            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_), sizeof previous_);
+            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                           sizeof previous_);
         else
             RegDeleteValueA(key_, "LogPixels");
         RegCloseKey(key_);

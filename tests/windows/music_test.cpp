@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
 #include "music/music_playback.h"
 #include "players.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "settings_key.h"
 #include "test_window.h"
 
@@ -92,7 +92,6 @@ protected:
     void SetUp() override {
         handovers.clear();
         startedByShell = nullptr;
-        musicRun = MusicRun();
         musicFunctions = {recordShell, recordMci};
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
         FreshSettingsKey::setDword("000_018", 4);

@@ -99,8 +99,6 @@ protected:
         systemClock.readCounter = steppedCounter;
         systemClock.readTickCount = steppedTickCount;
         dateTimeFunctions = {fakeLocalTime, fakeDate, fakeTime};
-        frameRateTimer.reset();
-        frameRateCount = FrameRateCount();
         clockCount = 0;
         dateTimeCalls = 0;
         effect.drawOutlined = 0;
@@ -111,9 +109,6 @@ protected:
         glContextFunctions = realContext;
         systemClock = realClock;
         dateTimeFunctions = realDateTime;
-        // No timer started on the test's clock outlives the test.
-        frameRateTimer.reset();
-        frameRateCount = FrameRateCount();
     }
 
     // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
@@ -160,7 +155,7 @@ TEST_F(OverlaysTest, TheFrameRateShowsZeroForASecondThenTheFramesCounted) {
         advanceSixtiethOfASecond();
     }
     EXPECT_EQ(paint().pixels, sixtyTwo.pixels) << "62 frames, the one that ended the period included";
-    EXPECT_EQ(frameRateCount.framesCounted, 0);
+    EXPECT_EQ(effect.frameRateCount.framesCounted, 0);
 }
 
 TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
@@ -172,9 +167,9 @@ TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
         ASSERT_EQ(litAnywhere(shown), 0) << "frame " << frame;
         advanceSixtiethOfASecond();
     }
-    EXPECT_FALSE(frameRateTimer.has_value());
-    EXPECT_EQ(frameRateCount.framesCounted, 0);
-    EXPECT_EQ(frameRateCount.shownFrameRate, 0);
+    EXPECT_FALSE(effect.frameRateTimer.has_value());
+    EXPECT_EQ(effect.frameRateCount.framesCounted, 0);
+    EXPECT_EQ(effect.frameRateCount.shownFrameRate, 0);
     EXPECT_EQ(dateTimeCalls, 0);
 }
 
@@ -245,7 +240,7 @@ TEST_F(OverlaysTest, WithoutTheFontNoTextIsDrawnButFramesAreCounted) {
     effect.releaseFontTexture();
     effect.fontImage.reset();  // as when the resource is missing or damaged
     EXPECT_EQ(litAnywhere(paint()), 0);
-    EXPECT_EQ(frameRateCount.framesCounted, 1);
+    EXPECT_EQ(effect.frameRateCount.framesCounted, 1);
 }
 
 TEST_F(OverlaysTest, EachNewContextGetsItsOwnFontTexture) {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "common/system_library.h"
-#include "host/password_hooks.h"
 #include "common/system_seams.h"
+#include "host/password_hooks.h"
 
 namespace {
 

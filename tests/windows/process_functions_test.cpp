@@ -34,22 +34,22 @@ protected:
 
 TEST_F(ProcessFunctionsTest, LoadTakesNtdllOnlyWhenToolhelpIsMissing) {
     load(Route::toolhelp);
-    EXPECT_NE(functions_.kernel32, nullptr);
+    EXPECT_NE(functions_.kernel32.get(), nullptr);
     EXPECT_NE(functions_.process32Next, nullptr);
-    EXPECT_EQ(functions_.ntdll, nullptr);
+    EXPECT_EQ(functions_.ntdll.get(), nullptr);
     EXPECT_EQ(functions_.zwQuerySystemInformation, nullptr);
     functions_.unload();
-    EXPECT_EQ(functions_.kernel32, nullptr);
+    EXPECT_EQ(functions_.kernel32.get(), nullptr);
     EXPECT_EQ(functions_.createToolhelp32Snapshot, nullptr);
 
     load(Route::native);
-    EXPECT_NE(functions_.ntdll, nullptr);
+    EXPECT_NE(functions_.ntdll.get(), nullptr);
     EXPECT_NE(functions_.zwQuerySystemInformation, nullptr);
     EXPECT_NE(functions_.getProcessHeap, nullptr);
     EXPECT_NE(functions_.heapAlloc, nullptr);
     EXPECT_NE(functions_.heapFree, nullptr);
     functions_.unload();
-    EXPECT_EQ(functions_.ntdll, nullptr);
+    EXPECT_EQ(functions_.ntdll.get(), nullptr);
     EXPECT_EQ(functions_.heapFree, nullptr);
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "saver_process.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "graphics/packed_resource.h"
 #include "graphics/render_device.h"
+#include "saver_process.h"
 #include "test_window.h"
 
 namespace {
@@ -54,8 +54,10 @@ Bytes boundTexturePixels(int width, int height) {
 
 GLint maximumToAnswer = 0;
 void WINAPI answerMaximum(GLenum name, GLint* value) {
-    if (name == GL_MAX_TEXTURE_SIZE) *value = maximumToAnswer;
-    else glGetIntegerv(name, value);
+    if (name == GL_MAX_TEXTURE_SIZE)
+        *value = maximumToAnswer;
+    else
+        glGetIntegerv(name, value);
 }
 
 std::vector<std::string> debugTexts;

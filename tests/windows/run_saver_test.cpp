@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
+#include <string>
+#include <vector>
+
+#include "common/scrambled_text.h"
+#include "common/scrambled_texts.h"
+#include "common/system_clock.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
+#include "saver/run_state.h"
+#include "saver/saver_base.h"
 #include "settings_key.h"
 
 namespace {
@@ -24,16 +30,60 @@ void CALLBACK powerUp(HWND, UINT, UINT_PTR, DWORD) {
 // Ends a run that never woke up, so that the test fails instead of waiting for ever.
 void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 
+// A clock that moves only when it is read (a millisecond a reading) or slept on,
+// so that a run's timing is the same every time; the sleeps are recorded.
+uint32_t fakeTick = 0;
+std::vector<uint32_t> sleeps;
+bool noCounter(int64_t*) { return false; }
+uint32_t readFakeTick() { return ++fakeTick; }
+void sleepFakeTime(uint32_t milliseconds) {
+    sleeps.push_back(milliseconds);
+    fakeTick += milliseconds;
+}
+
+// While armed, no saver window can be created.
+bool refuseSaverWindows = false;
+LRESULT CALLBACK refuseSaverWindow(int code, WPARAM wParam, LPARAM lParam) {
+    char className[64] = {};
+    if (code == HCBT_CREATEWND && refuseSaverWindows) {
+        GetClassNameA(HWND(wParam), className, sizeof className);
+        if (std::string(className) == saverClassName) return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The order in which windows are shown, hidden and destroyed.
+struct WindowEvent {
+    HWND window;
+    UINT message;
+    WPARAM wParam;
+};
+std::vector<WindowEvent> windowEvents;
+LRESULT CALLBACK recordWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && (call->message == WM_SHOWWINDOW || call->message == WM_DESTROY))
+        windowEvents.push_back({call->hwnd, call->message, call->wParam});
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 // A saver that counts the host's calls and can be told to fail or to post input.
 class ScriptedSaver : public SaverBase {
 public:
-    HRESULT initialize(HWND, HDC dc) override {
+    HRESULT initialize(HWND window, HDC dc) override {
         ++initializations;
         sawDc = dc != nullptr;
+        firstWindow = window;
+        refuseSaverWindows = refuseReplacement;
         return failInitialize ? E_FAIL : S_OK;
+    }
+    HRESULT attachWindow(HWND, HDC) override {
+        attachedAtFrame = frames + 1;  // the frame drawn right after
+        return S_OK;
     }
     HRESULT renderFrame(HWND window, HDC) override {
         ++frames;
+        opacities.push_back(layerAlpha);
+        if (frames >= moveMouseFromFrame) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(frames, frames));
         if (frames == escapeAtFrame) PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
         if (powerDowns > 0 && !poweredUp) ++framesWhileDark;
         if (frames == powerDownAtFrame) {
@@ -58,8 +108,13 @@ public:
     }
 
     bool failInitialize = false;
+    bool refuseReplacement = false;
     int failAfterFrames = 1000;
     int escapeAtFrame = 0;
+    int moveMouseFromFrame = 1 << 30;
+    HWND firstWindow = nullptr;
+    int attachedAtFrame = 0;
+    std::vector<int32_t> opacities;  // layerAlpha at each frame
     bool filterInput = false;
     int powerDownAtFrame = 0;
     int initializations = 0, frames = 0, shutdowns = 0, finishes = 0, powerDowns = 0, framesWhileDark = 0;
@@ -77,11 +132,23 @@ protected:
         windowHeight = 200;
     }
     void TearDown() override {
-        EXPECT_TRUE(messages_.boxes().empty()) << messages_.boxes().front().text;
+        EXPECT_EQ(messages_.boxes().size(), expectedBoxes_);
         theSaver = nullptr;
         runMode = Configure;
+        systemClock = realClock_;
+        refuseSaverWindows = false;
+    }
+    // Frames paced at ten a second on the fake clock.
+    void useFakeClock() {
+        FreshSettingsKey::setDword("000_018", 0);
+        systemClock.readFrequency = noCounter;
+        systemClock.readTickCount = readFakeTick;
+        systemClock.sleep = sleepFakeTime;
+        sleeps.clear();
     }
 
+    ClockFunctions realClock_ = systemClock;
+    size_t expectedBoxes_ = 0;
     MessageBoxRecorder messages_;
     FreshSettingsKey key_;
     ScriptedSaver saver_;
@@ -163,6 +230,90 @@ TEST_F(RunSaverTest, PreviewWithoutAParentWindowEndsSilently) {
         runSaver(parent, SW_SHOWNORMAL);
         EXPECT_EQ(saver_.initializations, 0);
     }
+}
+
+// A second run in the same process starts as the first did: its frames are paced
+// from the start, its fade begins transparent, and its input counts from zero.
+TEST_F(RunSaverTest, ASecondRunInTheSameProcessStartsAsTheFirstDid) {
+    useFakeClock();
+    struct Run {
+        std::vector<int32_t> opacities;
+        std::vector<uint32_t> firstSleeps;
+        int attachedAtFrame;
+        int frames;
+    };
+    struct Case {
+        RunMode mode;
+        DWORD blendOnOpen;
+        int moveMouseFromFrame;
+    };
+    for (const Case& c : {Case{Windowed, 1, 1 << 30}, Case{FullScreen, 0, 3}}) {
+        runMode = c.mode;
+        FreshSettingsKey::setDword("000_014", c.blendOnOpen);
+        Run runs[2];
+        for (Run& run : runs) {
+            ScriptedSaver saver;
+            saver.failAfterFrames = 60;
+            saver.moveMouseFromFrame = c.moveMouseFromFrame;
+            theSaver = &saver;
+            sleeps.clear();
+            runSaver(nullptr, SW_SHOWNORMAL);
+            sleeps.resize(3);
+            run = {saver.opacities, sleeps, saver.attachedAtFrame, saver.frames};
+        }
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
+        EXPECT_GE(runs[0].firstSleeps[0], 98u) << "the first frame waits a whole interval";
+        EXPECT_EQ(runs[1].firstSleeps, runs[0].firstSleeps);
+        EXPECT_EQ(runs[1].opacities, runs[0].opacities);
+        EXPECT_EQ(runs[1].attachedAtFrame, runs[0].attachedAtFrame);
+        EXPECT_EQ(runs[1].frames, runs[0].frames);
+        if (c.blendOnOpen) {
+            EXPECT_LT(runs[0].opacities.front(), 20);
+            EXPECT_GT(runs[0].attachedAtFrame, 30) << "the fade takes about four seconds";
+        } else {
+            EXPECT_LT(runs[0].frames, 20) << "mouse moves end the saver";
+        }
+    }
+}
+
+TEST_F(RunSaverTest, TheFadedInWindowIsHiddenBeforeItIsDestroyed) {
+    useFakeClock();
+    FreshSettingsKey::setDword("000_014", 1);
+    saver_.failAfterFrames = 50;
+    windowEvents.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, recordWindowEvent, nullptr, GetCurrentThreadId());
+    runSaver(nullptr, SW_SHOWNORMAL);
+    UnhookWindowsHookEx(hook);
+    ASSERT_GT(saver_.attachedAtFrame, 0);
+    std::vector<UINT> firstWindowEvents;
+    for (const WindowEvent& event : windowEvents)
+        if (event.window == saver_.firstWindow && (event.message == WM_DESTROY || event.wParam == FALSE))
+            firstWindowEvents.push_back(event.message);
+    EXPECT_EQ(firstWindowEvents, (std::vector<UINT>{WM_SHOWWINDOW, WM_DESTROY}));
+}
+
+TEST_F(RunSaverTest, AFadedInWindowThatCannotBeReplacedEndsTheRunWithTheContextReleased) {
+    useFakeClock();
+    FreshSettingsKey::setDword("000_014", 1);
+    saver_.refuseReplacement = true;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, refuseSaverWindow, nullptr, GetCurrentThreadId());
+    runSaver(nullptr, SW_SHOWNORMAL);
+    UnhookWindowsHookEx(hook);
+
+    expectedBoxes_ = 1;
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, ScrambledText(scrambled::fadeReplaceFailedText).text());
+    EXPECT_EQ(messages_.boxes()[0].caption, ScrambledText(scrambled::fadeReplaceFailedCaption).text());
+    EXPECT_EQ(saver_.attachedAtFrame, 0);
+    ASSERT_GT(saver_.frames, 30) << "the fade ran to its end";
+    EXPECT_GT(saver_.opacities.back(), 240);
+    EXPECT_EQ(saver_.shutdowns, 1) << "the saver released its context";
+    EXPECT_EQ(saver_.layerModule.get(), nullptr);
+    EXPECT_EQ(saver_.finishes, 0);
+    EXPECT_FALSE(IsWindow(saver_.firstWindow));
+    std::string seconds;
+    DWORD type = 0;
+    EXPECT_FALSE(FreshSettingsKey::getRaw("000_081", seconds, type)) << "an ended run is not timed";
 }
 
 }  // namespace

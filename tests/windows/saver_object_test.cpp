@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "common/system_clock.h"
 #include "common/frame_timer.h"
-#include "saver/saver_base.h"
+#include "common/system_clock.h"
 #include "life/life_effect.h"
+#include "saver/saver_base.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ TEST(SaverObject, StartsWithTheDefaults) {
     EXPECT_EQ(saver.blendOnOpen, 0);
     EXPECT_EQ(saver.blendOnClose, 0);
     EXPECT_EQ(saver.escapeOnly, 0);
-    EXPECT_EQ(saver.layerModule, nullptr);
+    EXPECT_EQ(saver.layerModule.get(), nullptr);
     EXPECT_FALSE(saver.playerWasRunning);
     EXPECT_EQ(saver.savedPlayerValue, 0u);
     EXPECT_EQ(saver.inertScale, 1.0f);

@@ -45,8 +45,7 @@ INT_PTR SettingsDialogRun::run(const std::function<void()>& drive, int closeWith
     Driving state = {this, &drive, closeWith, GetTickCount()};
     driving = &state;
     SetTimer(nullptr, 0, 20, driveOnce);
-    INT_PTR result =
-        DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), nullptr, settingsDialogProc, 0);
+    INT_PTR result = DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), nullptr, settingsDialogProc, 0);
     driving = nullptr;
     return result;
 }

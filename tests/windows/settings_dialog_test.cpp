@@ -8,11 +8,15 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "common/system_library.h"
+#include "common/system_seams.h"
 #include "config/common_dialogs.h"
+#include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
@@ -133,7 +137,6 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
         EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version 2.0");
         EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell 2.0\r\n", 0), 0u);
 
-
         HWND tabs = run.effect.pageSet.tabControl;
         ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
         const char* captions[] = {"Settings", "Music", "Misc", "About"};
@@ -150,8 +153,7 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
 
 TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
     FreshSettingsKey::setDword("000_016", 1);
-    const std::string desktop =
-        resolutionText(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).text();
+    const std::string desktop = resolutionText(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)).text();
     int32_t shownBits = -1, shownRefresh = -1;
     SettingsDialogRun run;
     INT_PTR result = run.run(
@@ -423,11 +425,10 @@ TEST_F(SettingsDialogTest, TheRulesButtonShowsTheRulesAndChangesNothing) {
               std::string::npos);
     LifeEffect untouched;
     untouched.exchangeAllSettings(nullptr, false, 0);
-    const int32_t LifeEffect::*settings[] = {&LifeEffect::youngColour,  &LifeEffect::midColour,
-                                             &LifeEffect::oldColour,    &LifeEffect::backgroundColour,
-                                             &LifeEffect::drawOutlined, &LifeEffect::drawRounded,
-                                             &LifeEffect::effectSize,   &LifeEffect::animationSpeed,
-                                             &LifeEffect::randomColours};
+    const int32_t LifeEffect::*settings[] = {
+        &LifeEffect::youngColour,      &LifeEffect::midColour,      &LifeEffect::oldColour,
+        &LifeEffect::backgroundColour, &LifeEffect::drawOutlined,   &LifeEffect::drawRounded,
+        &LifeEffect::effectSize,       &LifeEffect::animationSpeed, &LifeEffect::randomColours};
     for (auto setting : settings) EXPECT_EQ(run.effect.*setting, untouched.*setting);
 }
 
@@ -504,8 +505,8 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
         IDOK);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(colourAnswer.requests.front().rgbResult, 0x0000FFFFu);  // the dialog starts from the colour
-    expectStoredDwords({{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF},
-                        {"000_014", 1}});
+    expectStoredDwords(
+        {{"000_100", RGB(1, 2, 3)}, {"000_108", RGB(250, 128, 0)}, {"000_101", 0x000000FF}, {"000_014", 1}});
 }
 
 TEST_F(SettingsDialogTest, PaintAndCommandsOfTheEffectPageWaitUntilItIsTheCurrentTab) {
@@ -714,13 +715,13 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
 
 INT_PTR CALLBACK plainPageProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-TEST(PageSet, HoldsUpTo32PagesAndFindsThemByExactCaption) {
+TEST(PageSet, HoldsUpTo32PagesAndFindsThemByTemplateId) {
     TestWindow owner(400, 300);
     PageSet pages;
     pages.instance = GetModuleHandleA(nullptr);
     pages.dialogWindow = owner.window();
-    pages.tabControl = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr,
-                                       nullptr, nullptr);
+    pages.tabControl =
+        CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD, 0, 0, 300, 200, owner.window(), nullptr, nullptr, nullptr);
     pages.pageProc = plainPageProc;
     HWND first = pages.addPage(102, "First");
     ASSERT_NE(first, nullptr);
@@ -733,16 +734,20 @@ TEST(PageSet, HoldsUpTo32PagesAndFindsThemByExactCaption) {
     EXPECT_EQ(origin.y, 30);
     EXPECT_EQ(pages.addPage(9999, "Missing"), nullptr);  // no such template: the tab is counted all the same
     EXPECT_EQ(pages.pageCount, 2);
-    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(102, "More"), nullptr) << i;
+    // Page 2 has the first page's caption but a template of its own.
+    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(i == 2 ? screenPageId : 102, "First"), nullptr) << i;
     EXPECT_EQ(pages.addPage(102, "Too many"), nullptr);
     EXPECT_EQ(pages.pageCount, 32);
     EXPECT_EQ(SendMessageA(pages.tabControl, TCM_GETITEMCOUNT, 0, 0), 32);
     EXPECT_FALSE(visible(pages.pages[2]));
 
-    EXPECT_EQ(pages.findPage("First"), first);
-    EXPECT_EQ(pages.findPageIndex("More"), 2);
-    EXPECT_EQ(pages.findPage("first"), nullptr);
-    EXPECT_EQ(pages.findPageIndex("Absent"), 0);
+    EXPECT_EQ(pages.findPage(102), first);
+    EXPECT_EQ(pages.findPage(screenPageId), pages.pages[2]);
+    EXPECT_EQ(pages.findPageIndex(screenPageId), 2);
+    EXPECT_EQ(pages.findPageIndex(9999), 1);  // the tab whose page could not be made
+    EXPECT_EQ(pages.findPage(9999), nullptr);
+    EXPECT_EQ(pages.findPage(4242), nullptr);
+    EXPECT_EQ(pages.findPageIndex(4242), 0);
 
     pages.selectPage(0);
     pages.selectPage(2);
@@ -753,6 +758,49 @@ TEST(PageSet, HoldsUpTo32PagesAndFindsThemByExactCaption) {
     EXPECT_FALSE(visible(pages.pages[2]));
     EXPECT_EQ(pages.currentPage, 40);
     EXPECT_EQ(pages.currentWindow(), nullptr);
+}
+
+TEST(PageSet, StartsEmptyBeforeTheDialogSetsItUp) {
+    // Built over stale bytes, as an object in reused memory would be.
+    alignas(PageSet) unsigned char storage[sizeof(PageSet)];
+    std::memset(storage, 0xA5, sizeof storage);
+    PageSet* pages = new (storage) PageSet;
+    EXPECT_EQ(pages->instance, nullptr);
+    EXPECT_EQ(pages->tabControl, nullptr);
+    EXPECT_EQ(pages->dialogWindow, nullptr);
+    EXPECT_EQ(pages->themeLibrary.get(), nullptr);
+    EXPECT_EQ(pages->pages[maxPages - 1], nullptr);
+    EXPECT_EQ(pages->pageIds[maxPages - 1], 0);
+    EXPECT_STREQ(pages->pageNames[maxPages - 1], "");
+    EXPECT_EQ(pages->currentWindow(), nullptr);
+    pages->~PageSet();
+}
+
+TEST(DialogTools, ATooltipIsMadeOnlyForAControlThatExists) {
+    TestWindow owner(200, 100);
+    HWND button =
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 50, 20, owner.window(), HMENU(uintptr_t(7)), nullptr, nullptr);
+    HWND tooltip = attachTooltip(owner.window(), 7, "tip");
+    EXPECT_NE(tooltip, nullptr);
+    EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrA(button, GWLP_USERDATA)), tooltip);
+    EXPECT_EQ(attachTooltip(owner.window(), 8, "tip"), nullptr);
+    DestroyWindow(tooltip);
+}
+
+int themeLibraryLoads = 0;
+HMODULE countThemeLoads(const char* fileName) {
+    if (lstrcmpiA(fileName, "uxtheme.dll") == 0) ++themeLibraryLoads;
+    return loadSystemLibrary(fileName);
+}
+
+TEST_F(SettingsDialogTest, TheThemeLibraryIsLoadedOnceForTheDialog) {
+    const SystemSeams real = systemSeams;
+    systemSeams.loadLibrary = countThemeLoads;
+    themeLibraryLoads = 0;
+    SettingsDialogRun run;
+    run.run([&] { EXPECT_NE(run.effect.pageSet.themeLibrary.get(), nullptr); });
+    systemSeams = real;
+    EXPECT_EQ(themeLibraryLoads, 1);
 }
 
 // Saves each tab, and the System Info box, as a BMP in screenshots/ for a person

@@ -30,8 +30,8 @@ bool FreshSettingsKey::getRaw(const char* name, std::string& data, DWORD& type) 
     if (RegOpenKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
     std::vector<char> buffer(65536);
     DWORD size = DWORD(buffer.size());
-    bool found = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) ==
-                 ERROR_SUCCESS;
+    bool found =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     if (found) data.assign(buffer.data(), size);
     return found;

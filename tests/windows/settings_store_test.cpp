@@ -59,10 +59,9 @@ TEST_F(SettingsStoreTest, SavingWritesEachBaseSettingWithItsKindAndTheEffectsFro
     ASSERT_TRUE(saver.exchangeAllSettings(nullptr, true, 0));
     EXPECT_EQ(saver.resets, 0);
     EXPECT_EQ(saver.lastSave, 1);
-    std::set<std::string> expected = {"000_000", "000_001", "000_002", "000_003", "000_004", "000_005",
-                                      "000_007", "000_008", "000_009", "000_010", "000_011", "000_012",
-                                      "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
-                                      "000_075", "000_076", "000_100"};
+    std::set<std::string> expected = {"000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007",
+                                      "000_008", "000_009", "000_010", "000_011", "000_012", "000_013", "000_014",
+                                      "000_015", "000_016", "000_017", "000_018", "000_075", "000_076", "000_100"};
     EXPECT_EQ(FreshSettingsKey::valueNames(), expected);
 
     DWORD type = 0;
@@ -102,14 +101,14 @@ TEST_F(SettingsStoreTest, SavedSettingsLoadIntoAnotherObject) {
 
 TEST_F(SettingsStoreTest, DamagedValuesAreSkippedOrTakenWhereTheyFit) {
     std::string tooLong(300, 'x');
-    FreshSettingsKey::setString("000_017", tooLong);                       // longer than the buffer
-    std::string unterminated75(32, 'u');                                   // fills the buffer, no room for NUL
+    FreshSettingsKey::setString("000_017", tooLong);  // longer than the buffer
+    std::string unterminated75(32, 'u');              // fills the buffer, no room for NUL
     FreshSettingsKey::setRaw("000_075", REG_SZ, unterminated75.data(), 32);
-    FreshSettingsKey::setRaw("000_076", REG_BINARY, "abc", 3);            // short data of another type
-    FreshSettingsKey::setRaw("000_018", REG_BINARY, "\1\0", 2);           // a number of the wrong size
+    FreshSettingsKey::setRaw("000_076", REG_BINARY, "abc", 3);   // short data of another type
+    FreshSettingsKey::setRaw("000_018", REG_BINARY, "\1\0", 2);  // a number of the wrong size
     unsigned long long wide = 1;
     FreshSettingsKey::setRaw("000_002", REG_QWORD, &wide, 8);
-    FreshSettingsKey::setRaw("000_001", REG_SZ, "\1\0\0", 4);             // four bytes of another type fit
+    FreshSettingsKey::setRaw("000_001", REG_SZ, "\1\0\0", 4);  // four bytes of another type fit
     FreshSettingsKey::setDword("000_015", 0xFFFFFFFF);
 
     RecordingSaver saver;
@@ -136,6 +135,28 @@ TEST_F(SettingsStoreTest, AStringExactlyFillingMusicPathWithoutTerminatorIsNotLo
     FreshSettingsKey::setRaw("000_017", REG_SZ, almost.data(), MAX_PATH - 1);
     ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
     EXPECT_EQ(std::string(saver.musicPath), almost);
+}
+
+TEST_F(SettingsStoreTest, ABufferLargerThanTheLongestValueReadsUpToItsLength) {
+    struct Case {
+        size_t length;
+        bool terminated;
+        bool loaded;
+    };
+    for (const Case& c :
+         {Case{1024, false, true}, Case{1023, true, true}, Case{1024, true, false}, Case{1025, false, false}}) {
+        // Unterminated data comes back as stored when its type is not a string.
+        std::string value(c.length, 'v');
+        FreshSettingsKey::setRaw("000_017", c.terminated ? REG_SZ : REG_BINARY, value.c_str(),
+                                 DWORD(c.length + (c.terminated ? 1 : 0)));
+        std::string buffer(2000, '?');
+        HKEY key = nullptr;
+        ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, KEY_READ, &key), ERROR_SUCCESS);
+        const bool loaded = SettingsStore::readString(key, 0, 17, buffer.data(), uint32_t(buffer.size()));
+        RegCloseKey(key);
+        EXPECT_EQ(loaded, c.loaded) << c.length << (c.terminated ? " terminated" : "");
+        EXPECT_EQ(buffer.c_str(), c.loaded ? value : std::string(2000, '?')) << c.length;
+    }
 }
 
 TEST_F(SettingsStoreTest, CountersStartAtZeroAndGrow) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/gl_context.h"
 #include "common/system_seams.h"
+#include "graphics/gl_context.h"
 #include "message_box_recorder.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
@@ -54,8 +54,8 @@ TEST_F(SystemReportTest, SevenLabelledLinesDescribeThisMachine) {
     version.dwOSVersionInfoSize = sizeof version;
     ASSERT_TRUE(GetVersionExA(&version));
     EXPECT_EQ(lines[0], "Windows:     unknown Windows version " + std::to_string(version.dwMajorVersion) + "." +
-                            std::to_string(version.dwMinorVersion) + "." + std::to_string(version.dwBuildNumber & 0xFFFF) +
-                            " " + version.szCSDVersion);
+                            std::to_string(version.dwMinorVersion) + "." +
+                            std::to_string(version.dwBuildNumber & 0xFFFF) + " " + version.szCSDVersion);
     EXPECT_EQ(lines[3], "Resolution:  1024x768x32 0Hz");
     EXPECT_EQ(lines[5].compare(0, 21, "GL_RENDERER: llvmpipe"), 0) << lines[5];
 
@@ -83,8 +83,7 @@ TEST_F(SystemReportTest, ARefusedProcessorQueryGivesTheErrorBehindTheLabel) {
         refuse(processorCalls);
         std::vector<std::string> lines = linesOf(reportFor(window_.window()));
         ASSERT_EQ(lines.size(), 7u);
-        EXPECT_EQ(lines[1],
-                  "Processor:   CPU:         There was an error getting your CPU info, please fill this in.");
+        EXPECT_EQ(lines[1], "Processor:   CPU:         There was an error getting your CPU info, please fill this in.");
     }
 }
 
@@ -110,7 +109,9 @@ BOOL WINAPI recordGetAffinity(HANDLE, PDWORD_PTR mask, PDWORD_PTR system) {
     *system = 7;
     return TRUE;
 }
-BOOL WINAPI recordSetAffinity(HANDLE, DWORD_PTR mask) { return calls.push_back("affinity " + std::to_string(mask)), TRUE; }
+BOOL WINAPI recordSetAffinity(HANDLE, DWORD_PTR mask) {
+    return calls.push_back("affinity " + std::to_string(mask)), TRUE;
+}
 int timeStampReads = 0;
 bool refuseSecondTimeStamp(uint64_t* ticks) {
     *ticks = 0;
@@ -133,7 +134,7 @@ TEST_F(SystemReportTest, PrioritiesAndAffinityAreRestoredInTheirOrderWhenTheMeas
 
     ProcessorInfo info;
     EXPECT_FALSE(measureClock(info, 10));
-    const std::vector<std::string> expected = {"get class",  "get thread", "get affinity", "class 256",  "thread 15",
+    const std::vector<std::string> expected = {"get class",  "get thread", "get affinity", "class 256", "thread 15",
                                                "affinity 1", "affinity 6", threadBefore,   classBefore};
     EXPECT_EQ(calls, expected);
 
@@ -216,9 +217,9 @@ class ProductOptionsTest : public SystemReportTest {
 protected:
     void SetUp() override {
         RegDeleteTreeA(HKEY_CURRENT_USER, scratchPath);
-        ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, scratchPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_,
-                                  nullptr),
-                  ERROR_SUCCESS);
+        ASSERT_EQ(
+            RegCreateKeyExA(HKEY_CURRENT_USER, scratchPath, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr),
+            ERROR_SUCCESS);
         ASSERT_EQ(RegOverridePredefKey(HKEY_LOCAL_MACHINE, scratch_), ERROR_SUCCESS);
     }
     void TearDown() override {
@@ -247,8 +248,8 @@ TEST_F(ProductOptionsTest, OnlyAServerNtProductTypeMakesAServer) {
         const char* productType;
         bool server;
     };
-    const Case cases[] = {{"ServerNT", true}, {"SERVERNT", true}, {"servernt", true},
-                          {"LanmanNT", false}, {"WinNT", false},  {"ServerNT ", false}};
+    const Case cases[] = {{"ServerNT", true},  {"SERVERNT", true}, {"servernt", true},
+                          {"LanmanNT", false}, {"WinNT", false},   {"ServerNT ", false}};
     for (const Case& c : cases) {
         setProductType(c.productType);
         EXPECT_EQ(getWindowsVersion().server, c.server) << c.productType;
@@ -263,6 +264,7 @@ HGLRC WINAPI noContext(HDC) { return nullptr; }
 BOOL WINAPI refuseToMakeCurrent(HDC dc, HGLRC context) {
     return context == nullptr ? wglMakeCurrent(dc, nullptr) : FALSE;
 }
+BOOL WINAPI refuseToRelease(HDC dc, HGLRC context) { return context != nullptr ? wglMakeCurrent(dc, context) : FALSE; }
 int contextsDeleted = 0;
 BOOL WINAPI countDeletedContext(HGLRC context) {
     ++contextsDeleted;
@@ -283,6 +285,11 @@ TEST_F(SystemReportTest, AContextThatFailsGivesTheOpenGlErrorLineAndIsReleased) 
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[4], openGlErrorLine);
     }
+    // A context that cannot be made not current is deleted all the same.
+    contextsDeleted = 0;
+    glContextFunctions.makeCurrent = refuseToRelease;
+    EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');
+    EXPECT_EQ(contextsDeleted, 1);
     // The probe window is gone each time, so a sound driver works again at once.
     glContextFunctions = glReal_;
     EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');

@@ -1,0 +1,90 @@
+#pragma once
+// Owners of system handles: each gives its handle back when it goes out of
+// scope, so that every path out of a function releases it. They move; they do
+// not copy.
+
+#include <windows.h>
+
+#include <utility>
+
+inline void closeKey(HKEY key) { RegCloseKey(key); }
+inline void freeLibrary(HMODULE library) { FreeLibrary(library); }
+
+// A handle that one call releases: a registry key or a loaded library.
+template <typename Handle, void (*close)(Handle)>
+class ScopedHandle {
+public:
+    ScopedHandle() = default;
+    explicit ScopedHandle(Handle handle) : handle_(handle) {}
+    ScopedHandle(ScopedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
+    ScopedHandle& operator=(ScopedHandle&& other) noexcept {
+        if (this != &other) reset(std::exchange(other.handle_, nullptr));
+        return *this;
+    }
+    ~ScopedHandle() { reset(); }
+
+    Handle get() const { return handle_; }
+    explicit operator bool() const { return handle_ != nullptr; }
+    // Where a call that opens the handle stores it; whatever was held is released first.
+    Handle* receive() {
+        reset();
+        return &handle_;
+    }
+    void reset(Handle handle = nullptr) {
+        if (handle_ != nullptr) close(handle_);
+        handle_ = handle;
+    }
+
+private:
+    Handle handle_ = nullptr;
+};
+
+using ScopedKey = ScopedHandle<HKEY, closeKey>;
+using ScopedLibrary = ScopedHandle<HMODULE, freeLibrary>;
+
+// A window's device context from GetDC, given back with ReleaseDC.
+class WindowDc {
+public:
+    WindowDc() = default;
+    explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+    WindowDc(WindowDc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr)) {}
+    WindowDc& operator=(WindowDc&& other) noexcept {
+        if (this == &other) return *this;
+        reset();
+        window_ = std::exchange(other.window_, nullptr);
+        dc_ = std::exchange(other.dc_, nullptr);
+        return *this;
+    }
+    ~WindowDc() { reset(); }
+
+    HDC get() const { return dc_; }
+    void reset() {
+        if (dc_ != nullptr) ReleaseDC(window_, dc_);
+        window_ = nullptr;
+        dc_ = nullptr;
+    }
+
+private:
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
+};
+
+// A paint between BeginPaint and EndPaint.
+class PaintDc {
+public:
+    explicit PaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    PaintDc(PaintDc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), paint_(other.paint_), dc_(other.dc_) {}
+    PaintDc& operator=(PaintDc&&) = delete;
+    ~PaintDc() {
+        if (window_ != nullptr) EndPaint(window_, &paint_);
+    }
+
+    HDC get() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_ = {};
+    HDC dc_;
+};

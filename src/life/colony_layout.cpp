@@ -13,7 +13,14 @@ PixelRect movedBy(const PixelRect& area, int32_t dx, int32_t dy) {
 }
 
 ColonyLayout layoutOver(const PixelRect& area, bool primary, int32_t effectSize, bool preview) {
-    return {area, gridLayout(effectSize, area.width(), preview), primary};
+    return {area, gridLayout(effectSize, area.width(), preview), primary, false};
+}
+
+void markOverlaps(std::vector<ColonyLayout>& layouts) {
+    for (size_t later = 1; later < layouts.size(); ++later)
+        for (size_t earlier = 0; earlier < later; ++earlier)
+            if (!intersection(layouts[later].area, layouts[earlier].area).empty())
+                layouts[later].overlapsEarlier = true;
 }
 
 }  // namespace
@@ -35,6 +42,7 @@ std::vector<ColonyLayout> colonyLayouts(const std::vector<Monitor>& monitors, co
     if (primaryIndex < 0) primaryIndex = 0;
     layouts[size_t(primaryIndex)].primary = true;
     std::rotate(layouts.begin() + primaryIndex, layouts.begin() + primaryIndex + 1, layouts.end());
+    markOverlaps(layouts);
     return layouts;
 }
 

@@ -11,13 +11,15 @@
 struct ColonyLayout {
     PixelRect area;  // in the window's client pixels
     GridLayout grid;
-    bool primary;  // the overlays are drawn over this one
+    bool primary;          // the overlays are drawn over this one
+    bool overlapsEarlier;  // shares pixels with a colony drawn before it
 };
 
 // A colony for every monitor that shows part of the window, clipped to the
 // window (both in virtual-screen pixels) and moved into its client pixels. The
 // primary comes last, so that where monitors overlap (mirrored, or heads that a
-// display server stacks at one origin) it is drawn on top. Exactly one colony
+// display server stacks at one origin) it is drawn on top, over its own
+// cleared background where overlapsEarlier says so. Exactly one colony
 // is primary: the first listed one when the system names none. Without a
 // monitor on the window, one colony covers the whole window.
 std::vector<ColonyLayout> colonyLayouts(const std::vector<Monitor>& monitors, const PixelRect& window,

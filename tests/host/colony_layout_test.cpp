@@ -14,6 +14,7 @@ struct Expected {
     float holeSize;
     bool primary;
     Viewport viewport;  // in a client area as high as the window
+    bool overlapsEarlier = false;
 };
 
 struct LayoutCase {
@@ -54,7 +55,8 @@ const LayoutCase layoutCases[] = {
     {"heads stacked at one origin: the primary is drawn over the larger one",
      {{{0, 0, 1024, 768}, true}, {{0, 0, 1280, 1024}, false}},
      {0, 0, 1280, 1024},
-     {{{0, 0, 1280, 1024}, 10, 6, false, {0, 0, 1280, 1024}}, {{0, 0, 1024, 768}, 8, 4, true, {0, 256, 1024, 768}}}},
+     {{{0, 0, 1280, 1024}, 10, 6, false, {0, 0, 1280, 1024}},
+      {{0, 0, 1024, 768}, 8, 4, true, {0, 256, 1024, 768}, true}}},
     {"the primary listed between two others: the others keep their order",
      {{{-1280, 0, 0, 1024}, false}, {{0, 0, 1920, 1080}, true}, {{1920, 0, 4080, 3840}, false}},
      {-1280, 0, 4080, 3840},
@@ -97,6 +99,7 @@ TEST(ColonyLayouts, OneColonyPerMonitorSizedFromThatMonitor) {
             EXPECT_EQ(got.grid.cellSize, want.cellSize);
             EXPECT_EQ(got.grid.holeSize, want.holeSize);
             EXPECT_EQ(got.primary, want.primary);
+            EXPECT_EQ(got.overlapsEarlier, want.overlapsEarlier);
             const Viewport viewport = viewportFor(got.area, c.window.height());
             EXPECT_EQ(viewport.x, want.viewport.x);
             EXPECT_EQ(viewport.y, want.viewport.y);

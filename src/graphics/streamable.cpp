@@ -230,6 +230,7 @@ void Image::reset() {
 int32_t Image::serialize(bool store, uint8_t* buffer, uint32_t size, int32_t* sizeSum, bool sizeOnly) {
     if (!store && !sizeOnly) return load(buffer, size, sizeSum);
     uint64_t pixelCount = pixelBytes();
+    if (pixelCount > largestSerializedSize) return results::invalidArgument;  // as the load refuses it
     uint64_t total = imageHeaderSize + name.buffer.serializedSize() + pixelCount;
     if (!sizeOnly) {
         if (buffer == nullptr || total > size) return results::invalidArgument;

@@ -7,6 +7,8 @@
 
 #include <new>
 
+#include "common/message_box.h"
+#include "common/startup_libraries.h"
 #include "config/settings_dialog.h"
 #include "host/crash_log.h"
 #include "host/password_hooks.h"
@@ -21,6 +23,10 @@ intptr_t foregroundWindow() { return reinterpret_cast<intptr_t>(GetForegroundWin
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+    if (!startupLibraryProblem().empty()) {
+        showMessageBox(nullptr, startupLibraryProblem().text(), "Vivarell", MB_OK | MB_ICONERROR);
+        return ERROR_MOD_NOT_FOUND;
+    }
     SetUnhandledExceptionFilter(exceptionFilter);
     InitCommonControls();
     appInstance = instance;
@@ -32,7 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     theSaver = new (std::nothrow) LifeEffect;
     if (theSaver == nullptr) {
-        MessageBoxA(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
+        showMessageBox(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
         return E_OUTOFMEMORY;
     }
     switch (runMode) {

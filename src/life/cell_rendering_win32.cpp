@@ -3,12 +3,20 @@
 
 #include <GL/gl.h>
 
+#include <cstddef>
 #include <initializer_list>
 
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 
 namespace {
+
+// A ramp colour goes to glColor4fv as the address of its red channel, which GL
+// reads as four floats in a row: red, green, blue, alpha.
+static_assert(sizeof(RgbaColour) == 4 * sizeof(GLfloat) && offsetof(RgbaColour, red) == 0 &&
+                  offsetof(RgbaColour, green) == sizeof(GLfloat) && offsetof(RgbaColour, blue) == 2 * sizeof(GLfloat) &&
+                  offsetof(RgbaColour, alpha) == 3 * sizeof(GLfloat),
+              "RgbaColour must be four packed GL floats, red first");
 
 int32_t clientWidth(const RECT& client) { return client.right - client.left; }
 int32_t clientHeight(const RECT& client) { return client.bottom - client.top; }

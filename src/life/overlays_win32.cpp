@@ -71,11 +71,12 @@ void LifeEffect::drawDateTime() {
     if (!showDateTime) return;
     SYSTEMTIME now = {};
     dateTimeFunctions.getLocalTime(&now);
-    // The user's default locale, today, in its short date and its time format.
+    // The reading in the user's default locale, in its short date and its time
+    // format: the same reading that picks the lines below.
     char date[256] = {};
     char time[256] = {};
-    if (dateTimeFunctions.getDateFormat(0, 0, nullptr, nullptr, date, sizeof date) == 0) return;
-    if (dateTimeFunctions.getTimeFormat(0, 0, nullptr, nullptr, time, sizeof time) == 0) return;
+    if (dateTimeFunctions.getDateFormat(0, 0, &now, nullptr, date, sizeof date) == 0) return;
+    if (dateTimeFunctions.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) == 0) return;
     if (!beginOverlay()) return;
     const DateTimeLines lines = dateTimeLines(now.wMinute);
     renderDevice.drawText(overlay_layout::dateTimeRight, lines.dateY, text_alignment::right, "%s", date);

@@ -1,51 +1,16 @@
 #include "common/system_clock.h"
+#include "sysinfo/instruction_guard.h"
 #include "sysinfo/processor_calls.h"
 
 namespace {
 
-// A processor or system may refuse CPUID or RDTSC (the time-stamp instruction can
-// be reserved to the kernel). While one of them runs, this handler turns the
-// refusal into a flag and resumes after the two-byte instruction.
-DWORD guardedThread = 0;
-bool instructionRefused = false;
-
-LONG CALLBACK skipRefusedInstruction(EXCEPTION_POINTERS* exception) {
-    if (GetCurrentThreadId() != guardedThread) return EXCEPTION_CONTINUE_SEARCH;
-    DWORD code = exception->ExceptionRecord->ExceptionCode;
-    if (code != EXCEPTION_ILLEGAL_INSTRUCTION && code != EXCEPTION_PRIV_INSTRUCTION &&
-        code != EXCEPTION_ACCESS_VIOLATION)
-        return EXCEPTION_CONTINUE_SEARCH;
-    const auto* instruction = static_cast<const unsigned char*>(exception->ExceptionRecord->ExceptionAddress);
-    bool cpuidOrRdtsc = instruction[0] == 0x0F && (instruction[1] == 0xA2 || instruction[1] == 0x31);
-    if (!cpuidOrRdtsc) return EXCEPTION_CONTINUE_SEARCH;
-    instructionRefused = true;
+// Stores the address of the instruction labelled 1 in the guard's field before
+// that instruction runs (operands "here", a scratch register, and "at").
 #if defined(__x86_64__)
-    exception->ContextRecord->Rip += 2;
+#define STORE_INSTRUCTION_ADDRESS "leaq 1f(%%rip), %[here]\n\tmovq %[here], %[at]\n\t"
 #else
-    exception->ContextRecord->Eip += 2;
+#define STORE_INSTRUCTION_ADDRESS "leal 1f, %[here]\n\tmovl %[here], %[at]\n\t"
 #endif
-    return EXCEPTION_CONTINUE_EXECUTION;
-}
-
-class InstructionGuard {
-public:
-    InstructionGuard() {
-        guardedThread = GetCurrentThreadId();
-        instructionRefused = false;
-        handler_ = AddVectoredExceptionHandler(1, skipRefusedInstruction);
-    }
-    ~InstructionGuard() {
-        if (handler_ != nullptr) RemoveVectoredExceptionHandler(handler_);
-        guardedThread = 0;
-    }
-    InstructionGuard(const InstructionGuard&) = delete;
-    InstructionGuard& operator=(const InstructionGuard&) = delete;
-
-    bool refused() const { return instructionRefused; }
-
-private:
-    PVOID handler_;
-};
 
 bool flagsLetIdBitChange() {
     uintptr_t changed, original;
@@ -69,8 +34,10 @@ bool flagsLetIdBitChange() {
 
 bool runCpuid(uint32_t leaf, CpuidRegisters* registers) {
     InstructionGuard guard;
-    asm volatile("cpuid"
-                 : "=a"(registers->eax), "=b"(registers->ebx), "=c"(registers->ecx), "=d"(registers->edx)
+    const void* here;
+    asm volatile(STORE_INSTRUCTION_ADDRESS "1: cpuid"
+                 : "=a"(registers->eax), "=b"(registers->ebx), "=c"(registers->ecx),
+                   "=d"(registers->edx), [here] "=&r"(here), [at] "=m"(guard.instruction)
                  : "a"(leaf), "c"(0)
                  : "memory");
     return !guard.refused();
@@ -78,8 +45,12 @@ bool runCpuid(uint32_t leaf, CpuidRegisters* registers) {
 
 bool readTimeStampCounter(uint64_t* ticks) {
     InstructionGuard guard;
+    const void* here;
     uint32_t low = 0, high = 0;
-    asm volatile("rdtsc" : "=a"(low), "=d"(high) : : "memory");
+    asm volatile(STORE_INSTRUCTION_ADDRESS "1: rdtsc"
+                 : "=a"(low), "=d"(high), [here] "=&r"(here), [at] "=m"(guard.instruction)
+                 :
+                 : "memory");
     *ticks = (uint64_t(high) << 32) | low;
     return !guard.refused();
 }

@@ -1,11 +1,15 @@
 // Files beside the saver: the crash log, shown once by the settings and left alone
-// by every other mode, and libraries planted under system names, never loaded.
+// by every other mode, and libraries planted under the names of those it uses,
+// never loaded.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "preview_parent.h"
 #include "saver_process.h"
+#include "screenshot.h"
 #include "settings_key.h"
 
 namespace {
@@ -97,45 +101,138 @@ TEST(CrashLog, OtherModesLeaveItAlone) {
     }
 }
 
-// Planted under the names of the password libraries. Wine prefers its own
-// libraries; these tests run with WINEDLLOVERRIDES set so that it prefers files,
-// as Windows would.
-const char* const plantedLibraries[] = {"mpr.dll", "password.cpl"};
-
-bool plantLibraries(const SaverCopy& copy) {
-    std::string planted = pathFromEnvironment("VIVARELL_PLANTED_LIBRARY", "planted_library.dll");
-    for (const char* name : plantedLibraries)
-        if (!CopyFileA(planted.c_str(), copy.file(name).c_str(), FALSE)) return false;
-    return true;
+// Stand-ins for the libraries that the saver, or Windows on its behalf, would look
+// for beside it, under their real names. Wine prefers its own libraries; these
+// tests run with WINEDLLOVERRIDES set so that it prefers files, as Windows would.
+// (Wine's own delayed loads, such as msimg32 for the common controls, ignore the
+// restricted search that Windows applies to them, so none of those is planted.)
+std::vector<std::string> plantedLibraries() {
+    std::string folder = pathFromEnvironment("VIVARELL_PLANTED_FOLDER", "planted");
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.push_back(entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return names;
 }
 
-int loadedMarkers(const SaverCopy& copy) {
-    int markers = 0;
-    for (const char* name : plantedLibraries) markers += fileExists(copy.file(std::string(name) + ".loaded"));
-    return markers;
-}
+// A copy of the saver with every stand-in beside it.
+class PlantedCopy : public SaverCopy {
+public:
+    PlantedCopy() : names_(plantedLibraries()) {
+        std::string folder = pathFromEnvironment("VIVARELL_PLANTED_FOLDER", "planted");
+        planted_ = !names_.empty();
+        for (const std::string& name : names_)
+            planted_ = planted_ && CopyFileA((folder + "\\" + name).c_str(), file(name).c_str(), FALSE);
+    }
+    bool ready() const { return copied() && planted_; }
+    const std::vector<std::string>& names() const { return names_; }
+    // The stand-ins that were loaded, as a list to read in a failure.
+    std::string loaded() const {
+        std::string list;
+        for (const std::string& name : names_)
+            if (fileExists(file(name + ".loaded"))) list += name + " ";
+        return list;
+    }
 
-TEST(PlantedLibraries, AreNeverLoadedByThePasswordChange) {
-    SaverCopy copy;
-    ASSERT_TRUE(copy.copied());
-    ASSERT_TRUE(plantLibraries(copy));
-    SaverProcess saver("/a 0", copy.program());
+private:
+    std::vector<std::string> names_;
+    bool planted_ = false;
+};
+
+constexpr const char* saverClass = "WindowsScreenSaverClass";
+
+testing::AssertionResult endsWithCodeZero(SaverProcess& saver, DWORD milliseconds) {
     DWORD exitCode = 99;
-    ASSERT_TRUE(saver.waitForExit(10000, exitCode));
-    EXPECT_EQ(loadedMarkers(copy), 0);
+    if (!saver.waitForExit(milliseconds, exitCode)) return testing::AssertionFailure() << "it did not end";
+    if (exitCode != 0) return testing::AssertionFailure() << "it ended with " << exitCode;
+    return testing::AssertionSuccess();
+}
+
+// What each mode still does with the stand-ins beside it.
+testing::AssertionResult windowDrawsTheColony(const std::string& program) {
+    SaverProcess saver("/w 640x480", program);
+    HWND window = saver.waitForWindow(saverClass, 10000);
+    if (window == nullptr) return testing::AssertionFailure() << "no window";
+    pumpFor(1000);
+    const Screenshot shot = captureClient(window);
+    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    size_t cellPixels = 0;
+    for (uint32_t pixel : shot.pixels) cellPixels += pixel != 0;
+    if (cellPixels < 1000) return testing::AssertionFailure() << "only " << cellPixels << " pixels drawn";
+    return endsWithCodeZero(saver, 5000);
+}
+
+testing::AssertionResult fullScreenEndsOnAKey(const std::string& program) {
+    SaverProcess saver("/s", program);
+    HWND window = saver.waitForWindow(saverClass, 10000);
+    if (window == nullptr) return testing::AssertionFailure() << "no window";
+    PostMessageA(window, WM_KEYDOWN, 'Q', 0);
+    return endsWithCodeZero(saver, 5000);
+}
+
+testing::AssertionResult settingsOpenAndClose(const std::string& program) {
+    SaverProcess saver("/c", program);
+    HWND dialog = saver.waitForWindow("#32770", 10000);
+    if (dialog == nullptr) return testing::AssertionFailure() << "no dialog";
+    char caption[64] = "";
+    for (int tries = 0; tries < 100 && std::string(caption) != "Vivarell Settings"; ++tries) {
+        pumpFor(50);
+        GetWindowTextA(dialog, caption, sizeof caption);
+    }
+    if (std::string(caption) != "Vivarell Settings") return testing::AssertionFailure() << "dialog " << caption;
+    PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return endsWithCodeZero(saver, 5000);
+}
+
+testing::AssertionResult passwordChangeEnds(const std::string& program) {
+    SaverProcess saver("/a 0", program);
+    return endsWithCodeZero(saver, 10000);
+}
+
+testing::AssertionResult previewShowsAndEndsWithItsParent(const std::string& program) {
+    PreviewParent parent(152, 112);
+    SaverProcess saver("/p " + parent.handleText(), program);
+    if (parent.waitForChild(10000) == nullptr) return testing::AssertionFailure() << "no preview";
+    pumpFor(500);
+    parent.destroy();
+    return endsWithCodeZero(saver, 3000);
+}
+
+TEST(PlantedLibraries, AreNeverLoadedAndEveryModeStillWorks) {
+    FreshSettingsKey key;
+    struct Mode {
+        const char* switches;
+        testing::AssertionResult (*works)(const std::string& program);
+    };
+    const Mode modes[] = {{"/w", windowDrawsTheColony},
+                          {"/s", fullScreenEndsOnAKey},
+                          {"/c", settingsOpenAndClose},
+                          {"/a", passwordChangeEnds},
+                          {"/p", previewShowsAndEndsWithItsParent}};
+    for (const Mode& mode : modes) {
+        PlantedCopy copy;
+        ASSERT_TRUE(copy.ready());
+        EXPECT_TRUE(mode.works(copy.program())) << mode.switches;
+        EXPECT_EQ(copy.loaded(), "") << mode.switches << " loaded these";
+    }
 }
 
 TEST(PlantedLibraries, WouldBeNoticedIfLoadedByName) {
-    SaverCopy copy;
-    ASSERT_TRUE(copy.copied());
-    ASSERT_TRUE(plantLibraries(copy));
+    PlantedCopy copy;
+    ASSERT_TRUE(copy.ready());
     std::string loader = copy.file("plain_loader.exe");
     ASSERT_TRUE(
         CopyFileA(pathFromEnvironment("VIVARELL_PLAIN_LOADER", "plain_loader.exe").c_str(), loader.c_str(), FALSE));
-    SaverProcess plain("mpr.dll password.cpl", loader);
+    std::string names;
+    for (const std::string& name : copy.names()) names += name + " ";
+    SaverProcess plain(names, loader);
     DWORD exitCode = 99;
     ASSERT_TRUE(plain.waitForExit(10000, exitCode));
-    EXPECT_EQ(loadedMarkers(copy), 2);
+    EXPECT_EQ(copy.loaded(), names);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // A library planted beside a copy of the saver under the name of a system
-// library. If anything loads it, it leaves "<its own path>.loaded" behind.
+// library. If anything loads it, it leaves "<its own path>.loaded" behind. Every
+// name that it exports (listed in its .def file) leads to the one entry below.
 
 #include <windows.h>
+
+extern "C" int plantedEntry() { return 0; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     if (reason != DLL_PROCESS_ATTACH) return TRUE;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "preview_parent.h"
 #include "saver_process.h"
 #include "settings_key.h"
 
@@ -171,43 +172,6 @@ TEST_F(SaverWindowTest, ASecondFullScreenRunLeavesTheFirstInFront) {
     EXPECT_TRUE(first.running());
     EXPECT_TRUE(IsWindow(window));
 }
-
-// A window of this test process that hosts the preview, like the display settings' miniature.
-class PreviewParent {
-public:
-    PreviewParent(int width, int height) {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "VivarellPreviewParent";
-        RegisterClassA(&windowClass);
-        RECT rect = {0, 0, width, height};
-        AdjustWindowRect(&rect, WS_POPUP, FALSE);
-        window_ = CreateWindowExA(0, windowClass.lpszClassName, "parent", WS_POPUP | WS_VISIBLE, 100, 100,
-                                  rect.right - rect.left, rect.bottom - rect.top, nullptr, nullptr,
-                                  windowClass.hInstance, nullptr);
-    }
-    ~PreviewParent() { destroy(); }
-    void destroy() {
-        if (window_ != nullptr) DestroyWindow(window_);
-        window_ = nullptr;
-    }
-    HWND window() const { return window_; }
-    std::string handleText() const { return std::to_string(uintptr_t(window_)); }
-    // The saver's child once it is visible (it is found before that while being created).
-    HWND waitForChild(DWORD milliseconds) const {
-        DWORD start = GetTickCount();
-        for (;;) {
-            HWND child = FindWindowExA(window_, nullptr, saverClass, nullptr);
-            if (child != nullptr && IsWindowVisible(child)) return child;
-            if (GetTickCount() - start >= milliseconds) return nullptr;
-            pumpFor(50);
-        }
-    }
-
-private:
-    HWND window_ = nullptr;
-};
 
 TEST_F(SaverWindowTest, PreviewFillsItsParentAndEndsWhenTheParentGoes) {
     PreviewParent parent(152, 112);

@@ -270,6 +270,35 @@ TEST(Streamable, StoringRefusesABufferTooSmall) {
     EXPECT_EQ(bytes, Bytes(34, 0xAA));
 }
 
+// Pixel data above 0x7FFFFFFF bytes, which the load refuses, is neither stored nor
+// sized: the buffer and the sum stay as they were. (Past 64 bits the total once
+// wrapped to a few bytes and the copy was asked for 2^64 - 1 of them.)
+TEST(Streamable, ImagesWithTooManyPixelBytesAreNeitherStoredNorSized) {
+    struct Case {
+        const char* what;
+        int32_t width, height, bytesPerPixel;
+    };
+    const Case cases[] = {
+        {"past 31 bits", 0x10000, 0x8000, 1},
+        {"past 32 bits", 0x10000, 0x10000, 1},
+        {"past 64 bits", 0x7FFFFFFF, 0x7FFFFFFF, 8},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        makeSmallImage(image);
+        image.width = c.width;
+        image.height = c.height;
+        image.bytesPerPixel = c.bytesPerPixel;
+        int32_t sum = 7;
+        EXPECT_EQ(image.serialize(true, nullptr, 0, &sum, true), results::invalidArgument) << c.what;
+        EXPECT_EQ(sum, 7) << c.what;
+        Bytes bytes(64, 0xAA);
+        EXPECT_EQ(image.serialize(true, bytes.data(), 64, &sum, false), results::invalidArgument) << c.what;
+        EXPECT_EQ(bytes, Bytes(64, 0xAA)) << c.what;
+        EXPECT_EQ(sum, 7) << c.what;
+    }
+}
+
 TEST(Streamable, ReallocateKeepsWhatFitsOrStartsAfresh) {
     WordBuffer buffer;
     buffer.reallocate(2, false);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks a built saver file: its PE type, that it imports only DLLs every Windows
-# has, and that its name, icon, manifest, packed font, version block and dialogs are
-# inside it, and the manifest's DPI awareness.
+# Checks a built saver file: its PE type, that it imports only Known DLLs (which
+# Windows never takes from beside a program), that its name, icon, manifest,
+# packed font, version block and dialogs are inside it, and the manifest's DPI
+# awareness.
 # Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP
 set -u
 file=$1 format=$2 objdump=$3
@@ -14,11 +15,13 @@ headers=$("$objdump" -p "$file") || { echo "FAIL: objdump cannot read $file"; ex
 grep -q "file format $format" <<<"$headers" || fail "not $format: $(grep 'file format' <<<"$headers")"
 grep -qE '^Subsystem\s+0+2\s' <<<"$headers" || fail "not a GUI program: $(grep '^Subsystem' <<<"$headers")"
 
-system_dlls='^(kernel32|user32|gdi32|advapi32|opengl32|comctl32|comdlg32|shell32|msvfw32|winmm|msvcrt|ole32|oleaut32|version|uxtheme|ntdll)\.dll$'
+# Any other library named in the import table is looked for beside the saver first,
+# where a planted file of that name would run; the saver binds those itself.
+known_dlls='^(kernel32|user32|gdi32|advapi32|shell32|comdlg32|msvcrt)\.dll$'
 imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
 [ -n "$imports" ] || fail "no import table found"
 while read -r dll; do
-    [ -z "$dll" ] || grep -qE "$system_dlls" <<<"$dll" || fail "imports $dll, which Windows does not ship"
+    [ -z "$dll" ] || grep -qE "$known_dlls" <<<"$dll" || fail "imports $dll, which is not a Known DLL"
 done <<<"$imports"
 echo "imports: $(echo $imports)"
 

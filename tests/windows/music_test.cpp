@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/system_clock.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
 #include "music/music_playback.h"
@@ -23,17 +25,20 @@ struct Handover {
     DWORD afterMs;
 };
 std::vector<Handover> handovers;
-DWORD runStart = 0;
+// Measured on the clock that the saver's music delay reads, so that a coarse tick
+// count cannot make the delay look shorter than it was.
+std::optional<FrameTimer> runClock;
+DWORD sinceRunStart() { return DWORD(runClock->elapsedSeconds() * 1000.0); }
 Players* startedByShell = nullptr;  // when set, the recorded shell call starts a player
 
 HINSTANCE WINAPI recordShell(HWND, LPCSTR verb, LPCSTR file, LPCSTR, LPCSTR, INT showCommand) {
-    handovers.push_back({"shell", verb, file, showCommand, GetTickCount() - runStart});
+    handovers.push_back({"shell", verb, file, showCommand, sinceRunStart()});
     if (startedByShell != nullptr) startedByShell->start("byshell", true);
     return HINSTANCE(uintptr_t(42));
 }
 
 HWND VFWAPIV recordMci(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file) {
-    handovers.push_back({"mci", "", file, INT(style), GetTickCount() - runStart});
+    handovers.push_back({"mci", "", file, INT(style), sinceRunStart()});
     return MCIWndCreateA(parent, instance, style, file);
 }
 
@@ -41,7 +46,7 @@ HWND VFWAPIV recordMci(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file
 class TimedSaver : public SaverBase {
 public:
     explicit TimedSaver(DWORD milliseconds) : milliseconds_(milliseconds) {}
-    HRESULT renderFrame(HWND, HDC) override { return GetTickCount() - runStart > milliseconds_ ? E_FAIL : S_OK; }
+    HRESULT renderFrame(HWND, HDC) override { return sinceRunStart() > milliseconds_ ? E_FAIL : S_OK; }
 
 private:
     DWORD milliseconds_;
@@ -112,7 +117,7 @@ protected:
         TimedSaver saver(milliseconds);
         theSaver = &saver;
         runMode = mode;
-        runStart = GetTickCount();
+        runClock.emplace(systemClock);
         runSaver(parent, SW_SHOWNORMAL);
         theSaver = nullptr;
     }
@@ -170,7 +175,7 @@ TEST_F(MusicTest, APlaylistGoesToThePlayerWhoseSettingIsRestoredAtExit) {
     FreshSettingsKey::setString("000_017", "C:\\music\\list.pls");
     theSaver = &probe;
     runMode = Windowed;
-    runStart = GetTickCount();
+    runClock.emplace(systemClock);
     runSaver(nullptr, SW_SHOWNORMAL);
     ASSERT_EQ(handovers.size(), 1u);
     EXPECT_EQ(handovers[0].what, "shell");

@@ -57,10 +57,15 @@ int copyText(const char* text, LPSTR buffer, int size) {
     std::strcpy(buffer, text);
     return int(std::strlen(text)) + 1;
 }
-int WINAPI fakeDate(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR buffer, int size) {
+// The minute of the time each text was made for; -1 for "now", a reading of its own.
+std::vector<int> textMinutes;
+int textMinute(const SYSTEMTIME* time) { return time != nullptr ? time->wMinute : -1; }
+int WINAPI fakeDate(LCID, DWORD, const SYSTEMTIME* time, LPCSTR, LPSTR buffer, int size) {
+    textMinutes.push_back(textMinute(time));
     return copyText(dateText, buffer, size);
 }
-int WINAPI fakeTime(LCID, DWORD, const SYSTEMTIME*, LPCSTR, LPSTR buffer, int size) {
+int WINAPI fakeTime(LCID, DWORD, const SYSTEMTIME* time, LPCSTR, LPSTR buffer, int size) {
+    textMinutes.push_back(textMinute(time));
     return copyText(timeText, buffer, size);
 }
 
@@ -101,6 +106,7 @@ protected:
         dateTimeFunctions = {fakeLocalTime, fakeDate, fakeTime};
         clockCount = 0;
         dateTimeCalls = 0;
+        textMinutes.clear();
         effect.drawOutlined = 0;
         effect.randomColours = 0;
     }
@@ -209,6 +215,19 @@ TEST_F(OverlaysTest, DateAndTimeAreRightAlignedAndSwapLinesWithTheMinute) {
         EXPECT_EQ(litAnywhere(paint()), 0);
         *failing = kept;
     }
+}
+
+// The reading that picks the lines also makes the texts: with a reading of their
+// own, a frame at a minute's end could put the next minute's time on the line of
+// the minute before.
+TEST_F(OverlaysTest, TheDateAndTimeTextsAreMadeFromTheReadingThatPlacesThem) {
+    dateText = "1/2/2003";
+    timeText = "12:07:00";
+    effect.showDateTime = 1;
+    start();
+    minuteNow = 7;
+    paint();
+    EXPECT_EQ(textMinutes, (std::vector<int>{7, 7}));
 }
 
 TEST_F(OverlaysTest, CellsAfterAnOverlayAreDrawnExactlyAsWithout) {

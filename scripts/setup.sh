@@ -7,7 +7,7 @@ packages=(
     libgtest-dev googletest libbenchmark-dev zlib1g-dev
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     libfreetype-dev fonts-dejavu-core
-    wine wine64 fonts-wine xvfb xauth libgl1-mesa-dri imagemagick icoutils
+    wine wine64 fonts-wine xvfb xauth libgl1-mesa-dri imagemagick icoutils libxml2-utils
     wixl msitools zip unzip
 )
 
@@ -43,13 +43,18 @@ run_cleanup() {  # last started, first stopped
 }
 trap run_cleanup EXIT
 
-# Starts an Xvfb of 1024 x 768 on a free display and exports DISPLAY.
+# Starts an Xvfb on a free display and exports DISPLAY. Its screens are the
+# sizes given, 1024x768 when none is. With more than one, Xinerama joins them
+# and RandR stays off, so that Wine lists each screen as a monitor (Xvfb puts
+# every screen at 0, 0, so the sizes should differ).
 start_xvfb() {
-    local display=90
+    local sizes=("${@:-1024x768}") arguments=() display=90 i
+    for i in "${!sizes[@]}"; do arguments+=(-screen "$i" "${sizes[i]}x24"); done
+    [ ${#sizes[@]} -gt 1 ] && arguments+=(+xinerama -extension RANDR)
     while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
         display=$((display + 1))
     done
-    Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$display" "${arguments[@]}" -nolisten tcp >/dev/null 2>&1 &
     local pid=$!
     cleanup_actions+=("kill $pid 2>/dev/null")
     for _ in $(seq 100); do
@@ -58,18 +63,20 @@ start_xvfb() {
         sleep 0.1
     done
     export DISPLAY=":$display"
-    say "Xvfb on $DISPLAY"
+    say "Xvfb on $DISPLAY (${sizes[*]})"
 }
 
 # Makes the project's own Wine prefix once, then keeps a wineserver running for
 # this script so that each Windows program starts quickly. Wine's services get
 # no inherited output, so nothing waits on them. With "unmanaged", windows bypass
 # the window manager: on a bare Xvfb, Wine would otherwise wait two seconds for
-# one at every hidden or destroyed window.
+# one at every hidden or destroyed window. A second argument names another
+# prefix in build/: a wineserver serves one display, so a test on a display of
+# its own needs a prefix of its own.
 start_wine() {
     local managed=Y
     [ "${1:-}" = unmanaged ] && managed=N
-    export WINEPREFIX="$PWD/build/wineprefix" WINEDEBUG=-all
+    export WINEPREFIX="$PWD/build/${2:-wineprefix}" WINEDEBUG=-all
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "creating the Wine prefix"
         mkdir -p "$WINEPREFIX"

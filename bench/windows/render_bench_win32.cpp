@@ -1,7 +1,8 @@
 // Frames per second of the effect's renderFrame without pacing on the largest
 // grid in a 1024 x 768 window, next to an empty frame (clear and swap only), and
 // where a frame's time goes: the generation, issuing the point batches, the
-// rasteriser finishing them, and presenting.
+// rasteriser finishing them, and presenting. Then the same comparison for a
+// full-screen saver over two 1024 x 768 monitors: two colonies in one window.
 
 #include <GL/gl.h>
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "common/monitors.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "saver/run_state.h"
@@ -73,7 +75,7 @@ std::vector<GLfloat> positions;
 std::vector<RgbaColour> colours;
 
 void paintFromArrays(LifeEffect& effect, HDC dc) {
-    const LifeGrid& grid = effect.grid;
+    const LifeGrid& grid = effect.grid();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
@@ -119,38 +121,62 @@ int liveCells(const LifeGrid& grid) {
     return live;
 }
 
-}  // namespace
+// The monitors the effect is shown: side by side over the benchmark's window,
+// which stands at 0, 0, the first one primary.
+std::vector<Monitor> benchMonitors;
+std::vector<Monitor> listBenchMonitors() { return benchMonitors; }
 
-int main() {
-    runMode = FullScreen;
-    TestWindow window(1024, 768);
-    LifeEffect effect;
-    effect.effectSize = 0;        // the largest grid
-    effect.animationSpeed = 100;  // a generation on every frame
-    if (effect.initialize(window.window(), window.dc()) < 0) {
-        std::printf("initialize failed\n");
-        return 1;
-    }
-    for (int i = 0; i < 300; ++i) effect.grid.computeGeneration(rand);  // a steady state
-    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", effect.grid.columns, effect.grid.rows,
-                effect.grid.cellSize, effect.grid.holeSize, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+void monitorsSideBySide(int count, int width, int height) {
+    benchMonitors.clear();
+    for (int i = 0; i < count; ++i) benchMonitors.push_back({{i * width, 0, (i + 1) * width, height}, i == 0});
+}
 
+// The largest grid, a generation on every frame, in a steady state.
+bool start(LifeEffect& effect, const TestWindow& window) {
+    effect.effectSize = 0;
+    effect.animationSpeed = 100;
+    if (effect.initialize(window.window(), window.dc()) < 0) return false;
+    for (const auto& colony : effect.colonies)
+        for (int i = 0; i < 300; ++i) colony->grid.computeGeneration(rand);
+    return true;
+}
+
+void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindow& window) {
     const double emptyFps = framesPerSecond([&] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers(window.dc());
     });
-    int liveBefore = liveCells(effect.grid);
     const double renderFps = framesPerSecond([&] { effect.renderFrame(window.window(), window.dc()); });
-    int liveAfter = liveCells(effect.grid);
-    std::printf("renderFrame: %.1f fps (%.2f ms), empty frame: %.1f fps (%.2f ms), ratio %.3f\n", renderFps,
+    std::printf("%s: renderFrame %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), ratio %.3f\n", what, renderFps,
                 1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
+}
+
+}  // namespace
+
+int main() {
+    runMode = FullScreen;
+    const GlContextFunctions realContext = glContextFunctions;
+    monitorCalls.listMonitors = listBenchMonitors;
+    monitorsSideBySide(1, 1024, 768);
+    TestWindow window(1024, 768);
+    LifeEffect effect;
+    if (!start(effect, window)) {
+        std::printf("initialize failed\n");
+        return 1;
+    }
+    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", effect.grid().columns, effect.grid().rows,
+                effect.grid().cellSize, effect.grid().holeSize,
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    int liveBefore = liveCells(effect.grid());
+    compareWithEmptyFrame("one monitor, 1024 x 768", effect, window);
+    int liveAfter = liveCells(effect.grid());
     std::printf("live cells: %d before, %d after\n", liveBefore, liveAfter);
 
     // The parts, measured one by one on the same colony.
     int generations = 0;
     const double stepStart = now();
     while (now() - stepStart < secondsPerMeasurement) {
-        effect.grid.computeGeneration(rand);
+        effect.grid().computeGeneration(rand);
         ++generations;
     }
     const double stepMs = 1000 * (now() - stepStart) / generations;
@@ -166,7 +192,19 @@ int main() {
         paintFromArrays(effect, window.dc());
     });
     printSplit("the same from client arrays", arraysFps, stepMs);
-    std::printf("(%d live cells, drawn in two passes)\n", liveCells(effect.grid));
+    std::printf("(%d live cells, drawn in two passes)\n", liveCells(effect.grid()));
     effect.shutdown(window.window(), window.dc());
+    glContextFunctions = realContext;
+
+    monitorsSideBySide(2, 1024, 768);
+    TestWindow wide(2048, 768);
+    LifeEffect pair;
+    if (!start(pair, wide) || pair.colonies.size() != 2) {
+        std::printf("two colonies did not start\n");
+        return 1;
+    }
+    compareWithEmptyFrame("two monitors, 1024 x 768 each, in one 2048 x 768 window", pair, wide);
+    std::printf("(%d + %d live cells)\n", liveCells(pair.colonies[0]->grid), liveCells(pair.colonies[1]->grid));
+    pair.shutdown(wide.window(), wide.dc());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/system_library.h"
+#include "common/window_dpi.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ HWND attachTooltip(HWND page, int controlId, const char* text) {
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr, nullptr);
     SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, 300);
+    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, scaledForDpi(300, windowDpi(page)));
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
     TTTOOLINFOA tool = {};
     tool.cbSize = TTTOOLINFOA_V2_SIZE;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "common/window_dpi.h"
 #include "config/dialog_tools.h"
 
 namespace {
@@ -21,7 +22,7 @@ int32_t indexOfId(const PageSet& pageSet, int templateId) {
 HWND PageSet::addPage(int templateId, const char* caption) {
     if (pageCount >= maxPages) return nullptr;
     HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), dialogWindow, pageProc, 0);
-    SetWindowPos(page, HWND_TOP, 10, 30, 0, 0, SWP_NOSIZE);
+    placePage(page);
     TCITEMA item = {};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<char*>(caption);
@@ -33,6 +34,11 @@ HWND PageSet::addPage(int templateId, const char* caption) {
     ++pageCount;
     applyTheme(page);
     return page;
+}
+
+void PageSet::placePage(HWND page) const {
+    const int32_t dpi = windowDpi(dialogWindow);
+    SetWindowPos(page, HWND_TOP, scaledForDpi(10, dpi), scaledForDpi(30, dpi), 0, 0, SWP_NOSIZE);
 }
 
 void PageSet::selectPage(int32_t index) {
@@ -50,6 +56,12 @@ HWND PageSet::findPage(int templateId) const {
 int32_t PageSet::findPageIndex(int templateId) const {
     int32_t index = indexOfId(*this, templateId);
     return index >= 0 ? index : 0;
+}
+
+bool PageSet::isPage(HWND window) const {
+    for (int32_t index = 0; index < pageCount; ++index)
+        if (pages[index] == window) return true;
+    return false;
 }
 
 void PageSet::applyTheme(HWND window) const { applyThemeTexture(themeLibrary.get(), window); }

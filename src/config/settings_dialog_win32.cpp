@@ -30,6 +30,7 @@ constexpr int aboutPageId = 102;
 constexpr int aboutTextId = 1054;
 constexpr int systemInfoButtonId = 1053;
 constexpr int iconId = 100;
+constexpr UINT fitToDpiMessage = WM_APP + 1;
 
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
 
@@ -85,6 +86,32 @@ void initializeDialog(SaverBase& saver, HWND dialog) {
     pageSet.applyTheme(pageSet.tabControl);
 }
 
+// The version label stands in the row of the tabs, to their right. At some DPIs
+// its template height reaches below the row over the frame of the pages, so it
+// takes the height of its text and, where even that would, stands on the frame.
+void fitVersionLabel(HWND dialog, HWND tabs) {
+    HWND label = GetDlgItem(dialog, versionLabelId);
+    RECT area = {};
+    GetWindowRect(label, &area);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
+    RECT firstTab = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
+    MapWindowPoints(tabs, dialog, reinterpret_cast<POINT*>(&firstTab), 2);
+    WindowDc dc(label);
+    HGDIOBJ previous = SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc.get(), &metrics);
+    SelectObject(dc.get(), previous);
+    const LONG height = metrics.tmHeight;
+    const LONG top = area.top + height <= firstTab.bottom ? area.top : firstTab.bottom - height;
+    SetWindowPos(label, nullptr, area.left, top, area.right - area.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void fitToDpi(const PageSet& pageSet) {
+    for (int32_t index = 0; index < pageSet.pageCount; ++index) pageSet.placePage(pageSet.pages[index]);
+    fitVersionLabel(pageSet.dialogWindow, pageSet.tabControl);
+}
+
 void setAboutText(HWND aboutPage) {
     char text[1024];
     int length =
@@ -110,6 +137,7 @@ void buildPages(SaverBase& saver, HWND dialog) {
     caption.appendText(ScrambledText(scrambled::dialogCaptionSuffix).text());
     SetWindowTextA(dialog, caption.text());
     setItemTextFormatted(dialog, versionLabelId, ScrambledText(scrambled::versionLabelFormat).text(), productVersion);
+    fitVersionLabel(dialog, pageSet.tabControl);
     setAboutText(aboutPage);
     fillMusicPage(saver, musicPage);
     fillScreenPage(saver, screenPage);
@@ -138,10 +166,8 @@ void handleCommand(SaverBase& saver, HWND window, int controlId, int notificatio
 HWND pageHoldingSender(const PageSet& pageSet, HWND window, LPARAM lParam) {
     if (lParam == 0) return nullptr;
     HWND holder = GetParent(reinterpret_cast<HWND>(lParam));
-    if (holder == nullptr || holder == window) return nullptr;
-    for (int32_t index = 0; index < pageSet.pageCount; ++index)
-        if (pageSet.pages[index] == holder) return holder;
-    return nullptr;
+    if (holder == nullptr || holder == window || !pageSet.isPage(holder)) return nullptr;
+    return holder;
 }
 
 // Takes back the hand cursor of a colour swatch once the mouse has left it.
@@ -171,6 +197,14 @@ INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPA
             break;
         case UM_BUILDPAGES:
             buildPages(saver, window);
+            break;
+        case WM_DPICHANGED:
+            // The system lays the dialog out for the new monitor's DPI after this
+            // message; what is not in its template follows once it has.
+            if (window == saver.pageSet.dialogWindow) PostMessageA(window, fitToDpiMessage, 0, 0);
+            break;
+        case fitToDpiMessage:
+            fitToDpi(saver.pageSet);
             break;
     }
     return saver.afterDialogMessage(window, message, wParam, lParam);

@@ -3,6 +3,7 @@
 
 #include "common/frame_timer.h"
 #include "common/message_box.h"
+#include "common/monitors.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_clock.h"
@@ -66,26 +67,27 @@ bool shapeWindow(HWND parent, WindowShape& shape) {
                      CW_USEDEFAULT, windowWidth,
                      windowHeight,  nullptr};
             return true;
-        default:
+        default: {
             if (bringRunningSaverToFront()) return false;
-            shape = {productName,
-                     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                     WS_EX_TOPMOST | layered,
-                     0,
-                     0,
-                     GetSystemMetrics(SM_CXSCREEN),
-                     GetSystemMetrics(SM_CYSCREEN),
-                     nullptr};
-            if (theSaver->useDisplayMode != 1) return true;
-            if (!switchDisplayMode(theSaver->displayWidth, theSaver->displayHeight, theSaver->displayBits,
-                                   theSaver->displayRefresh)) {
+            // The switch changes the primary display alone; the window then covers
+            // every monitor as they stand after it.
+            if (theSaver->useDisplayMode == 1 && !switchDisplayMode(theSaver->displayWidth, theSaver->displayHeight,
+                                                                    theSaver->displayBits, theSaver->displayRefresh)) {
                 showMessageBox(parent, ScrambledText(scrambled::displaySwitchFailedText).text(), productName,
                                MB_ICONWARNING);
                 return false;
             }
-            shape.width = theSaver->displayWidth;
-            shape.height = theSaver->displayHeight;
+            const PixelRect screen = monitorCalls.virtualScreen();
+            shape = {productName,
+                     WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                     WS_EX_TOPMOST | layered,
+                     screen.left,
+                     screen.top,
+                     screen.width(),
+                     screen.height(),
+                     nullptr};
             return true;
+        }
     }
 }
 

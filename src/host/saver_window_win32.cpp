@@ -4,6 +4,7 @@
 
 #include <windowsx.h>
 
+#include "common/monitors.h"
 #include "common/scoped_handles.h"
 #include "host/password_hooks.h"
 #include "host/saver_window.h"
@@ -78,6 +79,11 @@ bool handleSystemCommand(WPARAM command, LPARAM lParam) {
     }
 }
 
+void coverVirtualScreen(HWND window) {
+    const PixelRect screen = monitorCalls.virtualScreen();
+    SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.width(), screen.height(), SWP_NOACTIVATE);
+}
+
 void paintWindow() {
     // Wine paints minimised windows too; that must not wake a minimised saver.
     if (!IsIconic(saverWindow)) theSaver->suspended = false;
@@ -102,6 +108,12 @@ LRESULT SaverBase::handleWindowMessage(HWND window, UINT message, WPARAM wParam,
                 suspended = wParam == SIZE_MINIMIZED;
                 resize(window);
             }
+            break;
+        case WM_DISPLAYCHANGE:
+            // A monitor came, went or changed its mode: cover them all again.
+            if (!fullScreen) break;
+            coverVirtualScreen(window);
+            resize(window);
             break;
         case WM_ACTIVATE:
         case WM_ACTIVATEAPP:

@@ -50,7 +50,7 @@ HRESULT LifeEffect::attachWindow(HWND window, HDC dc) {
     deviceContext = dc;
 
     glViewport(0, 0, clientWidth(client), clientHeight(client));
-    loadGridProjection(grid);
+    loadGridProjection(grid());
     glLoadIdentity();
     for (GLenum capability : {GL_TEXTURE_2D, GL_DEPTH_TEST, GL_LIGHTING, GL_BLEND, GL_ALPHA_TEST})
         glDisable(capability);
@@ -67,39 +67,62 @@ HRESULT LifeEffect::attachWindow(HWND window, HDC dc) {
     return S_OK;
 }
 
-HRESULT LifeEffect::paint(HWND, HDC dc) {
-    if (glContext == nullptr) return S_OK;
-    loadGridProjection(grid);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
+namespace {
 
+// Both passes of one colony over the viewport: a point of its age's colour for
+// every living cell, then, for outlined cells, a background-coloured hole.
+void drawColony(const LifeGrid& grid, bool outlined, const RgbaColour& background) {
+    loadGridProjection(grid);
+    glLoadIdentity();
     glPointSize(grid.cellSize);
     glBegin(GL_POINTS);
-    grid.forEachLiveCell([this](int32_t x, int32_t y, int32_t age) {
+    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
         glColor4fv(&grid.colourForAge(age).red);
         glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
     });
     glEnd();
 
-    if (grid.holeSize > 0.0f && drawOutlined) {
-        const RgbaColour background = colourFromColorref(backgroundColour);
+    if (grid.holeSize > 0.0f && outlined) {
         glPointSize(grid.holeSize);
         glColor3f(background.red, background.green, background.blue);
         glBegin(GL_POINTS);
         grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
         glEnd();
     }
-
-    drawFrameRate();
-    drawDateTime();
-    glFlush();
-    glContextFunctions.swapBuffers(dc);
-    return S_OK;
 }
 
-void LifeEffect::resize(HWND window) {
-    if (glContext == nullptr) return;
+// Draws into a colony's part of the window only: cells of its edge rows and
+// columns would otherwise reach half a cell into the next monitor's colony.
+// Where monitors overlap, the colony drawn later shows alone.
+void drawOnlyInto(const Colony& colony, int32_t clientHeight) {
+    const Viewport part = viewportFor(colony.area, clientHeight);
+    glViewport(part.x, part.y, part.width, part.height);
+    glScissor(part.x, part.y, part.width, part.height);
+    // Only then: a clear of part of the window is slow to rasterise.
+    if (colony.overlapsEarlier) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+HRESULT LifeEffect::paint(HWND window, HDC dc) {
+    if (glContext == nullptr) return S_OK;
     RECT client = {};
     GetClientRect(window, &client);
     glViewport(0, 0, clientWidth(client), clientHeight(client));
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const RgbaColour background = colourFromColorref(backgroundColour);
+    glEnable(GL_SCISSOR_TEST);
+    for (const std::unique_ptr<Colony>& colony : colonies) {
+        drawOnlyInto(*colony, clientHeight(client));
+        drawColony(colony->grid, drawOutlined != 0, background);
+    }
+    // The primary is drawn last: the overlays go into its part of the window.
+    drawFrameRate();
+    drawDateTime();
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, clientWidth(client), clientHeight(client));
+
+    glFlush();
+    glContextFunctions.swapBuffers(dc);
+    return S_OK;
 }

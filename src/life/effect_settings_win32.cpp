@@ -4,7 +4,10 @@
 #include "config/settings_store.h"
 #include "life/life_effect.h"
 
-LifeEffect::LifeEffect() { resetSettings(nullptr, 0); }
+LifeEffect::LifeEffect() {
+    colonies.push_back(std::make_unique<Colony>());
+    resetSettings(nullptr, 0);
+}
 
 void LifeEffect::resetSettings(HWND, int32_t) {
     youngColour = 0x0000FFFF;  // yellow

@@ -1,15 +1,26 @@
 #pragma once
 // LifeEffect: the concrete saver, a game of life whose cells age and colour with age.
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "common/frame_timer.h"
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
+#include "life/colony_layout.h"
 #include "life/life_grid.h"
 #include "life/overlays.h"
 #include "life/slider_bindings.h"
 #include "saver/saver_base.h"
+
+// One monitor's colony and the part of the window it is drawn in.
+struct Colony {
+    LifeGrid grid;
+    PixelRect area = {};           // client pixels, y downwards
+    bool primary = true;           // the overlays go over this one
+    bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
+};
 
 class LifeEffect : public SaverBase {
 public:
@@ -36,11 +47,21 @@ public:
     HRESULT renderFrame(HWND window, HDC dc) override;
     HRESULT paint(HWND window, HDC dc) override;
     HRESULT shutdown(HWND window, HDC dc) override;
+    // In the Windowed mode the one colony follows the window's size; in the
+    // FullScreen mode the monitors have changed and the colonies are laid out again.
     void resize(HWND window) override;
-    // New stage colours when randomColours is set, and the ramp from them.
-    void buildColours();
+    // New stage colours for a colony when randomColours is set, and its ramp from them.
+    void buildColours(LifeGrid& colonyGrid);
 
-    LifeGrid grid;
+    // A colony for each monitor in the FullScreen mode, one over the window in
+    // the others; in drawing order, the primary last. Never empty.
+    std::vector<std::unique_ptr<Colony>> colonies;
+    LifeGrid& grid() { return colonies.back()->grid; }
+    const LifeGrid& grid() const { return colonies.back()->grid; }
+    // Lays the colonies out for the window's monitors, seeded anew or, with
+    // keepUnchanged, kept where a monitor's colony would be as it is. False when
+    // a colony's arrays cannot be obtained; that colony stays empty.
+    bool layOutColonies(HWND window, bool keepUnchanged);
     std::optional<FrameTimer> stepTimer;  // started by the run's first frame
     HDC deviceContext = nullptr;          // where glContext was made current; null when none
     HGLRC glContext = nullptr;

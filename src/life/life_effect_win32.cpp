@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "common/frame_timer.h"
+#include "common/monitors.h"
 #include "common/system_clock.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
@@ -25,38 +26,102 @@ void LifeEffect::releaseFontTexture() {
 }
 
 HRESULT LifeEffect::initialize(HWND window, HDC dc) {
-    RECT client = {};
-    GetClientRect(window, &client);
     srand(GetTickCount());
     // The timers start again with the run's first frame.
     stepTimer.reset();
     frameRateTimer.reset();
     frameRateCount = FrameRateCount();
-    grid.setLayout(gridLayout(effectSize, client.right - client.left, runMode == Preview));
-    grid.stepInterval = stepIntervalFor(animationSpeed);
-    if (!grid.allocate()) return E_OUTOFMEMORY;
-    buildColours();
-    grid.seedColony(rand);
+    if (!layOutColonies(window, false)) return E_OUTOFMEMORY;
     const HRESULT attached = attachWindow(window, dc);
     return attached < 0 ? attached : S_OK;
 }
 
-void LifeEffect::buildColours() { grid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand); }
+namespace {
+
+// The window's client area in virtual-screen pixels.
+PixelRect clientOnScreen(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
+bool sameLayout(const Colony& colony, const ColonyLayout& layout) {
+    const LifeGrid& grid = colony.grid;
+    return colony.area == layout.area && grid.columns == layout.grid.columns && grid.rows == layout.grid.rows &&
+           grid.cellSize == layout.grid.cellSize && grid.holeSize == layout.grid.holeSize && grid.ages != nullptr;
+}
+
+// Takes the colony laid out as given out of the list, or null when none is.
+std::unique_ptr<Colony> takeUnchanged(std::vector<std::unique_ptr<Colony>>& colonies, const ColonyLayout& layout) {
+    for (std::unique_ptr<Colony>& colony : colonies)
+        if (colony != nullptr && sameLayout(*colony, layout)) return std::move(colony);
+    return nullptr;
+}
+
+}  // namespace
+
+bool LifeEffect::layOutColonies(HWND window, bool keepUnchanged) {
+    // Only the full-screen saver spreads over the monitors; the other modes
+    // draw one colony over their own window.
+    const std::vector<Monitor> monitors = runMode == FullScreen ? monitorCalls.listMonitors() : std::vector<Monitor>();
+    std::vector<std::unique_ptr<Colony>> laidOut;
+    bool allocated = true;
+    for (const ColonyLayout& layout : colonyLayouts(monitors, clientOnScreen(window), effectSize, runMode == Preview)) {
+        std::unique_ptr<Colony> colony = keepUnchanged ? takeUnchanged(colonies, layout) : nullptr;
+        if (colony == nullptr) {
+            colony = std::make_unique<Colony>();
+            colony->area = layout.area;
+            colony->grid.setLayout(layout.grid);
+            colony->grid.stepInterval = stepIntervalFor(animationSpeed);
+            if (colony->grid.allocate()) {
+                buildColours(colony->grid);
+                colony->grid.seedColony(rand);
+            } else {
+                allocated = false;
+            }
+        }
+        colony->primary = layout.primary;
+        colony->overlapsEarlier = layout.overlapsEarlier;
+        laidOut.push_back(std::move(colony));
+    }
+    colonies = std::move(laidOut);
+    return allocated;
+}
+
+void LifeEffect::resize(HWND window) {
+    if (runMode == FullScreen) {
+        layOutColonies(window, true);
+        return;
+    }
+    RECT client = {};
+    GetClientRect(window, &client);
+    colonies.back()->area = {0, 0, client.right, client.bottom};
+}
+
+void LifeEffect::buildColours(LifeGrid& colonyGrid) {
+    colonyGrid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand);
+}
 
 HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
     if (!stepTimer) stepTimer.emplace(systemClock);
-    if (stepTimer->elapsedSeconds() > grid.stepInterval) {
+    if (stepTimer->elapsedSeconds() > grid().stepInterval) {
         stepTimer->restart();  // the interval runs from the start of one generation
-        if (grid.computeGeneration(rand)) buildColours();
+        // Every colony steps on the one timer; each is reseeded on its own.
+        for (const std::unique_ptr<Colony>& colony : colonies)
+            if (colony->grid.computeGeneration(rand)) buildColours(colony->grid);
     }
     paint(window, dc);
     return S_OK;
 }
 
 HRESULT LifeEffect::shutdown(HWND, HDC) {
-    grid.releaseArrays();
-    grid.placedCount = 0;
-    grid.cellCount = 0;
+    for (const std::unique_ptr<Colony>& colony : colonies) {
+        colony->grid.releaseArrays();
+        colony->grid.placedCount = 0;
+        colony->grid.cellCount = 0;
+    }
     if (deviceContext != nullptr && glContext != nullptr) {
         releaseFontTexture();
         releaseGlContext(deviceContext, glContext);

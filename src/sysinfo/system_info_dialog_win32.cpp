@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_string.h"
+#include "common/window_dpi.h"
 #include "sysinfo/system_report.h"
 
 namespace {
@@ -64,14 +65,60 @@ private:
 
 constexpr WORD buttonClass = 0x0080;
 constexpr WORD editClass = 0x0081;
+// Posted on a DPI change, so that the font is set after the dialog manager has
+// given every control the dialog's own font for the new DPI.
+constexpr UINT fitReportFont = WM_APP + 1;
+
+// The report's fixed-pitch font (which keeps the padded labels in one column),
+// made for the box's DPI: the stock fixed font is a bitmap font of one size.
+class ReportFont {
+public:
+    ReportFont() = default;
+    ReportFont(const ReportFont&) = delete;
+    ReportFont& operator=(const ReportFont&) = delete;
+    ~ReportFont() { release(); }
+
+    void applyTo(HWND dialog) {
+        LOGFONTA shape = {};
+        shape.lfHeight = scaledForDpi(13, windowDpi(dialog));  // the cell height of the stock fixed font
+        shape.lfCharSet = ANSI_CHARSET;
+        shape.lfOutPrecision = OUT_TT_PRECIS;
+        shape.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        std::strcpy(shape.lfFaceName, "Courier New");
+        HFONT made = CreateFontIndirectA(&shape);
+        HGDIOBJ font = made != nullptr ? HGDIOBJ(made) : GetStockObject(ANSI_FIXED_FONT);
+        SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        release();  // no longer in use
+        font_ = made;
+    }
+
+private:
+    void release() {
+        if (font_ != nullptr) DeleteObject(font_);
+        font_ = nullptr;
+    }
+    HFONT font_ = nullptr;
+};
+
+struct SystemInfoBox {
+    const char* report = nullptr;
+    ReportFont font;
+};
 
 INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = reinterpret_cast<SystemInfoBox*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
         case WM_INITDIALOG:
-            // A fixed-pitch font keeps the padded labels in one column.
-            SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT,
-                                reinterpret_cast<WPARAM>(GetStockObject(ANSI_FIXED_FONT)), FALSE);
-            SetDlgItemTextA(dialog, systemInfoReportId, reinterpret_cast<const char*>(lParam));
+            box = reinterpret_cast<SystemInfoBox*>(lParam);
+            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+            box->font.applyTo(dialog);
+            SetDlgItemTextA(dialog, systemInfoReportId, box->report);
+            return TRUE;
+        case WM_DPICHANGED:
+            PostMessageA(dialog, fitReportFont, 0, 0);
+            break;
+        case fitReportFont:
+            if (box != nullptr) box->font.applyTo(dialog);
             return TRUE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
@@ -98,6 +145,8 @@ INT_PTR showSystemInfo(HWND owner) {
         WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
         7, 7, 376, 88, systemInfoReportId, "");
     layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 333, 101, 50, 14, IDOK, "Close");
+    SystemInfoBox box;
+    box.report = report.text();
     return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), layout.data(), owner, systemInfoProc,
-                                   reinterpret_cast<LPARAM>(report.text()));
+                                   reinterpret_cast<LPARAM>(&box));
 }

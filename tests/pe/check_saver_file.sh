@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks a built saver file: its PE type, that it imports only Known DLLs (which
-# Windows never takes from beside a program), and that its name, icon, manifest,
-# packed font, version block and dialogs are inside it.
+# Windows never takes from beside a program), that its name, icon, manifest,
+# packed font, version block and dialogs are inside it, and the manifest's DPI
+# awareness.
 # Usage: check_saver_file.sh FILE PE-FORMAT OBJDUMP VERSION
 set -u
 file=$1 format=$2 objdump=$3 version=$4
@@ -46,6 +47,19 @@ grep -q "VLQR Vivarell" <<<"$strings" || fail "string 1 is not \"VLQR Vivarell\"
 manifest=$(wrestool -x --raw --type=24 --name=1 "$file")
 grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" ||
     fail "the manifest does not ask for common controls 6.0.0.0"
+# Windows refuses to start a program whose manifest is not well-formed XML.
+xmllint --noout - <<<"$manifest" 2>/dev/null || fail "the manifest is not well-formed XML"
+# DPI awareness counts only as windowsSettings of an asm.v3 application, each
+# element in the namespace of the Windows version that introduced it.
+windows_setting() {  # namespace element
+    local in_settings="/*[local-name()='assembly']/*[local-name()='application' and namespace-uri()='urn:schemas-microsoft-com:asm.v3']/*[local-name()='windowsSettings' and namespace-uri()='urn:schemas-microsoft-com:asm.v3']"
+    xmllint --xpath "normalize-space($in_settings/*[local-name()='$2' and namespace-uri()='$1'])" - <<<"$manifest" 2>/dev/null
+}
+dpi_aware=$(windows_setting http://schemas.microsoft.com/SMI/2005/WindowsSettings dpiAware)
+[ "$dpi_aware" = "true/pm" ] || fail "the manifest's dpiAware is \"$dpi_aware\", not true/pm"
+dpi_awareness=$(windows_setting http://schemas.microsoft.com/SMI/2016/WindowsSettings dpiAwareness)
+[ "$dpi_awareness" = "PerMonitorV2, PerMonitor" ] ||
+    fail "the manifest's dpiAwareness is \"$dpi_awareness\", not \"PerMonitorV2, PerMonitor\""
 resource=$(wrestool -x --raw --type=16 --name=1 "$file" | iconv -f UTF-16LE -t UTF-8 2>/dev/null | tr -d '\000-\037')
 grep -q "ProductNameVivarell" <<<"$resource" || fail "the version block does not name the product Vivarell"
 grep -q "ProductVersion$version" <<<"$resource" || fail "the version block does not give version $version"

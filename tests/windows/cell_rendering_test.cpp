@@ -47,14 +47,14 @@ protected:
     void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
     // Replaces the seeded colony by the given cells on a 16 x 12 grid.
     void show(const std::vector<Cell>& cells, float cellSize = 8.0f, float holeSize = 4.0f) {
-        effect.grid.setLayout({16, 12, cellSize, holeSize});
-        ASSERT_TRUE(effect.grid.allocate());
+        effect.grid().setLayout({16, 12, cellSize, holeSize});
+        ASSERT_TRUE(effect.grid().allocate());
         for (const Cell& c : cells)
-            effect.grid.placeCell(effect.grid.ages, effect.grid.neighbourCounts, std::get<0>(c), std::get<1>(c),
-                                  std::get<2>(c));
+            effect.grid().placeCell(effect.grid().ages, effect.grid().neighbourCounts, std::get<0>(c), std::get<1>(c),
+                                    std::get<2>(c));
         effect.paint(window.window(), window.dc());
     }
-    Rgb rampColour(int32_t age) const { return fromRamp(effect.grid.colourRamp[age]); }
+    Rgb rampColour(int32_t age) const { return fromRamp(effect.grid().colourRamp[age]); }
 
     GlContextFunctions real = glContextFunctions;
     TestWindow window{160, 120};
@@ -151,11 +151,11 @@ TEST_F(CellRenderingTest, StartingSizesTheGridForTheWindowAndTheRunMode) {
         fresh.effectSize = c.effectSize;
         fresh.animationSpeed = -5;
         EXPECT_EQ(fresh.initialize(window.window(), window.dc()), S_OK);
-        EXPECT_EQ(fresh.grid.columns, c.columns) << c.effectSize;
-        EXPECT_EQ(fresh.grid.rows, c.rows) << c.effectSize;
-        EXPECT_EQ(fresh.grid.cellSize, c.cellSize) << c.effectSize;
-        EXPECT_FLOAT_EQ(fresh.grid.stepInterval, 0.1f);
-        EXPECT_GE(fresh.grid.placedCount, 1);  // seeded
+        EXPECT_EQ(fresh.grid().columns, c.columns) << c.effectSize;
+        EXPECT_EQ(fresh.grid().rows, c.rows) << c.effectSize;
+        EXPECT_EQ(fresh.grid().cellSize, c.cellSize) << c.effectSize;
+        EXPECT_FLOAT_EQ(fresh.grid().stepInterval, 0.1f);
+        EXPECT_GE(fresh.grid().placedCount, 1);  // seeded
         fresh.shutdown(window.window(), window.dc());
     }
     runMode = before;
@@ -188,9 +188,9 @@ TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
           {8, 5, 1}});
     Sleep(20);
     EXPECT_EQ(effect.renderFrame(window.window(), window.dc()), S_OK);
-    EXPECT_EQ(effect.grid.ages[4 * 16 + 7], 1);  // the blinker stood up
-    EXPECT_EQ(effect.grid.ages[5 * 16 + 7], 2);
-    EXPECT_EQ(effect.grid.ages[5 * 16 + 6], 0);
+    EXPECT_EQ(effect.grid().ages[4 * 16 + 7], 1);  // the blinker stood up
+    EXPECT_EQ(effect.grid().ages[5 * 16 + 7], 2);
+    EXPECT_EQ(effect.grid().ages[5 * 16 + 6], 0);
     EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << shownAt(70, 40);
     EXPECT_TRUE(sameColour(shownAt(60, 50), backgroundRgb)) << shownAt(60, 50);
 }
@@ -243,13 +243,13 @@ TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
     TestWindow window(64, 48);
     LifeEffect failed;
     EXPECT_EQ(failed.initialize(window.window(), nullptr), E_FAIL);  // no device context to draw on
-    EXPECT_NE(failed.grid.ages, nullptr);
+    EXPECT_NE(failed.grid().ages, nullptr);
     EXPECT_EQ(failed.glContext, nullptr);
     EXPECT_EQ(failed.shutdown(window.window(), nullptr), S_OK);
-    EXPECT_EQ(failed.grid.ages, nullptr);
-    EXPECT_EQ(failed.grid.nextNeighbourCounts, nullptr);
-    EXPECT_EQ(failed.grid.cellCount, 0);
-    EXPECT_EQ(failed.grid.placedCount, 0);
+    EXPECT_EQ(failed.grid().ages, nullptr);
+    EXPECT_EQ(failed.grid().nextNeighbourCounts, nullptr);
+    EXPECT_EQ(failed.grid().cellCount, 0);
+    EXPECT_EQ(failed.grid().placedCount, 0);
     EXPECT_EQ(failed.paint(window.window(), nullptr), S_OK);
 }
 

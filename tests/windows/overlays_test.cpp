@@ -120,9 +120,9 @@ protected:
     // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
     void start(const std::vector<std::pair<int, int>>& cells = {}) {
         ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK);
-        effect.grid.setLayout({16, 12, 30.0f, 0.0f});
-        ASSERT_TRUE(effect.grid.allocate());
-        for (auto [x, y] : cells) effect.grid.placeCell(effect.grid.ages, effect.grid.neighbourCounts, x, y, 1);
+        effect.grid().setLayout({16, 12, 30.0f, 0.0f});
+        ASSERT_TRUE(effect.grid().allocate());
+        for (auto [x, y] : cells) effect.grid().placeCell(effect.grid().ages, effect.grid().neighbourCounts, x, y, 1);
     }
     const PresentedFrame& paint() {
         effect.paint(window.window(), window.dc());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "common/monitors.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_clock.h"
@@ -53,6 +54,10 @@ LRESULT CALLBACK refuseSaverWindow(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 // The order in which windows are shown, hidden and destroyed.
+// The virtual screen that the monitor calls report while a test puts it in place.
+PixelRect madeUpScreen = {};
+PixelRect reportMadeUpScreen() { return madeUpScreen; }
+
 struct WindowEvent {
     HWND window;
     UINT message;
@@ -83,6 +88,13 @@ public:
     HRESULT renderFrame(HWND window, HDC) override {
         ++frames;
         opacities.push_back(layerAlpha);
+        RECT area = {};
+        GetWindowRect(window, &area);
+        windowAreas.push_back(area);
+        if (frames == displayChangeAtFrame) {
+            madeUpScreen = displayChangedTo;
+            PostMessageA(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(displayChangedTo.width(), displayChangedTo.height()));
+        }
         if (frames >= moveMouseFromFrame) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(frames, frames));
         if (frames == escapeAtFrame) PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
         if (powerDowns > 0 && !poweredUp) ++framesWhileDark;
@@ -95,6 +107,7 @@ public:
         return frames > failAfterFrames ? E_FAIL : S_OK;
     }
     void displayPoweredDown() override { ++powerDowns; }
+    void resize(HWND) override { ++resizes; }
     HRESULT shutdown(HWND, HDC) override {
         ++shutdowns;
         return S_OK;
@@ -117,6 +130,10 @@ public:
     std::vector<int32_t> opacities;  // layerAlpha at each frame
     bool filterInput = false;
     int powerDownAtFrame = 0;
+    int displayChangeAtFrame = 0;
+    PixelRect displayChangedTo = {};
+    std::vector<RECT> windowAreas;  // the saver window's at each frame
+    int resizes = 0;
     int initializations = 0, frames = 0, shutdowns = 0, finishes = 0, powerDowns = 0, framesWhileDark = 0;
     bool sawDc = false;
 };
@@ -222,6 +239,30 @@ TEST_F(RunSaverTest, APoweredDownDisplayStopsTheFramesAndTheMusicUntilItPowersUp
             EXPECT_GT(saver.framesWhileDark, 0);
         }
     }
+}
+
+bool covers(const RECT& area, const PixelRect& screen) {
+    return area.left == screen.left && area.top == screen.top && area.right == screen.right &&
+           area.bottom == screen.bottom;
+}
+
+TEST_F(RunSaverTest, FullScreenCoversTheVirtualScreenAgainWhenTheMonitorsChange) {
+    runMode = FullScreen;
+    const MonitorCalls real = monitorCalls;
+    monitorCalls.virtualScreen = reportMadeUpScreen;
+    madeUpScreen = {-300, -20, 700, 600};  // a monitor left of and above the primary
+    saver_.displayChangeAtFrame = 3;
+    saver_.displayChangedTo = {0, 0, 800, 600};  // that monitor is gone, the primary larger
+    saver_.failAfterFrames = 8;
+    runSaver(nullptr, SW_SHOWNORMAL);
+    monitorCalls = real;
+
+    ASSERT_EQ(saver_.windowAreas.size(), 9u);
+    EXPECT_TRUE(covers(saver_.windowAreas[0], {-300, -20, 700, 600}));
+    EXPECT_TRUE(covers(saver_.windowAreas[2], {-300, -20, 700, 600}));
+    EXPECT_TRUE(covers(saver_.windowAreas.back(), {0, 0, 800, 600}));
+    EXPECT_EQ(saver_.resizes, 1) << "the effect was not told to lay itself out again";
+    EXPECT_EQ(saver_.shutdowns, 1);
 }
 
 TEST_F(RunSaverTest, PreviewWithoutAParentWindowEndsSilently) {

@@ -803,12 +803,18 @@ TEST_F(SettingsDialogTest, TheThemeLibraryIsLoadedOnceForTheDialog) {
     EXPECT_EQ(themeLibraryLoads, 1);
 }
 
-// Saves each tab as a BMP in screenshots/ for a person to look at (the test run
-// turns them into PNGs).
+// Saves each tab, and the System Info box, as a BMP in screenshots/ for a person
+// to look at (the test run turns them into PNGs); at another DPI than 96, the
+// DPI ends each name.
 TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
     CreateDirectoryA("screenshots", nullptr);
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
     const char* names[] = {"settings", "music", "misc", "about"};
     SettingsDialogRun run;
+    SeenSystemInfo systemInfo;
     run.run([&] {
         SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
         for (int tab = 0; tab < 4; ++tab) {
@@ -819,10 +825,14 @@ TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
             Screenshot shot = captureWindow(run.dialog());
             ASSERT_FALSE(shot.empty()) << names[tab];
             EXPECT_GT(shot.colourCount(), 8u) << names[tab];
-            std::string path = std::string("screenshots\\settings-") + char('1' + tab) + "-" + names[tab] + ".bmp";
+            std::string path = std::string("screenshots\\settings-") + char('1' + tab) + "-" + names[tab] + suffix;
             EXPECT_TRUE(shot.saveBmp(path)) << path;
         }
+        systemInfo = watchSystemInfo([&] { run.click(aboutPage, 1053); });
     });
+    ASSERT_FALSE(systemInfo.shot.empty()) << "no System Info box";
+    EXPECT_GT(systemInfo.shot.colourCount(), 4u);
+    EXPECT_TRUE(systemInfo.shot.saveBmp("screenshots\\settings-5-system-info" + suffix));
 }
 
 }  // namespace

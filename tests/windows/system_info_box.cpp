@@ -5,21 +5,27 @@
 namespace {
 
 SeenSystemInfo* watching = nullptr;
+DWORD shownAt = 0;  // when the box was first seen visible
 
 int lineTop(HWND edit, int line) {
     LRESULT character = SendMessageA(edit, EM_LINEINDEX, WPARAM(line), 0);
     return short(HIWORD(SendMessageA(edit, EM_POSFROMCHAR, WPARAM(character), 0)));
 }
 
-// Checks the first line and the last line with text (the text ends in CR LF).
+// The last line with text (the text ends in CR LF).
+int lastLine(HWND edit) { return int(SendMessageA(edit, EM_GETLINECOUNT, 0, 0)) - 2; }
+
+int lineHeight(HWND edit) {
+    return lastLine(edit) < 1 ? 0 : (lineTop(edit, lastLine(edit)) - lineTop(edit, 0)) / lastLine(edit);
+}
+
+// Checks the first line and the last line with text.
 bool wholeTextInView(HWND edit) {
-    const int lastLine = int(SendMessageA(edit, EM_GETLINECOUNT, 0, 0)) - 2;
-    if (lastLine < 1 || SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0) != 0) return false;
+    if (lastLine(edit) < 1 || SendMessageA(edit, EM_GETFIRSTVISIBLELINE, 0, 0) != 0) return false;
     RECT view = {};
     SendMessageA(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&view));
-    const int first = lineTop(edit, 0), last = lineTop(edit, lastLine);
-    const int lineHeight = (last - first) / lastLine;
-    return first >= view.top && lineHeight > 0 && last + lineHeight <= view.bottom;
+    const int first = lineTop(edit, 0), last = lineTop(edit, lastLine(edit));
+    return first >= view.top && lineHeight(edit) > 0 && last + lineHeight(edit) <= view.bottom;
 }
 
 BOOL CALLBACK findSystemInfo(HWND window, LPARAM) {
@@ -33,7 +39,11 @@ BOOL CALLBACK findSystemInfo(HWND window, LPARAM) {
 void CALLBACK readAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
     SeenSystemInfo& seen = *watching;
     EnumThreadWindows(GetCurrentThreadId(), findSystemInfo, 0);
-    if (seen.dialog == nullptr) return;
+    if (seen.dialog == nullptr || !IsWindowVisible(seen.dialog)) return;
+    // The display shows a new window some time after it is made visible, while
+    // the box's modal loop runs.
+    if (shownAt == 0) shownAt = GetTickCount();
+    if (GetTickCount() - shownAt < 200) return;
     KillTimer(nullptr, timer);
     seen.owner = GetWindow(seen.dialog, GW_OWNER);
     HWND edit = GetDlgItem(seen.dialog, systemInfoReportId);
@@ -45,6 +55,8 @@ void CALLBACK readAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
                  reinterpret_cast<LPARAM>(&seen.selectionEnd));
     seen.focusOnText = GetFocus() == edit;
     seen.wholeTextInView = wholeTextInView(edit);
+    seen.lineHeight = lineHeight(edit);
+    seen.shot = captureWindow(seen.dialog);
     char label[32] = {};
     GetDlgItemTextA(seen.dialog, IDOK, label, sizeof label);
     seen.closeLabel = label;
@@ -56,6 +68,7 @@ void CALLBACK readAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
 SeenSystemInfo watchSystemInfo(const std::function<void()>& open) {
     SeenSystemInfo seen;
     watching = &seen;
+    shownAt = 0;
     UINT_PTR timer = SetTimer(nullptr, 0, 50, readAndClose);
     open();
     KillTimer(nullptr, timer);

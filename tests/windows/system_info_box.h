@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "screenshot.h"
+
 struct SeenSystemInfo {
     HWND dialog = nullptr;  // null when no box came
     HWND owner = nullptr;
@@ -17,6 +19,8 @@ struct SeenSystemInfo {
     bool focusOnText = false;
     // Every line of the text, the last one included, stands inside the edit's view.
     bool wholeTextInView = false;
+    int lineHeight = 0;  // pixels from one line of the text to the next
+    Screenshot shot;     // the box as it stood on the screen
     std::string closeLabel;
 };
 

@@ -1,0 +1,223 @@
+// The full-screen effect over a desktop of several monitors, made up through the
+// monitor calls: a colony per monitor, each sized and drawn in its own part of
+// the window, stepped on one timer, reseeded on its own, laid out again when the
+// monitors change; the overlays once, over the primary.
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/monitors.h"
+#include "graphics/gl_context.h"
+#include "life/life_effect.h"
+#include "presented_frame.h"
+#include "saver/run_state.h"
+#include "test_window.h"
+
+namespace {
+
+// Monitors given in the window's client pixels; the calls answer in
+// virtual-screen pixels, wherever the window stands.
+std::vector<Monitor> madeUpMonitors;
+POINT clientOrigin = {};
+
+std::vector<Monitor> listMadeUpMonitors() {
+    std::vector<Monitor> onScreen = madeUpMonitors;
+    for (Monitor& monitor : onScreen)
+        monitor.area = {monitor.area.left + clientOrigin.x, monitor.area.top + clientOrigin.y,
+                        monitor.area.right + clientOrigin.x, monitor.area.bottom + clientOrigin.y};
+    return onScreen;
+}
+
+constexpr int32_t background = 0x00402010;
+const Rgb backgroundRgb = {0x10, 0x20, 0x40};
+
+bool isBackground(const Rgb& c) {
+    return std::abs(c.red - backgroundRgb.red) <= 1 && std::abs(c.green - backgroundRgb.green) <= 1 &&
+           std::abs(c.blue - backgroundRgb.blue) <= 1;
+}
+
+// A 400 x 120 window: the primary monitor on its left 160 pixels, another of
+// 240 x 100 beside it. At size setting 90 both colonies are 23 x 17; 160
+// pixels give 4-pixel cells, 240 give 8-pixel cells.
+class ColoniesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        runMode = FullScreen;
+        ClientToScreen(window.window(), &clientOrigin);
+        madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 100}, false}};
+        monitorCalls.listMonitors = listMadeUpMonitors;
+        glContextFunctions.swapBuffers = readBackAndSwap;
+        effect.effectSize = 90;
+        effect.randomColours = 0;
+        effect.drawOutlined = 0;
+        effect.backgroundColour = background;
+    }
+    void TearDown() override {
+        effect.shutdown(window.window(), window.dc());
+        monitorCalls = realMonitors;
+        glContextFunctions = realContext;
+        runMode = previousMode;
+    }
+
+    void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
+    Colony& colony(size_t index) { return *effect.colonies[index]; }
+    // Empties a colony and places the cells given.
+    void showOnly(Colony& target, const std::vector<POINT>& cells, int32_t age = 1) {
+        LifeGrid& grid = target.grid;
+        ASSERT_TRUE(grid.allocate());
+        for (const POINT& cell : cells) grid.placeCell(grid.ages, grid.neighbourCounts, cell.x, cell.y, age);
+    }
+    int liveCells(const LifeGrid& grid) const {
+        int live = 0;
+        grid.forEachLiveCell([&](int32_t, int32_t, int32_t) { ++live; });
+        return live;
+    }
+
+    MonitorCalls realMonitors = monitorCalls;
+    GlContextFunctions realContext = glContextFunctions;
+    RunMode previousMode = runMode;
+    TestWindow window{400, 120};
+    LifeEffect effect;
+};
+
+TEST_F(ColoniesTest, EachMonitorHasAColonySizedFromItsOwnWidth) {
+    start();
+    ASSERT_EQ(effect.colonies.size(), 2u);
+    // The primary comes last: it is drawn over any other, and the overlays with it.
+    EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 100}));
+    EXPECT_FALSE(colony(0).primary);
+    EXPECT_EQ(colony(0).grid.cellSize, 8.0f);
+    EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
+    EXPECT_TRUE(colony(1).primary);
+    EXPECT_EQ(colony(1).grid.cellSize, 4.0f);
+    EXPECT_EQ(&effect.grid(), &colony(1).grid);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(colony(i).grid.columns, 23) << i;
+        EXPECT_EQ(colony(i).grid.rows, 17) << i;
+        EXPECT_GT(liveCells(colony(i).grid), 23 * 17 / 4) << i << " is not seeded";
+    }
+}
+
+TEST_F(ColoniesTest, CellsAreDrawnInTheirOwnMonitorAndNotAcrossTheSeam) {
+    start();
+    // The other monitor's column 0 is centred on the seam at x = 160; its row 8
+    // on y = 20 + 8 * 100 / 17 from the bottom, about 67.
+    showOnly(colony(0), {{0, 8}});
+    showOnly(colony(1), {});
+    effect.paint(window.window(), window.dc());
+
+    ASSERT_EQ(presented.width, 400);
+    ASSERT_EQ(presented.height, 120);
+    EXPECT_FALSE(isBackground(presented.at(161, 67))) << presented.at(161, 67);
+    EXPECT_FALSE(isBackground(presented.at(163, 64))) << presented.at(163, 64);
+    for (int x = 150; x < 160; ++x)
+        EXPECT_TRUE(isBackground(presented.at(x, 67))) << "the cell spills into the primary at " << x;
+}
+
+TEST_F(ColoniesTest, WhereMonitorsOverlapThePrimarysColonyShowsAlone) {
+    // The other monitor spans the whole window, the primary its left part, as a
+    // display server that puts every head at 0, 0 reports them.
+    madeUpMonitors = {{{0, 0, 160, 120}, true}, {{0, 0, 400, 120}, false}};
+    start();
+    std::vector<POINT> everywhere;
+    for (int32_t y = 0; y < 17; ++y)
+        for (int32_t x = 0; x < 23; ++x) everywhere.push_back({x, y});
+    showOnly(colony(0), everywhere);
+    showOnly(colony(1), {});
+    effect.paint(window.window(), window.dc());
+
+    int primaryCells = 0, otherCells = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 400; ++x)
+            if (!isBackground(presented.at(x, y))) ++(x < 160 ? primaryCells : otherCells);
+    EXPECT_EQ(primaryCells, 0);
+    EXPECT_GT(otherCells, 1000);
+}
+
+TEST_F(ColoniesTest, TheOverlaysAreDrawnOnceInThePrimarysTopCorners) {
+    effect.showFrameRate = 1;
+    effect.showDateTime = 1;
+    start();
+    showOnly(colony(0), {});
+    showOnly(colony(1), {});
+    effect.paint(window.window(), window.dc());
+
+    // Text only in the top lines of the primary (its left 160 pixels), at both
+    // of its corners; none over the other monitor (rows 20 to 119 from the
+    // bottom beside it; no monitor shows the 20 rows below).
+    int left = 0, right = 0, elsewhere = 0;
+    for (int y = 0; y < presented.height; ++y)
+        for (int x = 0; x < presented.width; ++x) {
+            if (isBackground(presented.at(x, y)) || (x >= 160 && y < 20)) continue;
+            const bool topLines = y >= 120 - 3 * 120 / 50 - 2;
+            if (topLines && x < 40)
+                ++left;
+            else if (topLines && x >= 100 && x < 160)
+                ++right;
+            else
+                ++elsewhere;
+        }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+TEST_F(ColoniesTest, ColoniesStepTogetherAndReseedEachOnItsOwn) {
+    effect.animationSpeed = 100;  // a generation whenever any time has passed
+    start();
+    effect.renderFrame(window.window(), window.dc());  // starts the step timer
+    // Four still blocks: sixteen placements a generation, above the reseed limit.
+    showOnly(colony(0), {{1, 1},
+                         {2, 1},
+                         {1, 2},
+                         {2, 2},
+                         {8, 1},
+                         {9, 1},
+                         {8, 2},
+                         {9, 2},
+                         {1, 8},
+                         {2, 8},
+                         {1, 9},
+                         {2, 9},
+                         {8, 8},
+                         {9, 8},
+                         {8, 9},
+                         {9, 9}});
+    showOnly(colony(1), {});  // nothing placed: reseeded after its next generation
+    Sleep(20);
+    effect.renderFrame(window.window(), window.dc());
+
+    EXPECT_EQ(liveCells(colony(0).grid), 16) << "the blocks' colony was reseeded";
+    colony(0).grid.forEachLiveCell([](int32_t x, int32_t y, int32_t age) { EXPECT_EQ(age, 2) << x << ", " << y; });
+    EXPECT_GT(liveCells(colony(1).grid), 23 * 17 / 4) << "the empty colony was not reseeded";
+}
+
+TEST_F(ColoniesTest, ChangedMonitorsLayTheColoniesOutAgainAndKeepTheUnchangedOne) {
+    start();
+    const int32_t* primaryCells = colony(1).grid.ages;
+    // The other monitor grows to the full height; a third one that the window
+    // does not reach comes and is left out.
+    madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 120}, false}, {{900, 0, 1200, 100}, false}};
+    effect.resize(window.window());
+    ASSERT_EQ(effect.colonies.size(), 2u);
+    EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 120}));
+    EXPECT_GT(liveCells(colony(0).grid), 0);
+    EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
+    EXPECT_EQ(colony(1).grid.ages, primaryCells) << "the primary's colony was made anew";
+    effect.renderFrame(window.window(), window.dc());
+    EXPECT_EQ(presented.width, 400);
+
+    // Without any monitor the system reports, one colony covers the window.
+    madeUpMonitors.clear();
+    effect.resize(window.window());
+    ASSERT_EQ(effect.colonies.size(), 1u);
+    EXPECT_EQ(colony(0).area, (PixelRect{0, 0, 400, 120}));
+    EXPECT_TRUE(colony(0).primary);
+    effect.renderFrame(window.window(), window.dc());
+}
+
+}  // namespace

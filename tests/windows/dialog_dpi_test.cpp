@@ -1,0 +1,261 @@
+// The settings dialog and the System Info box at the DPI of the display: every
+// page inside its tab, every control inside its page, every text inside its
+// control. The main run is at 96 DPI; the same checks run again in processes
+// that start at 120, 144 and 192 DPI, which also leave screenshots.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "common/window_dpi.h"
+#include "saver_process.h"
+#include "settings_dialog_run.h"
+#include "settings_key.h"
+#include "system_info_box.h"
+#include "test_window.h"
+
+namespace {
+
+int systemDpi() {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+RECT windowRect(HWND window) {
+    RECT area = {};
+    GetWindowRect(window, &area);
+    return area;
+}
+
+RECT clientRectOnScreen(HWND window) {
+    RECT area = {};
+    GetClientRect(window, &area);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+bool inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+std::string text(const RECT& area) {
+    return std::to_string(area.left) + "," + std::to_string(area.top) + "-" + std::to_string(area.right) + "," +
+           std::to_string(area.bottom);
+}
+
+std::string describe(HWND control) {
+    char className[64] = "", text[128] = "";
+    GetClassNameA(control, className, sizeof className);
+    GetWindowTextA(control, text, sizeof text);
+    return std::string(className) + " " + std::to_string(GetDlgCtrlID(control)) + " \"" + text + "\"";
+}
+
+// The size the control's text takes in its own font, wrapped at width when
+// wrapping is asked for.
+SIZE textSize(HWND control, const std::string& text, int width, UINT wrapping) {
+    HDC dc = GetDC(control);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    RECT needed = {0, 0, width, 0};
+    DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | wrapping);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return {needed.right, needed.bottom};
+}
+
+// Whether the control's text is cut off: what is left of the control beside
+// its box or frame must hold the text.
+bool textClipped(HWND control, int dpi) {
+    char buffer[1024] = "";
+    GetWindowTextA(control, buffer, sizeof buffer);
+    const std::string text = buffer;
+    if (text.empty()) return false;
+    char className[64] = "";
+    GetClassNameA(control, className, sizeof className);
+    RECT client = {};
+    GetClientRect(control, &client);
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    if (lstrcmpiA(className, "Static") == 0) {
+        const bool wraps = (style & SS_TYPEMASK) <= SS_RIGHT;
+        const SIZE needed = textSize(control, text, client.right, wraps ? DT_WORDBREAK : DT_SINGLELINE);
+        return needed.cx > client.right || needed.cy > client.bottom;
+    }
+    if (lstrcmpiA(className, "Button") != 0) return false;
+    const SIZE needed = textSize(control, text, client.right, DT_SINGLELINE);
+    switch (style & BS_TYPEMASK) {
+        case BS_GROUPBOX:
+            return needed.cx + scaledForDpi(16, dpi) > client.right;
+        case BS_CHECKBOX:
+        case BS_AUTOCHECKBOX:
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+        case BS_3STATE:
+        case BS_AUTO3STATE:
+            // The box and the gap before the text.
+            return needed.cx + scaledForDpi(16, dpi) > client.right || needed.cy > client.bottom;
+        default:
+            return needed.cx + scaledForDpi(6, dpi) > client.right || needed.cy > client.bottom;
+    }
+}
+
+// Each control of window that lies outside area, or whose text does not fit.
+void collectFaults(HWND window, const RECT& area, int dpi, std::vector<std::string>& faults) {
+    for (HWND control = GetWindow(window, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (!inside(windowRect(control), area)) faults.push_back(describe(control) + " reaches outside");
+        if (textClipped(control, dpi)) faults.push_back(describe(control) + " has its text cut off");
+    }
+}
+
+std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
+    std::vector<std::string> faults;
+    const int dpi = windowDpi(run.dialog());
+    HWND tabs = run.effect.pageSet.tabControl;
+    RECT display = windowRect(tabs);
+    SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    // A page may take the margin of the display area, not the tab's frame.
+    InflateRect(&display, scaledForDpi(2, dpi), scaledForDpi(2, dpi));
+    const RECT dialogClient = clientRectOnScreen(run.dialog());
+    for (int index = 0; index < run.effect.pageSet.pageCount; ++index) {
+        HWND page = run.page(index);
+        const std::string name = "page " + std::to_string(index);
+        const RECT area = windowRect(page);
+        if (!inside(area, display))
+            faults.push_back(name + " at " + text(area) + " reaches outside the tab's display area " + text(display));
+        if (area.left - dialogClient.left != scaledForDpi(10, dpi) ||
+            area.top - dialogClient.top != scaledForDpi(30, dpi))
+            faults.push_back(name + " is not at 10, 30 scaled to the DPI");
+        collectFaults(page, clientRectOnScreen(page), dpi, faults);
+    }
+    // OK, Cancel and the version label: inside the dialog, and the buttons below the tabs.
+    collectFaults(run.dialog(), dialogClient, dpi, faults);
+    const RECT tabArea = windowRect(tabs);
+    for (int button : {IDOK, IDCANCEL}) {
+        RECT overlap = {};
+        const RECT area = windowRect(GetDlgItem(run.dialog(), button));
+        if (IntersectRect(&overlap, &area, &tabArea))
+            faults.push_back("button " + std::to_string(button) + " overlaps the tabs");
+    }
+    // The version label stands beside the tabs, above the frame of the pages.
+    RECT firstTab = {};
+    SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
+    MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&firstTab), 2);
+    const RECT label = windowRect(GetDlgItem(run.dialog(), 1054));
+    if (label.bottom > firstTab.bottom)
+        faults.push_back("the version label at " + text(label) + " covers the tab frame at " +
+                         std::to_string(firstTab.bottom));
+    return faults;
+}
+
+std::string joined(const std::vector<std::string>& faults) {
+    std::string text;
+    for (const std::string& fault : faults) text += "\n  " + fault;
+    return text;
+}
+
+TEST(DialogLayout, EveryPageControlAndTextFitsAtTheDisplaysDpi) {
+    FreshSettingsKey key;
+    SettingsDialogRun run;
+    std::vector<std::string> faults;
+    SeenSystemInfo seen;
+    run.run([&] {
+        faults = dialogFaults(run);
+        run.clickTab(aboutPage);
+        seen = watchSystemInfo([&] { run.click(aboutPage, 1053); });
+    });
+    EXPECT_EQ(windowDpi(run.dialog()), systemDpi());
+    EXPECT_TRUE(faults.empty()) << "at " << systemDpi() << " DPI:" << joined(faults);
+    ASSERT_NE(seen.dialog, nullptr) << "no System Info box";
+    EXPECT_TRUE(seen.wholeTextInView) << "at " << systemDpi() << " DPI the report does not fit its box";
+    EXPECT_NEAR(seen.lineHeight, scaledForDpi(13, systemDpi()), 1) << "the report's font does not follow the DPI";
+}
+
+// Moving to a monitor of another DPI: the system lays out what the template
+// holds; the pages and the version label are put back in place afterwards.
+TEST(DialogLayout, ADpiChangeFitsThePagesAndTheVersionLabelAgain) {
+    FreshSettingsKey key;
+    SettingsDialogRun run;
+    std::vector<std::string> faults;
+    run.run([&] {
+        for (int index = 0; index < 4; ++index)
+            SetWindowPos(run.page(index), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(GetDlgItem(run.dialog(), 1054), nullptr, 0, 0, 300, 300, SWP_NOZORDER);
+        ASSERT_FALSE(dialogFaults(run).empty());
+        RECT suggested = windowRect(run.dialog());
+        const int dpi = windowDpi(run.dialog());
+        SendMessageA(run.dialog(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        TestWindow::pumpMessages();
+        faults = dialogFaults(run);
+    });
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// The system DPI that processes started from now on read, put back afterwards.
+class SystemDpiForNewProcesses {
+public:
+    explicit SystemDpiForNewProcesses(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                        &key_, nullptr);
+        DWORD size = sizeof previous_;
+        hadValue_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
+                    ERROR_SUCCESS;
+        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+    ~SystemDpiForNewProcesses() {
+        if (hadValue_)
+            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                           sizeof previous_);
+        else
+            RegDeleteValueA(key_, "LogPixels");
+        RegCloseKey(key_);
+    }
+    SystemDpiForNewProcesses(const SystemDpiForNewProcesses&) = delete;
+    SystemDpiForNewProcesses& operator=(const SystemDpiForNewProcesses&) = delete;
+
+private:
+    HKEY key_ = nullptr;
+    DWORD previous_ = 0;
+    bool hadValue_ = false;
+};
+
+std::string thisProgram() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    return path;
+}
+
+// The checks above, the System Info box's own test and (where the dialog fits
+// the 1024 x 768 display) the screenshots, in processes at other DPIs.
+TEST(DialogLayout, OtherDpisLayOutUnclippedAndLeaveScreenshots) {
+    const struct {
+        DWORD dpi;
+        bool screenshots;
+    } displays[] = {{120, true}, {144, true}, {192, false}};
+    for (const auto& display : displays) {
+        std::string tests = "DialogLayout.EveryPageControlAndTextFitsAtTheDisplaysDpi:SystemInfoDialog.*";
+        if (display.screenshots) tests += ":SettingsDialogTest.EachTabCanBeSeenOnTheScreen";
+        const std::string screenshot = "screenshots\\settings-1-settings-" + std::to_string(display.dpi) + "dpi.bmp";
+        DeleteFileA(screenshot.c_str());
+        DWORD exitCode = 99;
+        {
+            SystemDpiForNewProcesses dpi(display.dpi);
+            SaverProcess tests_at_dpi("--gtest_filter=" + tests, thisProgram());
+            ASSERT_TRUE(tests_at_dpi.started());
+            EXPECT_TRUE(tests_at_dpi.waitForExit(60000, exitCode)) << display.dpi;
+        }
+        EXPECT_EQ(exitCode, 0u) << "the dialog's checks failed at " << display.dpi << " DPI";
+        if (display.screenshots) {
+            EXPECT_NE(GetFileAttributesA(screenshot.c_str()), INVALID_FILE_ATTRIBUTES)
+                << "no screenshot taken at " << display.dpi << " DPI";
+        }
+    }
+}
+
+}  // namespace

@@ -123,8 +123,8 @@ int liveCells(const LifeGrid& grid) {
 
 // The monitors the effect is shown: side by side over the benchmark's window,
 // which stands at 0, 0, the first one primary.
-std::vector<Monitor> benchMonitors;
-std::vector<Monitor> listBenchMonitors() { return benchMonitors; }
+MonitorList benchMonitors;
+MonitorList listBenchMonitors() { return benchMonitors; }
 
 void monitorsSideBySide(int count, int width, int height) {
     benchMonitors.clear();

@@ -3,7 +3,8 @@
 // them, through calls that tests replace to see other desktops.
 
 #include <cstdint>
-#include <vector>
+
+#include "common/bounded_list.h"
 
 // A rectangle in pixels with y growing downwards, right and bottom excluded.
 struct PixelRect {
@@ -25,8 +26,13 @@ struct Monitor {
     bool primary;
 };
 
+// Monitors past this many are covered by the saver window but get no colony of
+// their own.
+constexpr int32_t maxMonitors = 32;
+using MonitorList = BoundedList<Monitor, maxMonitors>;
+
 struct MonitorCalls {
-    std::vector<Monitor> (*listMonitors)();
+    MonitorList (*listMonitors)();
     // The rectangle that holds every monitor.
     PixelRect (*virtualScreen)();
 };

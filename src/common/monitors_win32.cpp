@@ -9,14 +9,18 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, RECT*, LPARAM list) {
     info.cbSize = sizeof info;
     if (GetMonitorInfoA(monitor, &info)) {
         const RECT& area = info.rcMonitor;
-        reinterpret_cast<std::vector<Monitor>*>(list)->push_back(
-            {{area.left, area.top, area.right, area.bottom}, (info.dwFlags & MONITORINFOF_PRIMARY) != 0});
+        const Monitor found = {{area.left, area.top, area.right, area.bottom},
+                               (info.dwFlags & MONITORINFOF_PRIMARY) != 0};
+        auto& monitors = *reinterpret_cast<MonitorList*>(list);
+        // On a desktop with more monitors than the list holds, the primary still
+        // gets a colony: it carries the overlays.
+        if (!monitors.push_back(found) && found.primary) monitors.back() = found;
     }
     return TRUE;
 }
 
-std::vector<Monitor> listSystemMonitors() {
-    std::vector<Monitor> monitors;
+MonitorList listSystemMonitors() {
+    MonitorList monitors;
     EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&monitors));
     return monitors;
 }

@@ -16,7 +16,7 @@ ColonyLayout layoutOver(const PixelRect& area, bool primary, int32_t effectSize,
     return {area, gridLayout(effectSize, area.width(), preview), primary, false};
 }
 
-void markOverlaps(std::vector<ColonyLayout>& layouts) {
+void markOverlaps(ColonyLayoutList& layouts) {
     for (size_t later = 1; later < layouts.size(); ++later)
         for (size_t earlier = 0; earlier < later; ++earlier)
             if (!intersection(layouts[later].area, layouts[earlier].area).empty())
@@ -25,9 +25,8 @@ void markOverlaps(std::vector<ColonyLayout>& layouts) {
 
 }  // namespace
 
-std::vector<ColonyLayout> colonyLayouts(const std::vector<Monitor>& monitors, const PixelRect& window,
-                                        int32_t effectSize, bool preview) {
-    std::vector<ColonyLayout> layouts;
+ColonyLayoutList colonyLayouts(const MonitorList& monitors, const PixelRect& window, int32_t effectSize, bool preview) {
+    ColonyLayoutList layouts;
     int32_t primaryIndex = -1;
     for (const Monitor& monitor : monitors) {
         const PixelRect shown = intersection(monitor.area, window);

@@ -3,7 +3,6 @@
 // single screen would be, inside the one saver window that covers them all.
 
 #include <cstdint>
-#include <vector>
 
 #include "common/monitors.h"
 #include "life/life_grid.h"
@@ -22,8 +21,8 @@ struct ColonyLayout {
 // cleared background where overlapsEarlier says so. Exactly one colony
 // is primary: the first listed one when the system names none. Without a
 // monitor on the window, one colony covers the whole window.
-std::vector<ColonyLayout> colonyLayouts(const std::vector<Monitor>& monitors, const PixelRect& window,
-                                        int32_t effectSize, bool preview);
+using ColonyLayoutList = BoundedList<ColonyLayout, maxMonitors>;
+ColonyLayoutList colonyLayouts(const MonitorList& monitors, const PixelRect& window, int32_t effectSize, bool preview);
 
 // OpenGL's viewport counts rows from the bottom of the client area.
 struct Viewport {

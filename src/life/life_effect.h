@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "common/frame_timer.h"
 #include "graphics/render_device.h"
@@ -55,7 +54,7 @@ public:
 
     // A colony for each monitor in the FullScreen mode, one over the window in
     // the others; in drawing order, the primary last. Never empty.
-    std::vector<std::unique_ptr<Colony>> colonies;
+    BoundedList<std::unique_ptr<Colony>, maxMonitors> colonies;
     LifeGrid& grid() { return colonies.back()->grid; }
     const LifeGrid& grid() const { return colonies.back()->grid; }
     // Lays the colonies out for the window's monitors, seeded anew or, with

@@ -54,7 +54,8 @@ bool sameLayout(const Colony& colony, const ColonyLayout& layout) {
 }
 
 // Takes the colony laid out as given out of the list, or null when none is.
-std::unique_ptr<Colony> takeUnchanged(std::vector<std::unique_ptr<Colony>>& colonies, const ColonyLayout& layout) {
+std::unique_ptr<Colony> takeUnchanged(BoundedList<std::unique_ptr<Colony>, maxMonitors>& colonies,
+                                      const ColonyLayout& layout) {
     for (std::unique_ptr<Colony>& colony : colonies)
         if (colony != nullptr && sameLayout(*colony, layout)) return std::move(colony);
     return nullptr;
@@ -65,8 +66,8 @@ std::unique_ptr<Colony> takeUnchanged(std::vector<std::unique_ptr<Colony>>& colo
 bool LifeEffect::layOutColonies(HWND window, bool keepUnchanged) {
     // Only the full-screen saver spreads over the monitors; the other modes
     // draw one colony over their own window.
-    const std::vector<Monitor> monitors = runMode == FullScreen ? monitorCalls.listMonitors() : std::vector<Monitor>();
-    std::vector<std::unique_ptr<Colony>> laidOut;
+    const MonitorList monitors = runMode == FullScreen ? monitorCalls.listMonitors() : MonitorList();
+    BoundedList<std::unique_ptr<Colony>, maxMonitors> laidOut;
     bool allocated = true;
     for (const ColonyLayout& layout : colonyLayouts(monitors, clientOnScreen(window), effectSize, runMode == Preview)) {
         std::unique_ptr<Colony> colony = keepUnchanged ? takeUnchanged(colonies, layout) : nullptr;

@@ -19,7 +19,7 @@ struct Expected {
 
 struct LayoutCase {
     const char* name;
-    std::vector<Monitor> monitors;
+    MonitorList monitors;
     PixelRect window;
     std::vector<Expected> colonies;  // in drawing order
 };
@@ -86,7 +86,7 @@ const LayoutCase layoutCases[] = {
 TEST(ColonyLayouts, OneColonyPerMonitorSizedFromThatMonitor) {
     for (const LayoutCase& c : layoutCases) {
         SCOPED_TRACE(c.name);
-        const std::vector<ColonyLayout> layouts = colonyLayouts(c.monitors, c.window, 50, false);
+        const ColonyLayoutList layouts = colonyLayouts(c.monitors, c.window, 50, false);
         ASSERT_EQ(layouts.size(), c.colonies.size());
         for (size_t i = 0; i < layouts.size(); ++i) {
             const ColonyLayout& got = layouts[i];
@@ -110,13 +110,13 @@ TEST(ColonyLayouts, OneColonyPerMonitorSizedFromThatMonitor) {
 }
 
 TEST(ColonyLayouts, TheSizeSettingAndThePreviewApplyToEveryColony) {
-    const std::vector<Monitor> monitors = {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}};
+    const MonitorList monitors = {{{0, 0, 1920, 1080}, true}, {{1920, 0, 3200, 1024}, false}};
     for (const ColonyLayout& layout : colonyLayouts(monitors, {0, 0, 3200, 1080}, 75, false)) {
         EXPECT_EQ(layout.grid.columns, 53);
         EXPECT_EQ(layout.grid.rows, 39);
     }
     // The miniature keeps its fixed small grid whatever the window.
-    const std::vector<ColonyLayout> preview = colonyLayouts({{{0, 0, 152, 112}, true}}, {0, 0, 152, 112}, 0, true);
+    const ColonyLayoutList preview = colonyLayouts({{{0, 0, 152, 112}, true}}, {0, 0, 152, 112}, 0, true);
     ASSERT_EQ(preview.size(), 1u);
     EXPECT_EQ(preview[0].grid.columns, 40);
     EXPECT_EQ(preview[0].grid.rows, 30);

@@ -21,11 +21,11 @@ namespace {
 
 // Monitors given in the window's client pixels; the calls answer in
 // virtual-screen pixels, wherever the window stands.
-std::vector<Monitor> madeUpMonitors;
+MonitorList madeUpMonitors;
 POINT clientOrigin = {};
 
-std::vector<Monitor> listMadeUpMonitors() {
-    std::vector<Monitor> onScreen = madeUpMonitors;
+MonitorList listMadeUpMonitors() {
+    MonitorList onScreen = madeUpMonitors;
     for (Monitor& monitor : onScreen)
         monitor.area = {monitor.area.left + clientOrigin.x, monitor.area.top + clientOrigin.y,
                         monitor.area.right + clientOrigin.x, monitor.area.bottom + clientOrigin.y};

@@ -12,21 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "common/scoped_handles.h"
 #include "common/window_dpi.h"
 #include "saver_process.h"
+#include "screenshot.h"
 #include "settings_dialog_run.h"
 #include "settings_key.h"
 #include "system_info_box.h"
 #include "test_window.h"
 
 namespace {
-
-int systemDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi;
-}
 
 RECT windowRect(HWND window) {
     RECT area = {};
@@ -61,13 +56,12 @@ std::string describe(HWND control) {
 // The size the control's text takes in its own font, wrapped at width when
 // wrapping is asked for.
 SIZE textSize(HWND control, const std::string& text, int width, UINT wrapping) {
-    HDC dc = GetDC(control);
+    WindowDc dc(control);
     HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ previous = SelectObject(dc, font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    HGDIOBJ previous = SelectObject(dc.get(), font != nullptr ? font : GetStockObject(SYSTEM_FONT));
     RECT needed = {0, 0, width, 0};
-    DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | wrapping);
-    SelectObject(dc, previous);
-    ReleaseDC(control, dc);
+    DrawTextA(dc.get(), text.c_str(), -1, &needed, DT_CALCRECT | wrapping);
+    SelectObject(dc.get(), previous);
     return {needed.right, needed.bottom};
 }
 
@@ -202,25 +196,24 @@ class SystemDpiForNewProcesses {
 public:
     explicit SystemDpiForNewProcesses(DWORD dpi) {
         RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
-                        &key_, nullptr);
+                        key_.receive(), nullptr);
         DWORD size = sizeof previous_;
-        hadValue_ = RegQueryValueExA(key_, "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_), &size) ==
-                    ERROR_SUCCESS;
-        RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        hadValue_ = RegQueryValueExA(key_.get(), "LogPixels", nullptr, nullptr, reinterpret_cast<BYTE*>(&previous_),
+                                     &size) == ERROR_SUCCESS;
+        RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
     }
     ~SystemDpiForNewProcesses() {
         if (hadValue_)
-            RegSetValueExA(key_, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+            RegSetValueExA(key_.get(), "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
                            sizeof previous_);
         else
-            RegDeleteValueA(key_, "LogPixels");
-        RegCloseKey(key_);
+            RegDeleteValueA(key_.get(), "LogPixels");
     }
     SystemDpiForNewProcesses(const SystemDpiForNewProcesses&) = delete;
     SystemDpiForNewProcesses& operator=(const SystemDpiForNewProcesses&) = delete;
 
 private:
-    HKEY key_ = nullptr;
+    ScopedKey key_;
     DWORD previous_ = 0;
     bool hadValue_ = false;
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <set>
 
+#include "common/scoped_handles.h"
+
 size_t Screenshot::colourCount() const { return std::set<uint32_t>(pixels.begin(), pixels.end()).size(); }
 
 bool Screenshot::saveBmp(const std::string& path) const {
@@ -78,4 +80,9 @@ Screenshot captureClient(HWND window) {
     POINT origin = {0, 0};
     if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return Screenshot();
     return captureScreen(origin.x, origin.y, client.right, client.bottom);
+}
+
+int systemDpi() {
+    WindowDc screen(nullptr);
+    return GetDeviceCaps(screen.get(), LOGPIXELSY);
 }

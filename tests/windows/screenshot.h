@@ -23,3 +23,6 @@ struct Screenshot {
 Screenshot captureWindow(HWND window);
 // Only the window's client area.
 Screenshot captureClient(HWND window);
+
+// The screen's DPI as the display reports it, whatever a window is told.
+int systemDpi();

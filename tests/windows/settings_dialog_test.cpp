@@ -808,9 +808,7 @@ TEST_F(SettingsDialogTest, TheThemeLibraryIsLoadedOnceForTheDialog) {
 // DPI ends each name.
 TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
     CreateDirectoryA("screenshots", nullptr);
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int dpi = systemDpi();
     const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
     const char* names[] = {"settings", "music", "misc", "about"};
     SettingsDialogRun run;

@@ -13,6 +13,12 @@ packages=(
 
 say() { echo "== $*" >&2; }
 
+# 64-bit programs start with Wine's 64-bit loader itself: where wine32 is
+# installed too, Debian's "wine" command tries the 32-bit loader first, and
+# 64-bit programs started that way fail.
+export WINELOADER=/usr/lib/wine/wine64
+wine() { "$WINELOADER" "$@"; }
+
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
@@ -80,7 +86,7 @@ start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         say "creating the Wine prefix"
         mkdir -p "$WINEPREFIX"
-        WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i </dev/null >/dev/null 2>&1
+        WINEDLLOVERRIDES="mscoree,mshtml=" wine wineboot -i </dev/null >/dev/null 2>&1
         wineserver -w
     fi
     # Wine's own fonts (the dialog font, the caption button glyphs) are found only

@@ -8,6 +8,8 @@
 #
 # A list is a .def file: "LIBRARY NAME.dll", "EXPORTS", then one entry point a
 # line, written name@N for a 32-bit stdcall function whose arguments take N bytes.
+# Lists of entry points that an older Windows lacks go to vivarell_optional_entries
+# instead: their slots may stay empty.
 
 # Reads a list: its library name and its entries as written.
 function(vivarell_read_entry_list list_file out_library out_entries)
@@ -85,6 +87,53 @@ ${tables}
 
 const StartupLibrary startupLibraries[] = {
 ${libraries}    {nullptr, false, nullptr}};
+")
+    target_sources(${target} PRIVATE ${source})
+endfunction()
+
+# Adds to TARGET the table of the entry points in the lists given that an older
+# Windows may lack: each fills the member of optionalCalls (common/system_calls.h)
+# named after it, or leaves it null. The table fills itself while the program
+# starts, after the saver binds its own libraries (common/startup_binding_win32.cpp
+# runs first and restricts the search for every later library to the system folder).
+function(vivarell_optional_entries target)
+    set(tables)
+    set(libraries)
+    set(library_number 0)
+    foreach(list_file IN LISTS ARGN)
+        vivarell_read_entry_list(${list_file} library entries)
+        set(table "optional${library_number}Entries")
+        string(APPEND tables "const StartupEntry ${table}[] = {\n")
+        foreach(entry IN LISTS entries)
+            string(REGEX REPLACE "@[0-9]+$" "" name ${entry})
+            string(APPEND tables
+                "    {\"${name}\", reinterpret_cast<FARPROC*>(&optionalCalls.${name})},\n")
+        endforeach()
+        string(APPEND tables "    {nullptr, nullptr}};\n")
+        string(APPEND libraries "    {\"${library}\", false, ${table}},\n")
+        math(EXPR library_number "${library_number} + 1")
+    endforeach()
+
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/optional_entry_tables.cpp)
+    file(GENERATE OUTPUT ${source} CONTENT "\
+// Made by cmake/startup_libraries.cmake from the lists of optional entry points.
+
+#include \"common/startup_libraries.h\"
+#include \"common/system_calls.h\"
+
+OptionalCalls optionalCalls = {};
+
+namespace {
+
+${tables}
+const StartupLibrary optionalLibraries[] = {
+${libraries}    {nullptr, false, nullptr}};
+
+// Filled once for the process: every program that calls through the table, the
+// saver and the tests, links this file with it.
+const bool optionalEntriesBound = (bindOptionalEntries(optionalLibraries), true);
+
+}  // namespace
 ")
     target_sources(${target} PRIVATE ${source})
 endfunction()

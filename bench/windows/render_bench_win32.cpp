@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/monitors.h"
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "saver/run_state.h"
@@ -103,7 +104,7 @@ void paintFromArrays(LifeEffect& effect, HDC dc) {
     glDrawArrays(GL_POINTS, 0, count);
     glDisableClientState(GL_VERTEX_ARRAY);
     glFlush();
-    glContextFunctions.swapBuffers(dc);
+    glContextCalls.swapBuffers(dc);
 }
 
 void printSplit(const char* what, double fps, double stepMs) {
@@ -155,7 +156,7 @@ void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindo
 
 int main() {
     runMode = FullScreen;
-    const GlContextFunctions realContext = glContextFunctions;
+    const GlContextCalls realContext = glContextCalls;
     monitorCalls.listMonitors = listBenchMonitors;
     monitorsSideBySide(1, 1024, 768);
     TestWindow window(1024, 768);
@@ -181,7 +182,7 @@ int main() {
     }
     const double stepMs = 1000 * (now() - stepStart) / generations;
 
-    glContextFunctions.swapBuffers = finishThenSwap;
+    glContextCalls.swapBuffers = finishThenSwap;
     const double paintFps = framesPerSecond([&] {
         split.paintStart = now();
         effect.paint(window.window(), window.dc());
@@ -194,7 +195,7 @@ int main() {
     printSplit("the same from client arrays", arraysFps, stepMs);
     std::printf("(%d live cells, drawn in two passes)\n", liveCells(effect.grid()));
     effect.shutdown(window.window(), window.dc());
-    glContextFunctions = realContext;
+    glContextCalls = realContext;
 
     monitorsSideBySide(2, 1024, 768);
     TestWindow wide(2048, 768);

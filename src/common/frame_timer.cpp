@@ -7,7 +7,7 @@ constexpr float millisecondsToSeconds = 0.001f;
 
 }  // namespace
 
-FrameTimer::FrameTimer(const ClockFunctions& clockCalls) : clock(&clockCalls) {
+FrameTimer::FrameTimer(const ClockCalls& clockCalls) : clock(&clockCalls) {
     useCounter = clock->readFrequency(&frequency) && frequency > 0;
     startTick = clock->readTickCount();
     if (useCounter) useCounter = clock->readCounter(&startCount);

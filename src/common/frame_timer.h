@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
-// The clock calls that a timer reads. The Windows build passes systemClock
-// (common/system_clock.h); tests pass a clock of their own.
-struct ClockFunctions {
+// The clock calls that a timer reads. The Windows build passes clockCalls
+// (common/system_calls.h); tests pass a clock of their own.
+struct ClockCalls {
     bool (*readFrequency)(int64_t* frequency);
     bool (*readCounter)(int64_t* count);
     uint32_t (*readTickCount)();
@@ -18,11 +18,11 @@ struct ClockFunctions {
 
 class FrameTimer {
 public:
-    explicit FrameTimer(const ClockFunctions& clock);
+    explicit FrameTimer(const ClockCalls& clock);
     void restart();
     double elapsedSeconds();
 
-    const ClockFunctions* clock;
+    const ClockCalls* clock;
     int64_t frequency = 0;
     int64_t startCount = 0;
     uint32_t startTick = 0;

@@ -1,3 +1,3 @@
-#include "common/message_box.h"
+#include "common/system_calls.h"
 
-int(WINAPI* showMessageBox)(HWND, LPCSTR, LPCSTR, UINT) = MessageBoxA;
+MessageBoxCalls messageBoxCalls = {MessageBoxA};

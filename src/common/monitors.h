@@ -1,6 +1,6 @@
 #pragma once
 // The monitors of the desktop, in virtual-screen pixels, as the system lists
-// them, through calls that tests replace to see other desktops.
+// them.
 
 #include <cstdint>
 
@@ -31,9 +31,9 @@ struct Monitor {
 constexpr int32_t maxMonitors = 32;
 using MonitorList = BoundedList<Monitor, maxMonitors>;
 
+// How the Windows layer lists them (monitorCalls, common/system_calls.h).
 struct MonitorCalls {
     MonitorList (*listMonitors)();
     // The rectangle that holds every monitor.
     PixelRect (*virtualScreen)();
 };
-extern MonitorCalls monitorCalls;

@@ -1,6 +1,4 @@
-#include "common/monitors.h"
-
-#include <windows.h>
+#include "common/system_calls.h"
 
 namespace {
 

@@ -9,8 +9,14 @@
 
 inline void closeKey(HKEY key) { RegCloseKey(key); }
 inline void freeLibrary(HMODULE library) { FreeLibrary(library); }
+inline void closeKernelObject(HANDLE object) { CloseHandle(object); }
+template <typename Object>
+void deleteGdiObject(Object object) {
+    DeleteObject(object);
+}
 
-// A handle that one call releases: a registry key or a loaded library.
+// A handle that one call releases: a registry key, a loaded library, a kernel
+// object (a process, a file, a snapshot) or a GDI object.
 template <typename Handle, void (*close)(Handle)>
 class ScopedHandle {
 public:
@@ -41,6 +47,12 @@ private:
 
 using ScopedKey = ScopedHandle<HKEY, closeKey>;
 using ScopedLibrary = ScopedHandle<HMODULE, freeLibrary>;
+// Calls that fail with INVALID_HANDLE_VALUE give it through validHandle.
+using ScopedKernelObject = ScopedHandle<HANDLE, closeKernelObject>;
+template <typename Object>
+using ScopedGdiObject = ScopedHandle<Object, deleteGdiObject<Object>>;
+
+inline HANDLE validHandle(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
 
 // A window's device context from GetDC, given back with ReleaseDC.
 class WindowDc {

@@ -35,3 +35,8 @@ ByteString bindStartupLibraries(const StartupLibrary* libraries);
 
 // What was missing when the saver bound its libraries; empty when nothing was.
 const ByteString& startupLibraryProblem();
+
+// Fills the slots of entry points that an older Windows may lack, each from its
+// library if that is loaded already or can be loaded from the system folder;
+// whatever is missing stays null.
+void bindOptionalEntries(const StartupLibrary* libraries);

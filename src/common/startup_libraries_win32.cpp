@@ -16,6 +16,8 @@ ByteString problem(const char* what, const char* where, const char* fault) {
 }  // namespace
 
 void restrictLibrarySearch() {
+    // Looked up here rather than through the optional entries: it must run before
+    // any table is filled, since filling them loads libraries.
     using SetDefaultDirectories = BOOL(WINAPI*)(DWORD);
     auto setDefault =
         libraryFunction<SetDefaultDirectories>(GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
@@ -34,4 +36,14 @@ ByteString bindStartupLibraries(const StartupLibrary* libraries) {
         }
     }
     return ByteString();
+}
+
+void bindOptionalEntries(const StartupLibrary* libraries) {
+    for (const StartupLibrary* library = libraries; library->name != nullptr; ++library) {
+        // Loaded for the life of the process: the slots point into it.
+        HMODULE module = GetModuleHandleA(library->name);
+        if (module == nullptr) module = loadSystemLibrary(library->name);
+        for (const StartupEntry* entry = library->entries; entry->name != nullptr; ++entry)
+            *entry->slot = module != nullptr ? GetProcAddress(module, entry->name) : nullptr;
+    }
 }

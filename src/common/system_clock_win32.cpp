@@ -1,6 +1,4 @@
-#include "common/system_clock.h"
-
-#include <windows.h>
+#include "common/system_calls.h"
 
 namespace {
 
@@ -24,4 +22,4 @@ void sleep(uint32_t milliseconds) { Sleep(milliseconds); }
 
 }  // namespace
 
-ClockFunctions systemClock = {readFrequency, readCounter, readTickCount, sleep};
+ClockCalls clockCalls = {readFrequency, readCounter, readTickCount, sleep};

@@ -1,6 +1,7 @@
 #include "common/system_library.h"
 
 #include "common/byte_string.h"
+#include "common/system_calls.h"
 
 HMODULE loadSystemLibrary(const char* fileName) {
     char directory[MAX_PATH];
@@ -11,3 +12,5 @@ HMODULE loadSystemLibrary(const char* fileName) {
     path.appendText(fileName);
     return LoadLibraryA(path.text());
 }
+
+SystemCalls systemCalls = {GetVersionExA, loadSystemLibrary};

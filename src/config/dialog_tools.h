@@ -5,9 +5,8 @@
 
 #include <cstdint>
 
-// Gives a page the themed tab-page background through the theme library, when
-// it is loaded and has the call.
-void applyThemeTexture(HMODULE themeLibrary, HWND window);
+// Gives a page the themed tab-page background, where the system has one.
+void applyThemeTexture(HWND window);
 
 // A tooltip for a control of a page, kept in the control's GWLP_USERDATA so that
 // context help can raise it; null, and no tooltip made, when the control is missing.

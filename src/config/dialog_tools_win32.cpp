@@ -5,20 +5,20 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "common/system_library.h"
+#include "common/system_calls.h"
 #include "common/window_dpi.h"
+
+CommonDialogCalls commonDialogCalls = {ChooseColorA, GetOpenFileNameA};
 
 namespace {
 
-using EnableThemeDialogTextureEntry = HRESULT(WINAPI*)(HWND, DWORD);
 constexpr DWORD enableTabTexture = 6;  // ETDT_ENABLETAB
 
 }  // namespace
 
-void applyThemeTexture(HMODULE themeLibrary, HWND window) {
-    if (themeLibrary == nullptr) return;
-    auto entry = libraryFunction<EnableThemeDialogTextureEntry>(themeLibrary, "EnableThemeDialogTexture");
-    if (entry != nullptr) entry(window, enableTabTexture);
+void applyThemeTexture(HWND window) {
+    if (optionalCalls.EnableThemeDialogTexture != nullptr)
+        optionalCalls.EnableThemeDialogTexture(window, enableTabTexture);
 }
 
 HWND attachTooltip(HWND page, int controlId, const char* text) {

@@ -4,7 +4,7 @@
 
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "config/common_dialogs.h"
+#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "saver/saver_base.h"
 
@@ -34,7 +34,7 @@ void browse(SaverBase& saver, HWND page) {
     request.nMaxFile = sizeof path;
     request.lpstrTitle = "Open Song or Playlist File";
     request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (commonDialogs.getOpenFileName(&request)) std::memcpy(saver.musicPath, path, sizeof path);
+    if (commonDialogCalls.getOpenFileName(&request)) std::memcpy(saver.musicPath, path, sizeof path);
 }
 
 }  // namespace

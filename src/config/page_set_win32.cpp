@@ -64,6 +64,6 @@ bool PageSet::isPage(HWND window) const {
     return false;
 }
 
-void PageSet::applyTheme(HWND window) const { applyThemeTexture(themeLibrary.get(), window); }
+void PageSet::applyTheme(HWND window) const { applyThemeTexture(window); }
 
 HWND PageSet::currentWindow() const { return isValidIndex(currentPage, pageCount) ? pages[currentPage] : nullptr; }

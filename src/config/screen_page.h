@@ -11,13 +11,6 @@ class SaverBase;
 constexpr int screenPageId = 110;
 constexpr int targetFrameRateListId = 1147;
 
-// The display driver's modes are read through this table, so that tests can
-// replay other drivers.
-struct DisplayModeSource {
-    BOOL(WINAPI* enumDisplaySettings)(LPCSTR device, DWORD modeNumber, DEVMODEA* mode);
-};
-extern DisplayModeSource displayModeSource;
-
 // The entries of the target frame-rate list, ending with a null entry.
 extern const char* const frameRateNames[];
 

@@ -2,11 +2,12 @@
 
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "saver/saver_base.h"
 
-DisplayModeSource displayModeSource = {EnumDisplaySettingsA};
+DisplayModeCalls displayModeCalls = {EnumDisplaySettingsA};
 
 const char* const frameRateNames[] = {"10 fps", "20 fps", "30 fps", "60 fps", "100 fps", "Infinite", nullptr};
 
@@ -30,7 +31,7 @@ enum ControlId {
 bool readDisplayMode(DWORD number, DisplayModeRecord& mode) {
     DEVMODEA record = {};
     record.dmSize = sizeof record;
-    if (!displayModeSource.enumDisplaySettings(nullptr, number, &record)) return false;
+    if (!displayModeCalls.enumDisplaySettings(nullptr, number, &record)) return false;
     mode.width = int32_t(record.dmPelsWidth);
     mode.height = int32_t(record.dmPelsHeight);
     mode.bits = int32_t(record.dmBitsPerPel);

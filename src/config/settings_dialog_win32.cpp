@@ -8,7 +8,7 @@
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_seams.h"
+#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
@@ -82,7 +82,6 @@ void initializeDialog(SaverBase& saver, HWND dialog) {
     pageSet.dialogWindow = dialog;
     pageSet.tabControl = GetDlgItem(dialog, tabControlId);
     pageSet.pageProc = settingsDialogProc;
-    pageSet.themeLibrary.reset(systemSeams.loadLibrary("uxtheme.dll"));
     pageSet.applyTheme(pageSet.tabControl);
 }
 

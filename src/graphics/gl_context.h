@@ -27,17 +27,3 @@ private:
     HDC dc_;
     HGLRC context_;
 };
-
-// The system calls behind both, and the one that presents a frame, replaceable
-// by tests that need a driver that answers differently or want to see a frame
-// before it is presented.
-struct GlContextFunctions {
-    int(WINAPI* describePixelFormat)(HDC dc, int index, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
-    int(WINAPI* choosePixelFormat)(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
-    BOOL(WINAPI* setPixelFormat)(HDC dc, int index, const PIXELFORMATDESCRIPTOR* descriptor);
-    HGLRC(WINAPI* createContext)(HDC dc);
-    BOOL(WINAPI* makeCurrent)(HDC dc, HGLRC context);
-    BOOL(WINAPI* deleteContext)(HGLRC context);
-    BOOL(WINAPI* swapBuffers)(HDC dc);
-};
-extern GlContextFunctions glContextFunctions;

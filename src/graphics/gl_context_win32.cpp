@@ -1,10 +1,10 @@
 #include "graphics/gl_context.h"
 
-#include "common/message_box.h"
+#include "common/system_calls.h"
 #include "graphics/pixel_format.h"
 
-GlContextFunctions glContextFunctions = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
-                                         wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
+GlContextCalls glContextCalls = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
+                                 wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
 
 namespace {
 
@@ -13,7 +13,7 @@ PixelFormatRecord record(const PIXELFORMATDESCRIPTOR& descriptor) {
 }
 
 bool fail(const char* message) {
-    showMessageBox(nullptr, message, "Error", MB_OK);
+    messageBoxCalls.show(nullptr, message, "Error", MB_OK);
     return false;
 }
 
@@ -32,16 +32,16 @@ PIXELFORMATDESCRIPTOR fallbackDescriptor() {
 // Picks the pixel format index and fills its descriptor; 0 after a reported failure.
 int choosePixelFormat(HDC dc, PIXELFORMATDESCRIPTOR& descriptor) {
     PixelFormatChoice choice;
-    for (int index = 1; glContextFunctions.describePixelFormat(dc, index, sizeof descriptor, &descriptor) != 0; ++index)
+    for (int index = 1; glContextCalls.describePixelFormat(dc, index, sizeof descriptor, &descriptor) != 0; ++index)
         choice.consider(index, record(descriptor));
     if (choice.bestIndex != 0) {
-        if (glContextFunctions.describePixelFormat(dc, choice.bestIndex, sizeof descriptor, &descriptor) != 0)
+        if (glContextCalls.describePixelFormat(dc, choice.bestIndex, sizeof descriptor, &descriptor) != 0)
             return choice.bestIndex;
         fail("DescribePixelFormat() failed.");
         return 0;
     }
     descriptor = fallbackDescriptor();
-    int index = glContextFunctions.choosePixelFormat(dc, &descriptor);
+    int index = glContextCalls.choosePixelFormat(dc, &descriptor);
     if (index == 0) fail("ChoosePixelFormat() failed.");
     return index;
 }
@@ -52,19 +52,19 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat) {
     PIXELFORMATDESCRIPTOR descriptor = {};
     int index = choosePixelFormat(dc, descriptor);
     if (index == 0) return false;
-    if (!glContextFunctions.setPixelFormat(dc, index, &descriptor)) return fail("SetPixelFormat() failed.");
+    if (!glContextCalls.setPixelFormat(dc, index, &descriptor)) return fail("SetPixelFormat() failed.");
     if (pixelFormat != nullptr) *pixelFormat = index;
-    *context = glContextFunctions.createContext(dc);
-    return *context != nullptr && glContextFunctions.makeCurrent(dc, *context);
+    *context = glContextCalls.createContext(dc);
+    return *context != nullptr && glContextCalls.makeCurrent(dc, *context);
 }
 
 ScopedGlContext::~ScopedGlContext() {
     if (context_ == nullptr) return;
-    glContextFunctions.makeCurrent(dc_, nullptr);
-    glContextFunctions.deleteContext(context_);
+    glContextCalls.makeCurrent(dc_, nullptr);
+    glContextCalls.deleteContext(context_);
 }
 
 bool releaseGlContext(HDC dc, HGLRC context) {
-    if (!glContextFunctions.makeCurrent(dc, nullptr)) return false;
-    return glContextFunctions.deleteContext(context) != FALSE;
+    if (!glContextCalls.makeCurrent(dc, nullptr)) return false;
+    return glContextCalls.deleteContext(context) != FALSE;
 }

@@ -36,11 +36,3 @@ public:
 
 // Formats into 1024 characters and passes the text to the debugger output.
 void debugPrint(const char* format, ...) VIVARELL_PRINTF_FORMAT(1, 2);
-
-// The calls whose answers tests replace: the maximum texture size query and
-// the debugger output.
-struct RenderDeviceFunctions {
-    void(WINAPI* getIntegerv)(GLenum name, GLint* value);
-    void(WINAPI* outputDebugString)(LPCSTR text);
-};
-extern RenderDeviceFunctions renderDeviceFunctions;

@@ -4,10 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/texture_size.h"
 
-RenderDeviceFunctions renderDeviceFunctions = {glGetIntegerv, OutputDebugStringA};
+RenderDeviceCalls renderDeviceCalls = {glGetIntegerv, OutputDebugStringA};
 
 namespace {
 
@@ -60,7 +61,7 @@ HRESULT RenderDevice::bindImage(Image* image) {
     if (!uploadable(*image)) return E_FAIL;
 
     GLint maximum = 0;
-    renderDeviceFunctions.getIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
+    renderDeviceCalls.getIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
     TextureSize size = textureSizeWithin(image->width, image->height, maximum);
     if (size.width != image->width || size.height != image->height) {
         debugPrint("Rescaling texture, %s %dx%d resizing to %dx%d\n", image->name.text(), int(image->width),
@@ -142,5 +143,5 @@ void debugPrint(const char* format, ...) {
     va_start(arguments, format);
     FormattedText formatted(format, arguments);
     va_end(arguments);
-    renderDeviceFunctions.outputDebugString(formatted.text);
+    renderDeviceCalls.outputDebugString(formatted.text);
 }

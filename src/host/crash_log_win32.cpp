@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "common/message_box.h"
+#include "common/system_calls.h"
 #include "host/crash_log_message.h"
 
 namespace {
@@ -59,6 +59,6 @@ void showCrashLog() {
     if (log.bytes == nullptr) return;
     ByteString message = crashLogMessage(log.bytes, log.length, log.fileSize);
     std::free(log.bytes);
-    showMessageBox(GetDesktopWindow(), message.text(), "Fatal Program Warning", MB_ICONWARNING);
+    messageBoxCalls.show(GetDesktopWindow(), message.text(), "Fatal Program Warning", MB_ICONWARNING);
     DeleteFileA(path.text());
 }

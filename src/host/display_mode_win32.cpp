@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "common/message_box.h"
+#include "common/system_calls.h"
 #include "host/display_mode.h"
 #include "host/saver_window.h"
 
@@ -31,6 +31,7 @@ void restoreRegistryMode() { ChangeDisplaySettingsA(nullptr, 0); }
 bool switchDisplayMode(int32_t width, int32_t height, int32_t bits, int32_t refresh) {
     const DisplayDriver driver = {enumerate, apply, restoreRegistryMode};
     DisplaySwitchResult result = switchDisplayMode(driver, {width, height, bits, refresh});
-    if (!result.switched) showMessageBox(nullptr, result.report.text(), "Resolution Switching Error", MB_ICONERROR);
+    if (!result.switched)
+        messageBoxCalls.show(nullptr, result.report.text(), "Resolution Switching Error", MB_ICONERROR);
     return result.switched;
 }

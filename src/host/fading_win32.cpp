@@ -1,9 +1,8 @@
 #include "common/frame_timer.h"
-#include "common/message_box.h"
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "common/system_library.h"
 #include "host/fade.h"
 #include "host/saver_window.h"
@@ -11,9 +10,9 @@
 
 namespace {
 
-using SetLayeredWindowAttributesFunction = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
-
-constexpr const char* layerLibrary = "USER32.dll";
+void setLayerAlpha(HWND window, int32_t opacity) {
+    optionalCalls.SetLayeredWindowAttributes(window, 0, BYTE(opacity), LWA_ALPHA);
+}
 
 // Creates the ordinary window that replaces the faded-in one, at its place.
 HWND createReplacement(HWND old, HWND parent) {
@@ -34,8 +33,8 @@ bool replaceWindow(SaverRun& run) {
     saverWindow = createReplacement(old, run.parent);
     if (saverWindow == nullptr) {
         saverWindow = old;
-        showMessageBox(nullptr, ScrambledText(scrambled::fadeReplaceFailedText).text(),
-                       ScrambledText(scrambled::fadeReplaceFailedCaption).text(), MB_ICONWARNING);
+        messageBoxCalls.show(nullptr, ScrambledText(scrambled::fadeReplaceFailedText).text(),
+                             ScrambledText(scrambled::fadeReplaceFailedCaption).text(), MB_ICONWARNING);
         return false;
     }
     WindowDc oldDc = std::move(run.dc);
@@ -51,37 +50,29 @@ bool replaceWindow(SaverRun& run) {
 
 }  // namespace
 
-BOOL setLayerAlpha(HMODULE module, HWND window, int32_t opacity) {
-    ScopedLibrary loaded(module == nullptr ? loadSystemLibrary(layerLibrary) : nullptr);
-    if (module == nullptr && !loaded) return 1;
-    auto setAttributes = libraryFunction<SetLayeredWindowAttributesFunction>(module != nullptr ? module : loaded.get(),
-                                                                             "SetLayeredWindowAttributes");
-    return setAttributes != nullptr ? setAttributes(window, 0, BYTE(opacity), LWA_ALPHA) : 0;
-}
-
 void removeLayeredStyle(HWND window) {
     SetWindowLongA(window, GWL_EXSTYLE, GetWindowLongA(window, GWL_EXSTYLE) & ~LONG(WS_EX_LAYERED));
 }
 
 void prepareFade() {
-    theSaver->layerModule.reset(loadSystemLibrary(layerLibrary));
-    if (!theSaver->layerModule) {
+    // Windows before 2000 has no layered windows: the saver appears at once.
+    if (optionalCalls.SetLayeredWindowAttributes == nullptr) {
         theSaver->blendOnOpen = 0;
         theSaver->layerAlpha = opaque;
         return;
     }
     theSaver->layerAlpha = 1;
-    setLayerAlpha(theSaver->layerModule.get(), saverWindow, 1);
+    setLayerAlpha(saverWindow, 1);
 }
 
 bool fadeStep(SaverRun& run) {
-    if (!run.fadeTimer) run.fadeTimer.emplace(systemClock);
+    if (!run.fadeTimer) run.fadeTimer.emplace(clockCalls);
     theSaver->layerAlpha = fadeOpacity(run.fadeTimer->elapsedSeconds());
     if (theSaver->layerAlpha < opaque) {
-        setLayerAlpha(theSaver->layerModule.get(), saverWindow, theSaver->layerAlpha);
+        setLayerAlpha(saverWindow, theSaver->layerAlpha);
         return true;
     }
     theSaver->blendOnOpen = 0;
-    setLayerAlpha(theSaver->layerModule.get(), saverWindow, opaque);
+    setLayerAlpha(saverWindow, opaque);
     return replaceWindow(run);
 }

@@ -3,8 +3,8 @@
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
+#include "common/system_calls.h"
 #include "common/system_library.h"
-#include "common/system_seams.h"
 
 namespace {
 
@@ -16,15 +16,15 @@ using ChangeEntry = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
 int verifyPassword(HWND window) {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    if (systemSeams.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
-    ScopedLibrary library(systemSeams.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text()));
+    if (systemCalls.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
+    ScopedLibrary library(systemCalls.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text()));
     if (!library) return 1;
     auto entry = libraryFunction<VerifyEntry>(library.get(), ScrambledText(scrambled::verifyEntryName).text());
     return entry != nullptr ? entry(window) : 1;
 }
 
 void changePassword(HWND parent) {
-    ScopedLibrary library(systemSeams.loadLibrary(ScrambledText(scrambled::changeLibraryName).text()));
+    ScopedLibrary library(systemCalls.loadLibrary(ScrambledText(scrambled::changeLibraryName).text()));
     if (!library) return;
     auto entry = libraryFunction<ChangeEntry>(library.get(), ScrambledText(scrambled::changeEntryName).text());
     if (entry != nullptr) entry(ScrambledText(scrambled::changeArgumentText).text(), parent, 0, nullptr);

@@ -2,11 +2,10 @@
 // modes, from loading the settings to the counters written at the end.
 
 #include "common/frame_timer.h"
-#include "common/message_box.h"
 #include "common/monitors.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "config/settings_store.h"
 #include "host/saver_window.h"
 #include "saver/run_state.h"
@@ -73,8 +72,8 @@ bool shapeWindow(HWND parent, WindowShape& shape) {
             // every monitor as they stand after it.
             if (theSaver->useDisplayMode == 1 && !switchDisplayMode(theSaver->displayWidth, theSaver->displayHeight,
                                                                     theSaver->displayBits, theSaver->displayRefresh)) {
-                showMessageBox(parent, ScrambledText(scrambled::displaySwitchFailedText).text(), productName,
-                               MB_ICONWARNING);
+                messageBoxCalls.show(parent, ScrambledText(scrambled::displaySwitchFailedText).text(), productName,
+                                     MB_ICONWARNING);
                 return false;
             }
             const PixelRect screen = monitorCalls.virtualScreen();
@@ -115,7 +114,7 @@ bool dispatchMessages() {
 bool fading() { return runMode != Preview && theSaver->blendOnOpen && theSaver->layerAlpha < 255; }
 
 void paceThisFrame(SaverRun& run) {
-    if (!run.pacingTimer) run.pacingTimer.emplace(systemClock);
+    if (!run.pacingTimer) run.pacingTimer.emplace(clockCalls);
     paceFrame(*run.pacingTimer, theSaver->frameRateIndex);
 }
 
@@ -145,7 +144,6 @@ void discardSaverWindow() {
 
 // Ends a run whose saver object did not initialise.
 void endEarly(SaverRun& run) {
-    theSaver->layerModule.reset();
     run.dc.reset();
     setScreenSaverRunning(FALSE);
     restoreDisplayMode();
@@ -161,7 +159,8 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
     saverWindow = CreateWindowExA(shape.extendedStyle, saverClassName, shape.title, shape.style, shape.x, shape.y,
                                   shape.width, shape.height, shape.parent, nullptr, appInstance, nullptr);
     if (saverWindow == nullptr) {
-        showMessageBox(nullptr, "CreateWindow() failed: Returned window handle was NULL.", "Error", MB_ICONWARNING);
+        messageBoxCalls.show(nullptr, "CreateWindow() failed: Returned window handle was NULL.", "Error",
+                             MB_ICONWARNING);
         restoreDisplayMode();
         return;
     }
@@ -175,7 +174,6 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
     ShowWindow(saverWindow, showCommand);
     bool replaced = runFrames(run);
 
-    theSaver->layerModule.reset();
     theSaver->shutdown(saverWindow, run.dc.get());
     run.dc.reset();
     setScreenSaverRunning(FALSE);
@@ -193,10 +191,10 @@ void runWindow(HWND parent, int showCommand, FrameTimer& runTimer) {
 void runSaver(HWND parent, int showCommand) {
     theSaver->exchangeAllSettings(parent, false, 0);
     theSaver->runCount = SettingsStore::addToCounter(runCountIndex, 1);
-    FrameTimer runTimer(systemClock);
+    FrameTimer runTimer(clockCalls);
     if (theSaver->canRun() < 0) return;
     if (!registerSaverClass()) {
-        showMessageBox(nullptr, "RegisterClass() failed: Cannot register window class.", "Error", MB_ICONWARNING);
+        messageBoxCalls.show(nullptr, "RegisterClass() failed: Cannot register window class.", "Error", MB_ICONWARNING);
         return;
     }
     runWindow(parent, showCommand, runTimer);

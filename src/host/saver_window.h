@@ -42,5 +42,4 @@ bool switchDisplayMode(int32_t width, int32_t height, int32_t bits, int32_t refr
 // it returns false when that replacement fails (after telling the user).
 void prepareFade();
 bool fadeStep(SaverRun& run);
-BOOL setLayerAlpha(HMODULE module, HWND window, int32_t opacity);
 void removeLayeredStyle(HWND window);

@@ -6,6 +6,7 @@
 
 #include "common/monitors.h"
 #include "common/scoped_handles.h"
+#include "common/system_calls.h"
 #include "host/password_hooks.h"
 #include "host/saver_window.h"
 #include "saver/run_state.h"

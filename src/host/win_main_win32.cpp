@@ -7,8 +7,8 @@
 
 #include <new>
 
-#include "common/message_box.h"
 #include "common/startup_libraries.h"
+#include "common/system_calls.h"
 #include "config/settings_dialog.h"
 #include "host/crash_log.h"
 #include "host/password_hooks.h"
@@ -24,7 +24,7 @@ intptr_t foregroundWindow() { return reinterpret_cast<intptr_t>(GetForegroundWin
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     if (!startupLibraryProblem().empty()) {
-        showMessageBox(nullptr, startupLibraryProblem().text(), "Vivarell", MB_OK | MB_ICONERROR);
+        messageBoxCalls.show(nullptr, startupLibraryProblem().text(), "Vivarell", MB_OK | MB_ICONERROR);
         return ERROR_MOD_NOT_FOUND;
     }
     SetUnhandledExceptionFilter(exceptionFilter);
@@ -38,7 +38,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 
     theSaver = new (std::nothrow) LifeEffect;
     if (theSaver == nullptr) {
-        showMessageBox(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
+        messageBoxCalls.show(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
         return E_OUTOFMEMORY;
     }
     switch (runMode) {

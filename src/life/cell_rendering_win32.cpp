@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 
@@ -43,7 +44,7 @@ HRESULT LifeEffect::attachWindow(HWND window, HDC dc) {
     if (!createGlContext(dc, &glContext, nullptr)) {
         // A context made but not made current would otherwise outlive the run:
         // after this failure the host skips shutdown.
-        if (glContext != nullptr) glContextFunctions.deleteContext(glContext);
+        if (glContext != nullptr) glContextCalls.deleteContext(glContext);
         glContext = nullptr;
         return E_FAIL;
     }
@@ -123,6 +124,6 @@ HRESULT LifeEffect::paint(HWND window, HDC dc) {
     glViewport(0, 0, clientWidth(client), clientHeight(client));
 
     glFlush();
-    glContextFunctions.swapBuffers(dc);
+    glContextCalls.swapBuffers(dc);
     return S_OK;
 }

@@ -4,7 +4,7 @@
 
 #include "common/frame_timer.h"
 #include "common/monitors.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "saver/run_state.h"
@@ -15,7 +15,7 @@ LifeEffect::~LifeEffect() {
     if (glContext == nullptr) return;
     releaseFontTexture();
     if (wglGetCurrentContext() == glContext) wglMakeCurrent(nullptr, nullptr);
-    glContextFunctions.deleteContext(glContext);
+    glContextCalls.deleteContext(glContext);
 }
 
 void LifeEffect::releaseFontTexture() {
@@ -106,7 +106,7 @@ void LifeEffect::buildColours(LifeGrid& colonyGrid) {
 }
 
 HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
-    if (!stepTimer) stepTimer.emplace(systemClock);
+    if (!stepTimer) stepTimer.emplace(clockCalls);
     if (stepTimer->elapsedSeconds() > grid().stepInterval) {
         stepTimer->restart();  // the interval runs from the start of one generation
         // Every colony steps on the one timer; each is reseeded on its own.

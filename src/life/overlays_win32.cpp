@@ -5,13 +5,12 @@
 
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
 #include "life/life_effect.h"
-#include "life/overlay_calls.h"
 
-DateTimeFunctions dateTimeFunctions = {GetLocalTime, GetDateFormatA, GetTimeFormatA};
+DateTimeCalls dateTimeCalls = {GetLocalTime, GetDateFormatA, GetTimeFormatA};
 
 namespace {
 
@@ -58,7 +57,7 @@ void LifeEffect::endOverlay() {
 
 void LifeEffect::drawFrameRate() {
     if (!showFrameRate) return;
-    if (!frameRateTimer) frameRateTimer.emplace(systemClock);
+    if (!frameRateTimer) frameRateTimer.emplace(clockCalls);
     if (frameRateCount.countFrame(frameRateTimer->elapsedSeconds())) frameRateTimer->restart();
     if (!beginOverlay()) return;
     ScrambledText format(scrambled::frameRateFormat);
@@ -70,13 +69,13 @@ void LifeEffect::drawFrameRate() {
 void LifeEffect::drawDateTime() {
     if (!showDateTime) return;
     SYSTEMTIME now = {};
-    dateTimeFunctions.getLocalTime(&now);
+    dateTimeCalls.getLocalTime(&now);
     // The reading in the user's default locale, in its short date and its time
     // format: the same reading that picks the lines below.
     char date[256] = {};
     char time[256] = {};
-    if (dateTimeFunctions.getDateFormat(0, 0, &now, nullptr, date, sizeof date) == 0) return;
-    if (dateTimeFunctions.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) == 0) return;
+    if (dateTimeCalls.getDateFormat(0, 0, &now, nullptr, date, sizeof date) == 0) return;
+    if (dateTimeCalls.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) == 0) return;
     if (!beginOverlay()) return;
     const DateTimeLines lines = dateTimeLines(now.wMinute);
     renderDevice.drawText(overlay_layout::dateTimeRight, lines.dateY, text_alignment::right, "%s", date);

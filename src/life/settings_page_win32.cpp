@@ -5,8 +5,7 @@
 
 #include <commctrl.h>
 
-#include "common/message_box.h"
-#include "config/common_dialogs.h"
+#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/settings_dialog.h"
 #include "life/life_effect.h"
@@ -105,7 +104,7 @@ INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam,
             if (controlId == outlinedBox) drawOutlined = readCheck(page, outlinedBox);
             if (controlId == randomBox) randomColours = readCheck(page, randomBox);
             if (controlId == roundedBox) drawRounded = readCheck(page, roundedBox);
-            if (controlId == rulesButton) showMessageBox(window, rulesText, "Vivarell Rules", MB_OK);
+            if (controlId == rulesButton) messageBoxCalls.show(window, rulesText, "Vivarell Rules", MB_OK);
             return 0;
         }
         case WM_MOUSEMOVE:
@@ -167,5 +166,5 @@ int32_t LifeEffect::pickColour(HWND owner, int32_t colour) {
     request.rgbResult = COLORREF(colour);
     request.lpCustColors = customColours;
     request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-    return commonDialogs.chooseColor(&request) ? int32_t(request.rgbResult) : colour;
+    return commonDialogCalls.chooseColor(&request) ? int32_t(request.rgbResult) : colour;
 }

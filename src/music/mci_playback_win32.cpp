@@ -4,13 +4,13 @@
 
 #include <vfw.h>
 
-#include "music/music_playback.h"
+#include "common/system_calls.h"
 
 void MciPlayback::play(const char* path, HWND parent) {
     // Never visible, so neither the play bar nor MCI's own error dialogs appear.
     const DWORD style =
         WS_CHILD | MCIWNDF_NOMENU | MCIWNDF_NOTIFYANSI | MCIWNDF_NOTIFYMODE | MCIWNDF_NOTIFYERROR | MCIWNDF_NOERRORDLG;
-    window = musicFunctions.createMciWindow(parent, nullptr, style, path);
+    window = musicCalls.createMciWindow(parent, nullptr, style, path);
     if (window != nullptr) SendMessageA(window, MCI_PLAY, 0, 0);
 }
 

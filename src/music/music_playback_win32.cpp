@@ -9,14 +9,13 @@
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_clock.h"
-#include "music/music_playback.h"
+#include "common/system_calls.h"
 #include "music/music_route.h"
-#include "music/process_functions.h"
+#include "music/process_list.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
 
-MusicFunctions musicFunctions = {ShellExecuteA, MCIWndCreateA};
+MusicCalls musicCalls = {ShellExecuteA, MCIWndCreateA};
 
 namespace {
 
@@ -26,20 +25,11 @@ bool pathSelectsExternalPlayer(const char* musicPath) {
 }
 
 bool playerIsRunning() {
-    ProcessFunctions processes;
-    processes.load();
     DWORD id = 0;
-    HANDLE player = processes.findProcess(ScrambledText(scrambled::playerProcessName).text(), &id);
-    if (player == nullptr) return false;
-    CloseHandle(player);
-    return true;
+    return bool(findProcess(ScrambledText(scrambled::playerProcessName).text(), &id));
 }
 
-void closePlayer() {
-    ProcessFunctions processes;
-    processes.load();
-    processes.closeProcess(ScrambledText(scrambled::playerProcessName).text());
-}
+void closePlayer() { closeProcess(ScrambledText(scrambled::playerProcessName).text()); }
 
 // Opens the player's settings key (creating it); empty when it cannot.
 ScopedKey openPlayerSettings() {
@@ -74,8 +64,8 @@ void restorePlayerSetting(uint32_t value) {
 }
 
 void openWithShell(const char* musicPath) {
-    musicFunctions.shellExecute(nullptr, ScrambledText(scrambled::shellVerb).text(), musicPath, nullptr, nullptr,
-                                SW_SHOWNA);
+    musicCalls.shellExecute(nullptr, ScrambledText(scrambled::shellVerb).text(), musicPath, nullptr, nullptr,
+                            SW_SHOWNA);
 }
 
 void endPlayback(MciPlayback& playback) {
@@ -85,7 +75,7 @@ void endPlayback(MciPlayback& playback) {
 
 // True once the delay after the first eligible frame has passed, the first time only.
 bool startAttemptDue(MusicRun& musicRun) {
-    if (!musicRun.delayTimer) musicRun.delayTimer.emplace(systemClock);
+    if (!musicRun.delayTimer) musicRun.delayTimer.emplace(clockCalls);
     if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
     musicRun.musicStarted = true;
     return true;

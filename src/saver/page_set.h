@@ -7,8 +7,6 @@
 
 #include <cstdint>
 
-#include "common/scoped_handles.h"
-
 constexpr int32_t maxPages = 32;
 
 struct PageSet {
@@ -36,7 +34,6 @@ struct PageSet {
     HWND tabControl = nullptr;
     HWND dialogWindow = nullptr;
     DLGPROC pageProc = nullptr;
-    ScopedLibrary themeLibrary;  // loaded once for the dialog; may stay empty
     HWND pages[maxPages] = {};
     int pageIds[maxPages] = {};
     char pageNames[maxPages][256] = {};

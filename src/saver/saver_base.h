@@ -71,7 +71,6 @@ public:
     int32_t blendOnOpen = 0;
     int32_t blendOnClose = 0;
     int32_t escapeOnly = 0;
-    ScopedLibrary layerModule;
     bool playerWasRunning = false;
     uint32_t savedPlayerValue = 0;
     float inertScale = 1.0f;

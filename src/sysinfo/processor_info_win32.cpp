@@ -1,4 +1,4 @@
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "sysinfo/instruction_guard.h"
 #include "sysinfo/processor_calls.h"
 
@@ -94,7 +94,7 @@ struct ClockReading {
 // The performance counter first, then the time-stamp counter. False only when the
 // time-stamp instruction was refused; a failed counter read clears countRead.
 bool takeReading(ClockReading& reading, bool& countRead) {
-    countRead = systemClock.readCounter(&reading.count) && countRead;
+    countRead = clockCalls.readCounter(&reading.count) && countRead;
     return processorCalls.readTimeStamp(&reading.ticks);
 }
 
@@ -114,7 +114,7 @@ bool measureClock(ProcessorInfo& info, uint32_t milliseconds) {
     CpuidRegisters features;
     if (!processorCalls.cpuid(1, &features)) return false;
     int64_t frequency = 0;
-    if ((features.edx & timeStampCounterPresent) == 0 || !systemClock.readFrequency(&frequency)) return true;
+    if ((features.edx & timeStampCounterPresent) == 0 || !clockCalls.readFrequency(&frequency)) return true;
 
     ClockReading start, end;
     bool countsRead = true;
@@ -123,7 +123,7 @@ bool measureClock(ProcessorInfo& info, uint32_t milliseconds) {
         RaisedPriority raised;
         instructionsRan = processorCalls.cpuid(1, &features) && takeReading(start, countsRead);
         if (instructionsRan) {
-            systemClock.sleep(milliseconds);
+            clockCalls.sleep(milliseconds);
             instructionsRan = takeReading(end, countsRead);
         }
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/byte_string.h"
+#include "common/system_calls.h"
 #include "common/window_dpi.h"
 #include "sysinfo/system_report.h"
 
@@ -133,7 +134,7 @@ INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
 }  // namespace
 
 INT_PTR showSystemInfo(HWND owner) {
-    ByteString report = systemReportSource.build(owner);
+    ByteString report = systemReportCalls.buildReport(owner);
 
     DialogTemplate layout;
     // The text is tall enough for the seven lines and the scroll bar of a long one,

@@ -9,13 +9,6 @@
 // The window owns the hidden window on which the OpenGL strings are read.
 ByteString buildSystemReport(HWND window);
 
-// Where the settings dialog gets the report from (buildSystemReport), so that tests
-// can hand it a made-up one.
-struct SystemReportSource {
-    ByteString (*build)(HWND window);
-};
-extern SystemReportSource systemReportSource;
-
 const char* getWindowsName();
 
 struct WindowsVersion {

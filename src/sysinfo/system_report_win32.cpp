@@ -2,9 +2,8 @@
 
 #include <GL/gl.h>
 
-#include "common/message_box.h"
 #include "common/scoped_handles.h"
-#include "common/system_seams.h"
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
@@ -50,7 +49,7 @@ const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetStri
 const char* getWindowsName() {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    if (!systemSeams.getVersion(&version)) return unknownWindowsName;
+    if (!systemCalls.getVersion(&version)) return unknownWindowsName;
     return windowsName(version.dwPlatformId, version.dwMajorVersion, version.dwMinorVersion, version.dwBuildNumber);
 }
 
@@ -58,9 +57,9 @@ WindowsVersion getWindowsVersion() {
     OSVERSIONINFOEXA version = {};
     auto* record = reinterpret_cast<OSVERSIONINFOA*>(&version);
     version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOEXA);
-    if (!systemSeams.getVersion(record)) {
+    if (!systemCalls.getVersion(record)) {
         version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-        if (!systemSeams.getVersion(record)) return {};
+        if (!systemCalls.getVersion(record)) return {};
     }
     version.szCSDVersion[sizeof version.szCSDVersion - 1] = '\0';
     WindowsVersion result;
@@ -113,14 +112,16 @@ ByteString buildSystemReport(HWND window) {
     return formatSystemReport(facts);
 }
 
-SystemReportSource systemReportSource = {buildSystemReport};
+// The settings dialog reads the report through this, so that tests can hand it
+// a made-up one.
+SystemReportCalls systemReportCalls = {buildSystemReport};
 
 void warnIfSoftwareRenderer(HWND owner, const char* report) {
     if (reportShowsSoftwareRenderer(report))
-        showMessageBox(owner, softwareRendererWarning, softwareRendererCaption, MB_OK | MB_ICONWARNING);
+        messageBoxCalls.show(owner, softwareRendererWarning, softwareRendererCaption, MB_OK | MB_ICONWARNING);
 }
 
 void checkSoftwareRenderer(HWND dialog) {
-    ByteString report = systemReportSource.build(dialog);
+    ByteString report = systemReportCalls.buildReport(dialog);
     warnIfSoftwareRenderer(dialog, report.text());
 }

@@ -40,7 +40,7 @@ void fakeSleep(uint32_t milliseconds) {
     fake.advanceMicroseconds(milliseconds == 0 ? 50 : int64_t(milliseconds) * 1000);
 }
 
-const ClockFunctions fakeClock = {fakeFrequency, fakeCounter, fakeTick, fakeSleep};
+const ClockCalls fakeClock = {fakeFrequency, fakeCounter, fakeTick, fakeSleep};
 
 class FrameTimerTest : public testing::Test {
 protected:

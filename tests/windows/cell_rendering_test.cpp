@@ -6,9 +6,11 @@
 #include <tuple>
 #include <vector>
 
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "presented_frame.h"
+#include "replaced.h"
 #include "saver/run_state.h"
 #include "test_window.h"
 
@@ -36,13 +38,10 @@ protected:
     void SetUp() override {
         effect.randomColours = 0;  // the configured yellow, red and blue
         effect.backgroundColour = background;
-        glContextFunctions.swapBuffers = readBackAndSwap;
+        glContextCalls.swapBuffers = readBackAndSwap;
         presented = PresentedFrame();
     }
-    void TearDown() override {
-        effect.shutdown(window.window(), window.dc());
-        glContextFunctions = real;
-    }
+    void TearDown() override { effect.shutdown(window.window(), window.dc()); }
 
     void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
     // Replaces the seeded colony by the given cells on a 16 x 12 grid.
@@ -56,7 +55,7 @@ protected:
     }
     Rgb rampColour(int32_t age) const { return fromRamp(effect.grid().colourRamp[age]); }
 
-    GlContextFunctions real = glContextFunctions;
+    Replaced<GlContextCalls> glContext_{glContextCalls};
     TestWindow window{160, 120};
     LifeEffect effect;
 };
@@ -207,7 +206,7 @@ TEST_F(CellRenderingTest, ASecondWindowGetsANewContextAfterTheFirstIsReleased) {
     start();
     const HGLRC first = effect.glContext;
     TestWindow second(160, 120);
-    glContextFunctions.deleteContext = countDeletion;
+    glContextCalls.deleteContext = countDeletion;
     deletions = 0;
 
     EXPECT_EQ(effect.attachWindow(second.window(), second.dc()), S_OK);
@@ -227,8 +226,8 @@ TEST_F(CellRenderingTest, AWindowWithoutAContextFailsAndLeavesNoContextBehind) {
     EXPECT_EQ(effect.deviceContext, nullptr);
 
     TestWindow third(160, 120);
-    glContextFunctions.makeCurrent = refuseMakeCurrent;
-    glContextFunctions.deleteContext = countDeletion;
+    glContextCalls.makeCurrent = refuseMakeCurrent;
+    glContextCalls.deleteContext = countDeletion;
     deletions = 0;
     EXPECT_EQ(effect.attachWindow(third.window(), third.dc()), E_FAIL);
     EXPECT_EQ(deletions, 1);  // made but never current: deleted, not kept

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/monitors.h"
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "presented_frame.h"
+#include "replaced.h"
 #include "saver/run_state.h"
 #include "test_window.h"
 
@@ -50,7 +52,7 @@ protected:
         ClientToScreen(window.window(), &clientOrigin);
         madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 100}, false}};
         monitorCalls.listMonitors = listMadeUpMonitors;
-        glContextFunctions.swapBuffers = readBackAndSwap;
+        glContextCalls.swapBuffers = readBackAndSwap;
         effect.effectSize = 90;
         effect.randomColours = 0;
         effect.drawOutlined = 0;
@@ -58,8 +60,6 @@ protected:
     }
     void TearDown() override {
         effect.shutdown(window.window(), window.dc());
-        monitorCalls = realMonitors;
-        glContextFunctions = realContext;
         runMode = previousMode;
     }
 
@@ -77,8 +77,8 @@ protected:
         return live;
     }
 
-    MonitorCalls realMonitors = monitorCalls;
-    GlContextFunctions realContext = glContextFunctions;
+    Replaced<MonitorCalls> monitors_{monitorCalls};
+    Replaced<GlContextCalls> glContext_{glContextCalls};
     RunMode previousMode = runMode;
     TestWindow window{400, 120};
     LifeEffect effect;

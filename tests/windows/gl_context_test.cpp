@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "message_box_recorder.h"
+#include "replaced.h"
 #include "test_window.h"
 
 namespace {
@@ -13,9 +15,7 @@ namespace {
 // Restores the real calls after each test that replaces some.
 class GlContextTest : public testing::Test {
 protected:
-    void TearDown() override { glContextFunctions = real_; }
-
-    GlContextFunctions real_ = glContextFunctions;
+    Replaced<GlContextCalls> calls_{glContextCalls};
     TestWindow window_{64, 48};
     MessageBoxRecorder messages_;
 };
@@ -52,8 +52,8 @@ int WINAPI chooseAndRecord(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor) {
 }
 
 TEST_F(GlContextTest, WithoutCandidatesTheFallbackDescriptorGoesToTheSystemChoice) {
-    glContextFunctions.describePixelFormat = describeNothing;
-    glContextFunctions.choosePixelFormat = chooseAndRecord;
+    glContextCalls.describePixelFormat = describeNothing;
+    glContextCalls.choosePixelFormat = chooseAndRecord;
     HGLRC context = nullptr;
     ASSERT_TRUE(createGlContext(window_.dc(), &context, nullptr));
     EXPECT_EQ(askedFor.nSize, sizeof(PIXELFORMATDESCRIPTOR));
@@ -81,17 +81,17 @@ BOOL WINAPI refuseFormat(HDC, int, const PIXELFORMATDESCRIPTOR*) { return FALSE;
 TEST_F(GlContextTest, EachPixelFormatFailureIsShownAndReturnsFalse) {
     struct Case {
         const char* message;
-        void (*breakDriver)(GlContextFunctions&);
+        void (*breakDriver)(GlContextCalls&);
     };
     const Case cases[] = {
         {"ChoosePixelFormat() failed.",
-         [](GlContextFunctions& f) { f.describePixelFormat = describeNothing, f.choosePixelFormat = chooseNothing; }},
-        {"DescribePixelFormat() failed.", [](GlContextFunctions& f) { f.describePixelFormat = describeOnceOnly; }},
-        {"SetPixelFormat() failed.", [](GlContextFunctions& f) { f.setPixelFormat = refuseFormat; }},
+         [](GlContextCalls& f) { f.describePixelFormat = describeNothing, f.choosePixelFormat = chooseNothing; }},
+        {"DescribePixelFormat() failed.", [](GlContextCalls& f) { f.describePixelFormat = describeOnceOnly; }},
+        {"SetPixelFormat() failed.", [](GlContextCalls& f) { f.setPixelFormat = refuseFormat; }},
     };
     for (const Case& c : cases) {
-        glContextFunctions = real_;
-        c.breakDriver(glContextFunctions);
+        glContextCalls = calls_.original();
+        c.breakDriver(glContextCalls);
         describeCalls = 0;
         MessageBoxRecorder recorder;
         HGLRC context = nullptr;
@@ -115,12 +115,12 @@ BOOL WINAPI countDeletion(HGLRC context) {
 TEST_F(GlContextTest, ReleaseStopsWhenTheContextCannotBeMadeNotCurrent) {
     HGLRC context = nullptr;
     ASSERT_TRUE(createGlContext(window_.dc(), &context, nullptr));
-    glContextFunctions.makeCurrent = refuseMakeCurrent;
-    glContextFunctions.deleteContext = countDeletion;
+    glContextCalls.makeCurrent = refuseMakeCurrent;
+    glContextCalls.deleteContext = countDeletion;
     deletions = 0;
     EXPECT_FALSE(releaseGlContext(window_.dc(), context));
     EXPECT_EQ(deletions, 0);
-    glContextFunctions.makeCurrent = real_.makeCurrent;
+    glContextCalls.makeCurrent = calls_.original().makeCurrent;
     EXPECT_TRUE(releaseGlContext(window_.dc(), context));
     EXPECT_EQ(deletions, 1);
 }

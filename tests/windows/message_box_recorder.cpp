@@ -11,11 +11,8 @@ int WINAPI record(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
 }  // namespace
 
-MessageBoxRecorder::MessageBoxRecorder() : previous_(showMessageBox) {
-    recorded.clear();
-    showMessageBox = record;
-}
+MessageBoxRecorder::MessageBoxRecorder() : show_(messageBoxCalls.show, record) { recorded.clear(); }
 
-MessageBoxRecorder::~MessageBoxRecorder() { showMessageBox = previous_; }
+MessageBoxRecorder::~MessageBoxRecorder() = default;
 
 const std::vector<RecordedMessageBox>& MessageBoxRecorder::boxes() const { return recorded; }

@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/message_box.h"
+#include "common/system_calls.h"
+#include "replaced.h"
 
 struct RecordedMessageBox {
     HWND owner;
@@ -23,5 +24,5 @@ public:
     const std::vector<RecordedMessageBox>& boxes() const;
 
 private:
-    decltype(showMessageBox) previous_;
+    Replaced<decltype(messageBoxCalls.show)> show_;
 };

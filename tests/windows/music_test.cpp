@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
-#include "music/music_playback.h"
 #include "players.h"
+#include "replaced.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
 #include "settings_key.h"
@@ -97,7 +97,7 @@ protected:
     void SetUp() override {
         handovers.clear();
         startedByShell = nullptr;
-        musicFunctions = {recordShell, recordMci};
+        musicCalls = {recordShell, recordMci};
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
         FreshSettingsKey::setDword("000_018", 4);
         appInstance = GetModuleHandleA(nullptr);
@@ -105,7 +105,6 @@ protected:
         windowHeight = 150;
     }
     void TearDown() override {
-        musicFunctions = real_;
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
         theSaver = nullptr;
         runMode = Configure;
@@ -117,12 +116,12 @@ protected:
         TimedSaver saver(milliseconds);
         theSaver = &saver;
         runMode = mode;
-        runClock.emplace(systemClock);
+        runClock.emplace(clockCalls);
         runSaver(parent, SW_SHOWNORMAL);
         theSaver = nullptr;
     }
 
-    MusicFunctions real_ = musicFunctions;
+    Replaced<MusicCalls> music_{musicCalls};
     FreshSettingsKey key_;
     MessageBoxRecorder messages_;
 };
@@ -175,7 +174,7 @@ TEST_F(MusicTest, APlaylistGoesToThePlayerWhoseSettingIsRestoredAtExit) {
     FreshSettingsKey::setString("000_017", "C:\\music\\list.pls");
     theSaver = &probe;
     runMode = Windowed;
-    runClock.emplace(systemClock);
+    runClock.emplace(clockCalls);
     runSaver(nullptr, SW_SHOWNORMAL);
     ASSERT_EQ(handovers.size(), 1u);
     EXPECT_EQ(handovers[0].what, "shell");

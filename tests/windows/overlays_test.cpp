@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
-#include "life/overlay_calls.h"
 #include "presented_frame.h"
+#include "replaced.h"
 #include "test_window.h"
 
 namespace {
@@ -44,15 +44,15 @@ void advanceSixtiethOfASecond() { clockCount += 10; }
 WORD minuteNow = 0;
 const char* dateText = "";
 const char* timeText = "";
-int dateTimeCalls = 0;
+int dateTimeQueries = 0;
 void WINAPI fakeLocalTime(SYSTEMTIME* time) {
-    ++dateTimeCalls;
+    ++dateTimeQueries;
     *time = SYSTEMTIME{};
     time->wHour = 12;
     time->wMinute = minuteNow;
 }
 int copyText(const char* text, LPSTR buffer, int size) {
-    ++dateTimeCalls;
+    ++dateTimeQueries;
     if (text == nullptr || int(std::strlen(text)) >= size) return 0;
     std::strcpy(buffer, text);
     return int(std::strlen(text)) + 1;
@@ -99,23 +99,18 @@ int litAnywhere(const PresentedFrame& frame) { return litOutside(frame, 0, 0, 0,
 class OverlaysTest : public testing::Test {
 protected:
     void SetUp() override {
-        glContextFunctions.swapBuffers = readBackAndSwap;
-        systemClock.readFrequency = steppedFrequency;
-        systemClock.readCounter = steppedCounter;
-        systemClock.readTickCount = steppedTickCount;
-        dateTimeFunctions = {fakeLocalTime, fakeDate, fakeTime};
+        glContextCalls.swapBuffers = readBackAndSwap;
+        clockCalls.readFrequency = steppedFrequency;
+        clockCalls.readCounter = steppedCounter;
+        clockCalls.readTickCount = steppedTickCount;
+        dateTimeCalls = {fakeLocalTime, fakeDate, fakeTime};
         clockCount = 0;
-        dateTimeCalls = 0;
+        dateTimeQueries = 0;
         textMinutes.clear();
         effect.drawOutlined = 0;
         effect.randomColours = 0;
     }
-    void TearDown() override {
-        effect.shutdown(window.window(), window.dc());
-        glContextFunctions = realContext;
-        systemClock = realClock;
-        dateTimeFunctions = realDateTime;
-    }
+    void TearDown() override { effect.shutdown(window.window(), window.dc()); }
 
     // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
     void start(const std::vector<std::pair<int, int>>& cells = {}) {
@@ -137,9 +132,9 @@ protected:
         return readBackBuffer();
     }
 
-    GlContextFunctions realContext = glContextFunctions;
-    ClockFunctions realClock = systemClock;
-    DateTimeFunctions realDateTime = dateTimeFunctions;
+    Replaced<GlContextCalls> glContext_{glContextCalls};
+    Replaced<ClockCalls> clock_{clockCalls};
+    Replaced<DateTimeCalls> dateTime_{dateTimeCalls};
     TestWindow window{windowWidth, windowHeight};
     LifeEffect effect;
 };
@@ -176,7 +171,7 @@ TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
     EXPECT_FALSE(effect.frameRateTimer.has_value());
     EXPECT_EQ(effect.frameRateCount.framesCounted, 0);
     EXPECT_EQ(effect.frameRateCount.shownFrameRate, 0);
-    EXPECT_EQ(dateTimeCalls, 0);
+    EXPECT_EQ(dateTimeQueries, 0);
 }
 
 TEST_F(OverlaysTest, DateAndTimeAreRightAlignedAndSwapLinesWithTheMinute) {

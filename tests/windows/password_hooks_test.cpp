@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "common/system_calls.h"
 #include "common/system_library.h"
-#include "common/system_seams.h"
 #include "host/password_hooks.h"
+#include "replaced.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     void SetUp() override {
         requested.clear();
         loadsSucceed = true;
-        systemSeams.loadLibrary = loadFake;
+        systemCalls.loadLibrary = loadFake;
         fake_ = LoadLibraryA(fakeLibraryPath().c_str());
         ASSERT_NE(fake_, nullptr);
         setAnswer_ = libraryFunction<void (*)(BOOL)>(fake_, "setVerifyAnswer");
@@ -48,12 +49,9 @@ protected:
         lastWindow_ = libraryFunction<HWND (*)()>(fake_, "lastWindowPassed");
         lastText_ = libraryFunction<const char* (*)()>(fake_, "lastTextPassed");
     }
-    void TearDown() override {
-        systemSeams = real_;
-        FreeLibrary(fake_);
-    }
+    void TearDown() override { FreeLibrary(fake_); }
 
-    SystemSeams real_ = systemSeams;
+    Replaced<SystemCalls> system_{systemCalls};
     HMODULE fake_ = nullptr;
     void (*setAnswer_)(BOOL) = nullptr;
     int (*calls_)() = nullptr;
@@ -67,7 +65,7 @@ TEST_F(PasswordHooksTest, TheNtFamilyNeverAsks) {
 }
 
 TEST_F(PasswordHooksTest, Windows95AsksTheSystemLibrary) {
-    systemSeams.getVersion = windows95;
+    systemCalls.getVersion = windows95;
     for (BOOL answer : {FALSE, TRUE}) {
         setAnswer_(answer);
         EXPECT_EQ(verifyPassword(HWND(uintptr_t(0x1234))), answer);
@@ -77,11 +75,11 @@ TEST_F(PasswordHooksTest, Windows95AsksTheSystemLibrary) {
 }
 
 TEST_F(PasswordHooksTest, AMissingLibraryOrEntryLetsTheSaverClose) {
-    systemSeams.getVersion = windows95;
+    systemCalls.getVersion = windows95;
     setAnswer_(FALSE);
     loadsSucceed = false;
     EXPECT_EQ(verifyPassword(nullptr), 1);
-    systemSeams.loadLibrary = loadWithoutEntries;
+    systemCalls.loadLibrary = loadWithoutEntries;
     EXPECT_EQ(verifyPassword(nullptr), 1);
     EXPECT_EQ(calls_(), 0);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The last frame a rendering context presented, read back just before it went
-// to the window: install readBackAndSwap as glContextFunctions.swapBuffers.
+// to the window: install readBackAndSwap as glContextCalls.swapBuffers.
 
 #include <windows.h>
 

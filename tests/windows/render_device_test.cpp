@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "graphics/packed_resource.h"
 #include "graphics/render_device.h"
+#include "replaced.h"
 #include "saver_process.h"
 #include "test_window.h"
 
@@ -72,10 +74,7 @@ protected:
         ASSERT_TRUE(createGlContext(window_.dc(), &context_, nullptr));
         debugTexts.clear();
     }
-    void TearDown() override {
-        renderDeviceFunctions = real_;
-        releaseGlContext(window_.dc(), context_);
-    }
+    void TearDown() override { releaseGlContext(window_.dc(), context_); }
 
     // The state the overlays draw text in, with a projection of units x 5
     // units over the window: white glyphs added to a black background.
@@ -112,7 +111,7 @@ protected:
         return lit;
     }
 
-    RenderDeviceFunctions real_ = renderDeviceFunctions;
+    Replaced<RenderDeviceCalls> calls_{renderDeviceCalls};
     TestWindow window_{windowWidth, windowHeight};
     HGLRC context_ = nullptr;
     RenderDevice device_;
@@ -169,8 +168,8 @@ TEST_F(RenderDeviceTest, BindUploadsOnceAndReusesTheTexture) {
 }
 
 TEST_F(RenderDeviceTest, ImagesAboveTheMaximumTextureSizeAreRescaledWithANote) {
-    renderDeviceFunctions.getIntegerv = answerMaximum;
-    renderDeviceFunctions.outputDebugString = recordDebugText;
+    renderDeviceCalls.getIntegerv = answerMaximum;
+    renderDeviceCalls.outputDebugString = recordDebugText;
     maximumToAnswer = 128;
 
     Image font;
@@ -210,15 +209,15 @@ TEST_F(RenderDeviceTest, AFailedUploadRecordsNoTextureAndTheNextBindTriesAgain) 
 
     // A query that answers nothing uploads at the image's own size, which the
     // driver refuses.
-    renderDeviceFunctions.getIntegerv = answerMaximum;
+    renderDeviceCalls.getIntegerv = answerMaximum;
     maximumToAnswer = 0;
     EXPECT_EQ(device_.bindImage(&image), S_OK);
     EXPECT_EQ(image.textureName, 0u);
     EXPECT_TRUE(image.needsUpload);
     EXPECT_EQ(image.width, maximum * 2);
 
-    renderDeviceFunctions = real_;
-    renderDeviceFunctions.outputDebugString = recordDebugText;
+    renderDeviceCalls = calls_.original();
+    renderDeviceCalls.outputDebugString = recordDebugText;
     EXPECT_EQ(device_.bindImage(&image), S_OK);
     EXPECT_NE(image.textureName, 0u);
     EXPECT_EQ(image.width, maximum);

@@ -6,9 +6,10 @@
 #include "common/monitors.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "host/saver_window.h"
 #include "message_box_recorder.h"
+#include "replaced.h"
 #include "saver/run_state.h"
 #include "saver/saver_base.h"
 #include "settings_key.h"
@@ -152,19 +153,18 @@ protected:
         EXPECT_EQ(messages_.boxes().size(), expectedBoxes_);
         theSaver = nullptr;
         runMode = Configure;
-        systemClock = realClock_;
         refuseSaverWindows = false;
     }
     // Frames paced at ten a second on the fake clock.
     void useFakeClock() {
         FreshSettingsKey::setDword("000_018", 0);
-        systemClock.readFrequency = noCounter;
-        systemClock.readTickCount = readFakeTick;
-        systemClock.sleep = sleepFakeTime;
+        clockCalls.readFrequency = noCounter;
+        clockCalls.readTickCount = readFakeTick;
+        clockCalls.sleep = sleepFakeTime;
         sleeps.clear();
     }
 
-    ClockFunctions realClock_ = systemClock;
+    Replaced<ClockCalls> clock_{clockCalls};
     size_t expectedBoxes_ = 0;
     MessageBoxRecorder messages_;
     FreshSettingsKey key_;
@@ -248,14 +248,12 @@ bool covers(const RECT& area, const PixelRect& screen) {
 
 TEST_F(RunSaverTest, FullScreenCoversTheVirtualScreenAgainWhenTheMonitorsChange) {
     runMode = FullScreen;
-    const MonitorCalls real = monitorCalls;
-    monitorCalls.virtualScreen = reportMadeUpScreen;
+    Replaced<decltype(monitorCalls.virtualScreen)> screen(monitorCalls.virtualScreen, reportMadeUpScreen);
     madeUpScreen = {-300, -20, 700, 600};  // a monitor left of and above the primary
     saver_.displayChangeAtFrame = 3;
     saver_.displayChangedTo = {0, 0, 800, 600};  // that monitor is gone, the primary larger
     saver_.failAfterFrames = 8;
     runSaver(nullptr, SW_SHOWNORMAL);
-    monitorCalls = real;
 
     ASSERT_EQ(saver_.windowAreas.size(), 9u);
     EXPECT_TRUE(covers(saver_.windowAreas[0], {-300, -20, 700, 600}));
@@ -349,7 +347,6 @@ TEST_F(RunSaverTest, AFadedInWindowThatCannotBeReplacedEndsTheRunWithTheContextR
     ASSERT_GT(saver_.frames, 30) << "the fade ran to its end";
     EXPECT_GT(saver_.opacities.back(), 240);
     EXPECT_EQ(saver_.shutdowns, 1) << "the saver released its context";
-    EXPECT_EQ(saver_.layerModule.get(), nullptr);
     EXPECT_EQ(saver_.finishes, 0);
     EXPECT_FALSE(IsWindow(saver_.firstWindow));
     std::string seconds;

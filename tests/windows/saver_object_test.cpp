@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/frame_timer.h"
-#include "common/system_clock.h"
+#include "common/system_calls.h"
 #include "life/life_effect.h"
 #include "saver/saver_base.h"
 #include "vivarell_version.h"
@@ -30,7 +30,6 @@ TEST(SaverObject, StartsWithTheDefaults) {
     EXPECT_EQ(saver.blendOnOpen, 0);
     EXPECT_EQ(saver.blendOnClose, 0);
     EXPECT_EQ(saver.escapeOnly, 0);
-    EXPECT_EQ(saver.layerModule.get(), nullptr);
     EXPECT_FALSE(saver.playerWasRunning);
     EXPECT_EQ(saver.savedPlayerValue, 0u);
     EXPECT_EQ(saver.inertScale, 1.0f);
@@ -82,7 +81,7 @@ TEST(SaverObject, DestroyingTheObjectClosesTheMusicWindow) {
 }
 
 TEST(FrameTimerOnWindows, MeasuresASleepOnTheRealClock) {
-    FrameTimer timer(systemClock);
+    FrameTimer timer(clockCalls);
     EXPECT_TRUE(timer.useCounter);
     Sleep(50);
     double elapsed = timer.elapsedSeconds();

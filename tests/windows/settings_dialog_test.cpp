@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -13,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "common/system_calls.h"
 #include "common/system_library.h"
-#include "common/system_seams.h"
-#include "config/common_dialogs.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
 #include "message_box_recorder.h"
+#include "replaced.h"
 #include "screenshot.h"
 #include "settings_dialog_run.h"
 #include "settings_key.h"
@@ -88,20 +89,6 @@ std::string tooltipText(HWND control) {
     SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
     return text;
 }
-
-// Replaces one seam for the life of a test.
-template <typename Slot>
-class Replaced {
-public:
-    Replaced(Slot& slot, Slot value) : slot_(slot), saved_(slot) { slot_ = value; }
-    ~Replaced() { slot_ = saved_; }
-    Replaced(const Replaced&) = delete;
-    Replaced& operator=(const Replaced&) = delete;
-
-private:
-    Slot& slot_;
-    Slot saved_;
-};
 
 // A display driver that the tests make up: its modes and the desktop's mode.
 std::vector<DisplayModeRecord> replayedModes;
@@ -362,7 +349,7 @@ ByteString buildMadeUpReport(HWND window) {
 }
 
 TEST_F(SettingsDialogTest, TheRendererCheckRunsOnTheFirstAndEveryFourthOpening) {
-    Replaced<decltype(systemReportSource.build)> seam(systemReportSource.build, buildMadeUpReport);
+    Replaced<decltype(systemReportCalls.buildReport)> seam(systemReportCalls.buildReport, buildMadeUpReport);
     madeUpReport = {};
     madeUpReport.text = "GL_VENDOR:   Microsoft Corporation\r\nGL_RENDERER: GDI Generic\r\nGL_VERSION:  1.1.0\r\n";
     const struct {
@@ -391,7 +378,7 @@ TEST_F(SettingsDialogTest, TheRendererCheckRunsOnTheFirstAndEveryFourthOpening) 
 
 TEST_F(SettingsDialogTest, SystemInfoOnTheAboutPageShowsTheReportBuiltThen) {
     FreshSettingsKey::setDword("000_077", 1);  // an opening without the renderer check
-    Replaced<decltype(systemReportSource.build)> seam(systemReportSource.build, buildMadeUpReport);
+    Replaced<decltype(systemReportCalls.buildReport)> seam(systemReportCalls.buildReport, buildMadeUpReport);
     madeUpReport = {};
     madeUpReport.text = "Windows:     made up\r\nGL_RENDERER: GDI Generic\r\n";
     MessageBoxRecorder boxes;
@@ -453,7 +440,7 @@ POINT centreOnScreen(HWND control) {
 
 TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenShows) {
     FreshSettingsKey::setDword("000_014", 1);  // the screen page's check box shares the young swatch's id
-    Replaced<decltype(commonDialogs.chooseColor)> seam(commonDialogs.chooseColor, answerColourDialog);
+    Replaced<decltype(commonDialogCalls.chooseColor)> seam(commonDialogCalls.chooseColor, answerColourDialog);
     colourAnswer = {};
     SettingsDialogRun run;
     INT_PTR result = run.run(
@@ -510,7 +497,7 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
 }
 
 TEST_F(SettingsDialogTest, PaintAndCommandsOfTheEffectPageWaitUntilItIsTheCurrentTab) {
-    Replaced<decltype(commonDialogs.chooseColor)> seam(commonDialogs.chooseColor, answerColourDialog);
+    Replaced<decltype(commonDialogCalls.chooseColor)> seam(commonDialogCalls.chooseColor, answerColourDialog);
     colourAnswer = {};
     MessageBoxRecorder boxes;
     SettingsDialogRun run;
@@ -543,7 +530,7 @@ BOOL WINAPI answerFileDialog(OPENFILENAMEA* request) {
 
 TEST_F(SettingsDialogTest, BrowseAndClearChooseTheMusic) {
     FreshSettingsKey::setString("000_017", "C:\\music\\old.mp3");
-    Replaced<decltype(commonDialogs.getOpenFileName)> seam(commonDialogs.getOpenFileName, answerFileDialog);
+    Replaced<decltype(commonDialogCalls.getOpenFileName)> seam(commonDialogCalls.getOpenFileName, answerFileDialog);
     fileAnswer = {};
     SettingsDialogRun run;
     run.run(
@@ -603,8 +590,8 @@ void pressEnterOn(const SettingsDialogRun& run, int pageIndex, int controlId) {
 TEST_F(SettingsDialogTest, EnterOnAFocusedButtonOfAPageDoesWhatItsClickDoes) {
     FreshSettingsKey::setDword("000_077", 1);  // an opening without the renderer check
     FreshSettingsKey::setString("000_017", "C:\\music\\old.mp3");
-    Replaced<decltype(commonDialogs.getOpenFileName)> files(commonDialogs.getOpenFileName, answerFileDialog);
-    Replaced<decltype(systemReportSource.build)> reports(systemReportSource.build, buildMadeUpReport);
+    Replaced<decltype(commonDialogCalls.getOpenFileName)> files(commonDialogCalls.getOpenFileName, answerFileDialog);
+    Replaced<decltype(systemReportCalls.buildReport)> reports(systemReportCalls.buildReport, buildMadeUpReport);
     fileAnswer = {};
     madeUpReport = {};
     MessageBoxRecorder boxes;
@@ -627,8 +614,8 @@ TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
                      {1024, 768, 15, 60},  {600, 400, 32, 60},  {1024, 768, 16, 60}, {1024, 768, 32, 60},
                      {1280, 1024, 32, 75}, {800, 600, 32, 600}, {1280, 1024, 16, 75}};
     replayedDesktop = {1024, 768, 32, 60};
-    Replaced<decltype(displayModeSource.enumDisplaySettings)> seam(displayModeSource.enumDisplaySettings,
-                                                                   replayDisplaySettings);
+    Replaced<decltype(displayModeCalls.enumDisplaySettings)> seam(displayModeCalls.enumDisplaySettings,
+                                                                  replayDisplaySettings);
     SettingsDialogRun run;
     INT_PTR result = run.run(
         [&] {
@@ -768,7 +755,6 @@ TEST(PageSet, StartsEmptyBeforeTheDialogSetsItUp) {
     EXPECT_EQ(pages->instance, nullptr);
     EXPECT_EQ(pages->tabControl, nullptr);
     EXPECT_EQ(pages->dialogWindow, nullptr);
-    EXPECT_EQ(pages->themeLibrary.get(), nullptr);
     EXPECT_EQ(pages->pages[maxPages - 1], nullptr);
     EXPECT_EQ(pages->pageIds[maxPages - 1], 0);
     EXPECT_STREQ(pages->pageNames[maxPages - 1], "");
@@ -787,20 +773,26 @@ TEST(DialogTools, ATooltipIsMadeOnlyForAControlThatExists) {
     DestroyWindow(tooltip);
 }
 
-int themeLibraryLoads = 0;
-HMODULE countThemeLoads(const char* fileName) {
-    if (lstrcmpiA(fileName, "uxtheme.dll") == 0) ++themeLibraryLoads;
-    return loadSystemLibrary(fileName);
+std::vector<HWND> themedWindows;
+HRESULT WINAPI recordThemedWindow(HWND window, DWORD) {
+    themedWindows.push_back(window);
+    return S_OK;
 }
 
-TEST_F(SettingsDialogTest, TheThemeLibraryIsLoadedOnceForTheDialog) {
-    const SystemSeams real = systemSeams;
-    systemSeams.loadLibrary = countThemeLoads;
-    themeLibraryLoads = 0;
+TEST_F(SettingsDialogTest, TheTabsAndEveryPageTakeTheThemedBackground) {
+    ASSERT_NE(optionalCalls.EnableThemeDialogTexture, nullptr) << "bound when the program started";
+    Replaced<decltype(optionalCalls.EnableThemeDialogTexture)> theme(optionalCalls.EnableThemeDialogTexture,
+                                                                     recordThemedWindow);
+    themedWindows.clear();
     SettingsDialogRun run;
-    run.run([&] { EXPECT_NE(run.effect.pageSet.themeLibrary.get(), nullptr); });
-    systemSeams = real;
-    EXPECT_EQ(themeLibraryLoads, 1);
+    std::vector<HWND> expected;
+    run.run([&] {
+        expected = {GetDlgItem(run.dialog(), 1001)};
+        for (int page = 0; page < 4; ++page) expected.push_back(run.page(page));
+    });
+    std::sort(themedWindows.begin(), themedWindows.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(themedWindows, expected);
 }
 
 // Saves each tab, and the System Info box, as a BMP in screenshots/ for a person

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "common/system_seams.h"
+#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "message_box_recorder.h"
+#include "replaced.h"
 #include "sysinfo/processor_calls.h"
 #include "sysinfo/report_format.h"
 #include "sysinfo/system_report.h"
@@ -28,15 +29,9 @@ std::string reportFor(HWND window) { return buildSystemReport(window).text(); }
 // Puts back every table that a test replaces.
 class SystemReportTest : public testing::Test {
 protected:
-    void TearDown() override {
-        processorCalls = processorReal_;
-        systemSeams = seamsReal_;
-        glContextFunctions = glReal_;
-    }
-
-    ProcessorCalls processorReal_ = processorCalls;
-    SystemSeams seamsReal_ = systemSeams;
-    GlContextFunctions glReal_ = glContextFunctions;
+    Replaced<ProcessorCalls> processor_{processorCalls};
+    Replaced<SystemCalls> system_{systemCalls};
+    Replaced<GlContextCalls> glContext_{glContextCalls};
     TestWindow window_{64, 48};
     MessageBoxRecorder messages_;
 };
@@ -79,7 +74,7 @@ bool refuseTimeStamp(uint64_t*) { return false; }
 TEST_F(SystemReportTest, ARefusedProcessorQueryGivesTheErrorBehindTheLabel) {
     for (auto refuse : {+[](ProcessorCalls& calls) { calls.cpuid = refuseCpuid; },
                         +[](ProcessorCalls& calls) { calls.readTimeStamp = refuseTimeStamp; }}) {
-        processorCalls = processorReal_;
+        processorCalls = processor_.original();
         refuse(processorCalls);
         std::vector<std::string> lines = linesOf(reportFor(window_.window()));
         ASSERT_EQ(lines.size(), 7u);
@@ -202,7 +197,7 @@ TEST_F(SystemReportTest, WindowsLineFromTheVersionRecords) {
         {noVersion, "Windows:     unknown Windows version ", {148, 156, 148}},
     };
     for (const Case& c : cases) {
-        systemSeams.getVersion = c.getVersion;
+        systemCalls.getVersion = c.getVersion;
         offeredSizes.clear();
         std::vector<std::string> lines = linesOf(reportFor(window_.window()));
         ASSERT_EQ(lines.size(), 7u);
@@ -242,7 +237,7 @@ protected:
 };
 
 TEST_F(ProductOptionsTest, OnlyAServerNtProductTypeMakesAServer) {
-    systemSeams.getVersion = windowsXpServicePack2;
+    systemCalls.getVersion = windowsXpServicePack2;
     EXPECT_FALSE(getWindowsVersion().server);  // no key at all
     struct Case {
         const char* productType;
@@ -256,7 +251,7 @@ TEST_F(ProductOptionsTest, OnlyAServerNtProductTypeMakesAServer) {
     }
     setProductType("ServerNT");
     EXPECT_EQ(linesOf(reportFor(window_.window()))[0], "Windows:     Windows XP Server 5.1.2600 Service Pack 2");
-    systemSeams.getVersion = windows98OnlyBasicRecord;  // only NT asks the registry
+    systemCalls.getVersion = windows98OnlyBasicRecord;  // only NT asks the registry
     EXPECT_FALSE(getWindowsVersion().server);
 }
 
@@ -272,26 +267,26 @@ BOOL WINAPI countDeletedContext(HGLRC context) {
 }
 
 TEST_F(SystemReportTest, AContextThatFailsGivesTheOpenGlErrorLineAndIsReleased) {
-    glContextFunctions.deleteContext = countDeletedContext;
-    for (auto breakDriver : {+[](GlContextFunctions& f) { f.createContext = noContext; },
-                             +[](GlContextFunctions& f) { f.makeCurrent = refuseToMakeCurrent; }}) {
+    glContextCalls.deleteContext = countDeletedContext;
+    for (auto breakDriver : {+[](GlContextCalls& f) { f.createContext = noContext; },
+                             +[](GlContextCalls& f) { f.makeCurrent = refuseToMakeCurrent; }}) {
         contextsDeleted = 0;
-        glContextFunctions.createContext = glReal_.createContext;
-        glContextFunctions.makeCurrent = glReal_.makeCurrent;
-        breakDriver(glContextFunctions);
+        glContextCalls.createContext = glContext_.original().createContext;
+        glContextCalls.makeCurrent = glContext_.original().makeCurrent;
+        breakDriver(glContextCalls);
         EXPECT_STREQ(describeOpenGL(window_.window()).text(), openGlErrorLine);
-        EXPECT_EQ(contextsDeleted, glContextFunctions.createContext == noContext ? 0 : 1);
+        EXPECT_EQ(contextsDeleted, glContextCalls.createContext == noContext ? 0 : 1);
         std::vector<std::string> lines = linesOf(reportFor(window_.window()));
         ASSERT_EQ(lines.size(), 5u);
         EXPECT_EQ(lines[4], openGlErrorLine);
     }
     // A context that cannot be made not current is deleted all the same.
     contextsDeleted = 0;
-    glContextFunctions.makeCurrent = refuseToRelease;
+    glContextCalls.makeCurrent = refuseToRelease;
     EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');
     EXPECT_EQ(contextsDeleted, 1);
     // The probe window is gone each time, so a sound driver works again at once.
-    glContextFunctions = glReal_;
+    glContextCalls = glContext_.original();
     EXPECT_EQ(describeOpenGL(window_.window()).text()[0], 'G');
     EXPECT_EQ(FindWindowA("VivarellOpenGlProbe", nullptr), nullptr);
 }

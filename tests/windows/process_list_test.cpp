@@ -6,105 +6,98 @@
 #include <string>
 #include <vector>
 
-#include "music/process_functions.h"
+#include "common/system_calls.h"
+#include "music/process_list.h"
 #include "players.h"
+#include "replaced.h"
 
 namespace {
 
-FARPROC WINAPI withoutToolhelp(HMODULE module, LPCSTR name) {
-    if (std::strcmp(name, "CreateToolhelp32Snapshot") == 0) return nullptr;
-    return GetProcAddress(module, name);
-}
-FARPROC WINAPI withoutAnything(HMODULE, LPCSTR) { return nullptr; }
-
 enum class Route { toolhelp, native };
 
-// Loads the table for a route: the native one when Kernel32 seems to lack Toolhelp.
-class ProcessFunctionsTest : public testing::Test {
+// The process list as a system with only one of the two routes offers it.
+class ProcessListTest : public testing::Test {
 protected:
-    void TearDown() override { lookUpProcessEntry = GetProcAddress; }
-
-    void load(Route route) {
-        lookUpProcessEntry = route == Route::native ? withoutToolhelp : GetProcAddress;
-        functions_.load();
+    void use(Route route) {
+        optionalCalls = calls_.original();
+        if (route == Route::native) optionalCalls.CreateToolhelp32Snapshot = nullptr;
+        if (route == Route::toolhelp) optionalCalls.ZwQuerySystemInformation = nullptr;
     }
 
-    ProcessFunctions functions_;
+    Replaced<OptionalCalls> calls_{optionalCalls};
 };
 
-TEST_F(ProcessFunctionsTest, LoadTakesNtdllOnlyWhenToolhelpIsMissing) {
-    load(Route::toolhelp);
-    EXPECT_NE(functions_.kernel32.get(), nullptr);
-    EXPECT_NE(functions_.process32Next, nullptr);
-    EXPECT_EQ(functions_.ntdll.get(), nullptr);
-    EXPECT_EQ(functions_.zwQuerySystemInformation, nullptr);
-    functions_.unload();
-    EXPECT_EQ(functions_.kernel32.get(), nullptr);
-    EXPECT_EQ(functions_.createToolhelp32Snapshot, nullptr);
-
-    load(Route::native);
-    EXPECT_NE(functions_.ntdll.get(), nullptr);
-    EXPECT_NE(functions_.zwQuerySystemInformation, nullptr);
-    EXPECT_NE(functions_.getProcessHeap, nullptr);
-    EXPECT_NE(functions_.heapAlloc, nullptr);
-    EXPECT_NE(functions_.heapFree, nullptr);
-    functions_.unload();
-    EXPECT_EQ(functions_.ntdll.get(), nullptr);
-    EXPECT_EQ(functions_.heapFree, nullptr);
+TEST_F(ProcessListTest, TheSystemOffersBothRoutes) {
+    EXPECT_NE(optionalCalls.CreateToolhelp32Snapshot, nullptr);
+    EXPECT_NE(optionalCalls.Process32First, nullptr);
+    EXPECT_NE(optionalCalls.Process32Next, nullptr);
+    EXPECT_NE(optionalCalls.ZwQuerySystemInformation, nullptr);
 }
 
-TEST_F(ProcessFunctionsTest, BothRoutesFindThePlayerWhateverTheLetterCaseAndDirectory) {
+// A query that lists nothing and counts the calls.
+int nativeQueries = 0;
+LONG WINAPI countQuery(ULONG, PVOID, ULONG, PULONG) {
+    ++nativeQueries;
+    return LONG(0xC0000001);
+}
+
+TEST_F(ProcessListTest, TheNativeRouteIsTakenOnlyWhenToolhelpIsMissing) {
+    Players players;
+    players.start("Plain", false);
+    optionalCalls.ZwQuerySystemInformation = countQuery;
+    nativeQueries = 0;
+    DWORD id = 0;
+    EXPECT_TRUE(findProcess(playerName, &id));
+    EXPECT_EQ(nativeQueries, 0);
+    optionalCalls.Process32Next = nullptr;  // one missing entry is enough
+    EXPECT_FALSE(findProcess(playerName, &id));
+    EXPECT_EQ(nativeQueries, 1);
+}
+
+TEST_F(ProcessListTest, BothRoutesFindThePlayerWhateverTheLetterCaseAndDirectory) {
     Players players;
     DWORD playerId = players.start("Some Dir", false).dwProcessId;
     for (Route route : {Route::toolhelp, Route::native}) {
         const char* routeName = route == Route::native ? "native" : "toolhelp";
         for (const char* name : {"TuneBox.exe", "tunebox.exe", "TUNEBOX.EXE"}) {
-            load(route);
+            use(route);
             DWORD id = 0;
-            HANDLE process = functions_.findProcess(name, &id);
-            ASSERT_NE(process, nullptr) << routeName << " " << name;
+            ScopedKernelObject process = findProcess(name, &id);
+            ASSERT_TRUE(process) << routeName << " " << name;
             EXPECT_EQ(id, playerId) << routeName << " " << name;
-            EXPECT_EQ(WaitForSingleObject(process, 0), DWORD(WAIT_TIMEOUT));  // opened to wait on
-            CloseHandle(process);
-            functions_.unload();
+            EXPECT_EQ(WaitForSingleObject(process.get(), 0), DWORD(WAIT_TIMEOUT));  // opened to wait on
         }
         for (const char* name : {"TuneBox", "uneBox.exe", "Some Dir\\TuneBox.exe", ""}) {
-            load(route);
+            use(route);
             DWORD id = 12345;
-            EXPECT_EQ(functions_.findProcess(name, &id), nullptr) << routeName << " " << name;
+            EXPECT_FALSE(findProcess(name, &id)) << routeName << " " << name;
             EXPECT_EQ(id, 12345u);
-            functions_.unload();
         }
     }
 }
 
-TEST_F(ProcessFunctionsTest, WithoutAnyRouteNothingIsFound) {
+TEST_F(ProcessListTest, WithoutAnyRouteNothingIsFound) {
     Players players;
     players.start("Plain", false);
-    lookUpProcessEntry = withoutAnything;
-    functions_.load();
+    optionalCalls = OptionalCalls();
     DWORD id = 12345;
-    EXPECT_EQ(functions_.findProcess(playerName, &id), nullptr);
-    EXPECT_FALSE(functions_.closeProcess(playerName));
-    functions_.unload();
-    EXPECT_EQ(functions_.findProcess(playerName, &id), nullptr);  // not loaded at all
+    EXPECT_FALSE(findProcess(playerName, &id));
+    EXPECT_FALSE(closeProcess(playerName));
     EXPECT_EQ(id, 12345u);
 }
 
-TEST_F(ProcessFunctionsTest, TheFirstOfTwoPlayersIsFoundAndClosed) {
+TEST_F(ProcessListTest, TheFirstOfTwoPlayersIsFoundAndClosed) {
     Players players;
     const PROCESS_INFORMATION first = players.start("First", true);
     const PROCESS_INFORMATION second = players.start("Second", true);
     for (Route route : {Route::toolhelp, Route::native}) {
-        load(route);
+        use(route);
         DWORD id = 0;
-        HANDLE process = functions_.findProcess(playerName, &id);
+        findProcess(playerName, &id);
         EXPECT_EQ(id, first.dwProcessId);
-        CloseHandle(process);
-        functions_.unload();
     }
-    load(Route::toolhelp);
-    EXPECT_TRUE(functions_.closeProcess(playerName));
+    use(Route::toolhelp);
+    EXPECT_TRUE(closeProcess(playerName));
     EXPECT_EQ(WaitForSingleObject(first.hProcess, 0), DWORD(WAIT_OBJECT_0));
     EXPECT_EQ(WaitForSingleObject(second.hProcess, 0), DWORD(WAIT_TIMEOUT));
 }
@@ -115,9 +108,9 @@ struct Closing {
     DWORD exitCode;
 };
 
-Closing closeFirstPlayer(ProcessFunctions& functions, const PROCESS_INFORMATION& player) {
+Closing closeFirstPlayer(const PROCESS_INFORMATION& player) {
     DWORD start = GetTickCount();
-    bool closed = functions.closeProcess(playerName);
+    bool closed = closeProcess(playerName);
     DWORD milliseconds = GetTickCount() - start;
     WaitForSingleObject(player.hProcess, 5000);
     DWORD exitCode = 0xFFFF;
@@ -125,21 +118,21 @@ Closing closeFirstPlayer(ProcessFunctions& functions, const PROCESS_INFORMATION&
     return {closed, milliseconds, exitCode};
 }
 
-TEST_F(ProcessFunctionsTest, APlayerWithAWindowClosesAtOnceOnWmClose) {
+TEST_F(ProcessListTest, APlayerWithAWindowClosesAtOnceOnWmClose) {
     Players players;
     const PROCESS_INFORMATION player = players.start("Windowed", true);
-    load(Route::toolhelp);
-    Closing closing = closeFirstPlayer(functions_, player);
+    use(Route::toolhelp);
+    Closing closing = closeFirstPlayer(player);
     EXPECT_TRUE(closing.closed);
     EXPECT_EQ(closing.exitCode, 7u);  // its own exit after the window closed
     EXPECT_LT(closing.milliseconds, 3000u);
 }
 
-TEST_F(ProcessFunctionsTest, APlayerWithoutAWindowIsTerminatedAfterFiveSeconds) {
+TEST_F(ProcessListTest, APlayerWithoutAWindowIsTerminatedAfterFiveSeconds) {
     Players players;
     const PROCESS_INFORMATION player = players.start("Windowless", false);
-    load(Route::native);
-    Closing closing = closeFirstPlayer(functions_, player);
+    use(Route::native);
+    Closing closing = closeFirstPlayer(player);
     EXPECT_TRUE(closing.closed);
     EXPECT_EQ(closing.exitCode, 0u);  // the code TerminateProcess gives
     EXPECT_GE(closing.milliseconds, playerCloseWaitMs - 50);
@@ -180,7 +173,7 @@ LONG WINAPI madeUpProcessList(ULONG informationClass, PVOID buffer, ULONG size, 
     return 0;
 }
 
-TEST_F(ProcessFunctionsTest, TheNativeRouteNamesTheIdleProcessAndGrowsItsBuffer) {
+TEST_F(ProcessListTest, TheNativeRouteNamesTheIdleProcessAndGrowsItsBuffer) {
     struct Case {
         const char* name;
         DWORD id;
@@ -188,39 +181,36 @@ TEST_F(ProcessFunctionsTest, TheNativeRouteNamesTheIdleProcessAndGrowsItsBuffer)
     };
     const Case cases[] = {{"Idle", 0, false}, {"IDLE", 0, false}, {"tunebox.exe", GetCurrentProcessId(), true}};
     for (const Case& c : cases) {
-        load(Route::native);
-        functions_.zwQuerySystemInformation = madeUpProcessList;
+        use(Route::native);
+        optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
         querySizes.clear();
         queryStatus = 0;
         lastNextOffset = 0;
         DWORD id = 12345;
-        HANDLE process = functions_.findProcess(c.name, &id);
+        EXPECT_EQ(bool(findProcess(c.name, &id)), c.opened) << c.name;
         EXPECT_EQ(id, c.id) << c.name;
-        EXPECT_EQ(process != nullptr, c.opened) << c.name;
-        if (process != nullptr) CloseHandle(process);
         EXPECT_EQ(querySizes, (std::vector<ULONG>{32768, 65536, 131072}));
-        functions_.unload();
     }
 }
 
-TEST_F(ProcessFunctionsTest, TheNativeRouteLeavesAFailedQueryInTheLastError) {
-    load(Route::native);
-    functions_.zwQuerySystemInformation = madeUpProcessList;
+TEST_F(ProcessListTest, TheNativeRouteLeavesAFailedQueryInTheLastError) {
+    use(Route::native);
+    optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
     queryStatus = LONG(0xC0000022);
     DWORD id = 12345;
     SetLastError(0);
-    EXPECT_EQ(functions_.findProcess("Idle", &id), nullptr);
+    EXPECT_FALSE(findProcess("Idle", &id));
     EXPECT_EQ(GetLastError(), 0xC0000022u);
     EXPECT_EQ(id, 12345u);
 }
 
-TEST_F(ProcessFunctionsTest, TheNativeWalkStopsAtARecordOffsetBeyondTheBuffer) {
-    load(Route::native);
-    functions_.zwQuerySystemInformation = madeUpProcessList;
+TEST_F(ProcessListTest, TheNativeWalkStopsAtARecordOffsetBeyondTheBuffer) {
+    use(Route::native);
+    optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
     queryStatus = 0;
     lastNextOffset = 0x7FFFFFF0;  // the last record claims a successor far away
     DWORD id = 12345;
-    EXPECT_EQ(functions_.findProcess("NotListed.exe", &id), nullptr);
+    EXPECT_FALSE(findProcess("NotListed.exe", &id));
     EXPECT_EQ(id, 12345u);
 }
 

@@ -1,13 +1,11 @@
-#include "music/process_functions.h"
+#include "music/process_list.h"
 
 #include <winternl.h>
 
 #include <cstddef>
 #include <cstring>
 
-#include "common/system_seams.h"
-
-FARPROC(WINAPI* lookUpProcessEntry)(HMODULE module, LPCSTR name) = GetProcAddress;
+#include "common/system_calls.h"
 
 namespace {
 
@@ -29,11 +27,6 @@ constexpr ULONG systemProcessInformation = 5;
 constexpr LONG statusInfoLengthMismatch = LONG(0xC0000004);
 constexpr ULONG firstQuerySize = 32768;
 constexpr ULONG largestQuerySize = 0x40000000;
-
-template <typename Entry>
-void lookUp(Entry& entry, HMODULE module, const char* name) {
-    entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(lookUpProcessEntry(module, name)));
-}
 
 // The record's image name in the ANSI code page; the idle process has none.
 void imageNameOf(const SYSTEM_PROCESS_INFORMATION& record, char (&name)[MAX_PATH]) {
@@ -76,84 +69,65 @@ BOOL CALLBACK postCloseToProcess(HWND window, LPARAM processId) {
     return TRUE;
 }
 
-}  // namespace
-
-void ProcessFunctions::load() {
-    unload();
-    kernel32.reset(systemSeams.loadLibrary("kernel32.dll"));
-    if (!kernel32) return;
-    lookUp(createToolhelp32Snapshot, kernel32.get(), "CreateToolhelp32Snapshot");
-    lookUp(process32First, kernel32.get(), "Process32First");
-    lookUp(process32Next, kernel32.get(), "Process32Next");
-    if (createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr) return;
-    ntdll.reset(systemSeams.loadLibrary("ntdll.dll"));
-    if (!ntdll) return;
-    lookUp(zwQuerySystemInformation, ntdll.get(), "ZwQuerySystemInformation");
-    lookUp(getProcessHeap, kernel32.get(), "GetProcessHeap");
-    lookUp(heapAlloc, kernel32.get(), "HeapAlloc");
-    lookUp(heapFree, kernel32.get(), "HeapFree");
-}
-
-void ProcessFunctions::unload() { static_cast<ProcessEntries&>(*this) = ProcessEntries(); }
-
-HANDLE ProcessFunctions::findProcess(const char* imageName, DWORD* processId) {
-    if (!kernel32) return nullptr;
-    bool toolhelp = createToolhelp32Snapshot != nullptr && process32First != nullptr && process32Next != nullptr;
-    DWORD id = 0;
-    bool found = toolhelp ? findWithToolhelp(imageName, &id) : findNatively(imageName, &id);
-    if (!found) return nullptr;
-    *processId = id;
-    return OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, TRUE, id);
-}
-
-bool ProcessFunctions::findWithToolhelp(const char* imageName, DWORD* processId) {
-    HANDLE snapshot = createToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return false;
+bool findWithToolhelp(const char* imageName, DWORD* processId) {
+    ScopedKernelObject snapshot(validHandle(optionalCalls.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)));
+    if (!snapshot) return false;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     bool found = false;
-    BOOL more = process32First(snapshot, &entry);
+    BOOL more = optionalCalls.Process32First(snapshot.get(), &entry);
     while (more && !found) {
         entry.szExeFile[MAX_PATH - 1] = '\0';
         found = _stricmp(fileNamePart(entry.szExeFile), imageName) == 0;
         if (found)
             *processId = entry.th32ProcessID;
         else
-            more = process32Next(snapshot, &entry);
+            more = optionalCalls.Process32Next(snapshot.get(), &entry);
     }
-    CloseHandle(snapshot);
     return found;
 }
 
-bool ProcessFunctions::findNatively(const char* imageName, DWORD* processId) {
-    if (zwQuerySystemInformation == nullptr || getProcessHeap == nullptr || heapAlloc == nullptr || heapFree == nullptr)
-        return false;
-    HANDLE heap = getProcessHeap();
+bool findNatively(const char* imageName, DWORD* processId) {
+    HANDLE heap = GetProcessHeap();
     ULONG size = firstQuerySize;
-    void* buffer = heapAlloc(heap, 0, size);
+    void* buffer = HeapAlloc(heap, 0, size);
     LONG status = 0;
-    while (buffer != nullptr && (status = zwQuerySystemInformation(systemProcessInformation, buffer, size, nullptr)) ==
-                                    statusInfoLengthMismatch) {
-        heapFree(heap, 0, buffer);
+    while (buffer != nullptr && (status = optionalCalls.ZwQuerySystemInformation(
+                                     systemProcessInformation, buffer, size, nullptr)) == statusInfoLengthMismatch) {
+        HeapFree(heap, 0, buffer);
         size *= 2;
-        buffer = size <= largestQuerySize ? heapAlloc(heap, 0, size) : nullptr;
+        buffer = size <= largestQuerySize ? HeapAlloc(heap, 0, size) : nullptr;
     }
     if (buffer == nullptr) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return false;
     }
     bool found = status >= 0 && findRecord(static_cast<const BYTE*>(buffer), size, imageName, processId);
-    heapFree(heap, 0, buffer);
+    HeapFree(heap, 0, buffer);
     if (status < 0) SetLastError(DWORD(status));
     return found;
 }
 
-bool ProcessFunctions::closeProcess(const char* imageName) {
+bool hasToolhelp() {
+    return optionalCalls.CreateToolhelp32Snapshot != nullptr && optionalCalls.Process32First != nullptr &&
+           optionalCalls.Process32Next != nullptr;
+}
+
+}  // namespace
+
+ScopedKernelObject findProcess(const char* imageName, DWORD* processId) {
+    DWORD id = 0;
+    bool found = hasToolhelp() ? findWithToolhelp(imageName, &id)
+                               : optionalCalls.ZwQuerySystemInformation != nullptr && findNatively(imageName, &id);
+    if (!found) return ScopedKernelObject();
+    *processId = id;
+    return ScopedKernelObject(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, TRUE, id));
+}
+
+bool closeProcess(const char* imageName) {
     DWORD processId = 0;
-    HANDLE process = findProcess(imageName, &processId);
-    if (process == nullptr) return false;
+    ScopedKernelObject process = findProcess(imageName, &processId);
+    if (!process) return false;
     EnumWindows(postCloseToProcess, LPARAM(processId));
-    bool ended = WaitForSingleObject(process, playerCloseWaitMs) == WAIT_OBJECT_0 || TerminateProcess(process, 0);
-    CloseHandle(process);
-    return ended;
+    return WaitForSingleObject(process.get(), playerCloseWaitMs) == WAIT_OBJECT_0 || TerminateProcess(process.get(), 0);
 }

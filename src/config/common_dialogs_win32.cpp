@@ -1,3 +1,0 @@
-#include "config/common_dialogs.h"
-
-CommonDialogs commonDialogs = {ChooseColorA, GetOpenFileNameA};

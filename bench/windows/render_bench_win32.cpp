@@ -1,4 +1,4 @@
-// Frames per second of the effect's renderFrame without pacing on the largest
+// Frames per second of the effect's drawFrame without pacing on the largest
 // grid in a 1024 x 768 window, next to an empty frame (clear and swap only), and
 // where a frame's time goes: the generation, issuing the point batches, the
 // rasteriser finishing them, and presenting. Then the same comparison for a
@@ -14,7 +14,6 @@
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
-#include "saver/run_state.h"
 #include "test_window.h"
 
 namespace {
@@ -75,8 +74,10 @@ BOOL WINAPI finishThenSwap(HDC dc) {
 std::vector<GLfloat> positions;
 std::vector<RgbaColour> colours;
 
+LifeGrid& primaryGrid(LifeEffect& effect) { return *effect.colonies().primaryGrid(); }
+
 void paintFromArrays(LifeEffect& effect, HDC dc) {
-    const LifeGrid& grid = effect.grid();
+    const LifeGrid& grid = primaryGrid(effect);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
@@ -98,7 +99,7 @@ void paintFromArrays(LifeEffect& effect, HDC dc) {
     glPointSize(grid.cellSize);
     glDrawArrays(GL_POINTS, 0, count);
     glDisableClientState(GL_COLOR_ARRAY);
-    const RgbaColour background = colourFromColorref(effect.backgroundColour);
+    const RgbaColour background = colourFromColorref(effect.settings().backgroundColour);
     glColor3f(background.red, background.green, background.blue);
     glPointSize(grid.holeSize);
     glDrawArrays(GL_POINTS, 0, count);
@@ -134,11 +135,11 @@ void monitorsSideBySide(int count, int width, int height) {
 
 // The largest grid, a generation on every frame, in a steady state.
 bool start(LifeEffect& effect, const TestWindow& window) {
-    effect.effectSize = 0;
-    effect.animationSpeed = 100;
-    if (effect.initialize(window.window(), window.dc()) < 0) return false;
-    for (const auto& colony : effect.colonies)
-        for (int i = 0; i < 300; ++i) colony->grid.computeGeneration(rand);
+    effect.settings().effectSize = 0;
+    effect.settings().animationSpeed = 100;
+    if (!effect.start(window.window(), window.dc(), FullScreen, SaverSettings())) return false;
+    for (size_t colony = 0; colony < effect.colonies().size(); ++colony)
+        for (int i = 0; i < 300; ++i) effect.colonies()[colony].grid.computeGeneration(rand);
     return true;
 }
 
@@ -147,37 +148,36 @@ void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindo
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         SwapBuffers(window.dc());
     });
-    const double renderFps = framesPerSecond([&] { effect.renderFrame(window.window(), window.dc()); });
-    std::printf("%s: renderFrame %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), ratio %.3f\n", what, renderFps,
+    const double renderFps = framesPerSecond([&] { effect.drawFrame(window.window(), window.dc()); });
+    std::printf("%s: drawFrame %.1f fps (%.2f ms), empty frame %.1f fps (%.2f ms), ratio %.3f\n", what, renderFps,
                 1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
 }
 
 }  // namespace
 
 int main() {
-    runMode = FullScreen;
     const GlContextCalls realContext = glContextCalls;
     monitorCalls.listMonitors = listBenchMonitors;
     monitorsSideBySide(1, 1024, 768);
     TestWindow window(1024, 768);
     LifeEffect effect;
     if (!start(effect, window)) {
-        std::printf("initialize failed\n");
+        std::printf("start failed\n");
         return 1;
     }
-    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", effect.grid().columns, effect.grid().rows,
-                effect.grid().cellSize, effect.grid().holeSize,
+    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", primaryGrid(effect).columns,
+                primaryGrid(effect).rows, primaryGrid(effect).cellSize, primaryGrid(effect).holeSize,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    int liveBefore = liveCells(effect.grid());
+    int liveBefore = liveCells(primaryGrid(effect));
     compareWithEmptyFrame("one monitor, 1024 x 768", effect, window);
-    int liveAfter = liveCells(effect.grid());
+    int liveAfter = liveCells(primaryGrid(effect));
     std::printf("live cells: %d before, %d after\n", liveBefore, liveAfter);
 
     // The parts, measured one by one on the same colony.
     int generations = 0;
     const double stepStart = now();
     while (now() - stepStart < secondsPerMeasurement) {
-        effect.grid().computeGeneration(rand);
+        primaryGrid(effect).computeGeneration(rand);
         ++generations;
     }
     const double stepMs = 1000 * (now() - stepStart) / generations;
@@ -185,7 +185,7 @@ int main() {
     glContextCalls.swapBuffers = finishThenSwap;
     const double paintFps = framesPerSecond([&] {
         split.paintStart = now();
-        effect.paint(window.window(), window.dc());
+        effect.paint(window.window());
     });
     printSplit("paint alone, finished before the swap", paintFps, stepMs);
     const double arraysFps = framesPerSecond([&] {
@@ -193,19 +193,19 @@ int main() {
         paintFromArrays(effect, window.dc());
     });
     printSplit("the same from client arrays", arraysFps, stepMs);
-    std::printf("(%d live cells, drawn in two passes)\n", liveCells(effect.grid()));
-    effect.shutdown(window.window(), window.dc());
+    std::printf("(%d live cells, drawn in two passes)\n", liveCells(primaryGrid(effect)));
+    effect.stop();
     glContextCalls = realContext;
 
     monitorsSideBySide(2, 1024, 768);
     TestWindow wide(2048, 768);
     LifeEffect pair;
-    if (!start(pair, wide) || pair.colonies.size() != 2) {
+    if (!start(pair, wide) || pair.colonies().size() != 2) {
         std::printf("two colonies did not start\n");
         return 1;
     }
     compareWithEmptyFrame("two monitors, 1024 x 768 each, in one 2048 x 768 window", pair, wide);
-    std::printf("(%d + %d live cells)\n", liveCells(pair.colonies[0]->grid), liveCells(pair.colonies[1]->grid));
-    pair.shutdown(wide.window(), wide.dc());
+    std::printf("(%d + %d live cells)\n", liveCells(pair.colonies()[0].grid), liveCells(pair.colonies()[1].grid));
+    pair.stop();
     return 0;
 }

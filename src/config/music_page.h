@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-class SaverBase;
+struct SaverSettings;
 
 constexpr int musicPageId = 2007;
 
@@ -14,6 +14,6 @@ extern const char musicFileFilter[];
 extern const unsigned musicFileFilterSize;
 
 void attachMusicPageTooltip(HWND page);
-void fillMusicPage(const SaverBase& saver, HWND page);
+void fillMusicPage(const SaverSettings& settings, HWND page);
 // A WM_COMMAND that came to the page: Browse or Clear.
-void handleMusicPageCommand(SaverBase& saver, HWND page, int controlId);
+void handleMusicPageCommand(SaverSettings& settings, HWND page, int controlId);

@@ -6,7 +6,7 @@
 #include "common/scrambled_texts.h"
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
-#include "saver/saver_base.h"
+#include "saver/saver_settings.h"
 
 const char musicFileFilter[] =
     "All Supported Types\0"
@@ -23,9 +23,9 @@ enum ControlId { pathBox = 1060, browseButton = 1062, clearButton = 1063 };
 
 // The dialog works on a copy: a failing dialog may leave its buffer changed (too
 // small a buffer gets the size it needed), and the path must then stay as it was.
-void browse(SaverBase& saver, HWND page) {
-    char path[sizeof saver.musicPath];
-    std::memcpy(path, saver.musicPath, sizeof path);
+void browse(SaverSettings& settings, HWND page) {
+    char path[sizeof settings.musicPath];
+    std::memcpy(path, settings.musicPath, sizeof path);
     OPENFILENAMEA request = {};
     request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
     request.hwndOwner = page;
@@ -34,21 +34,21 @@ void browse(SaverBase& saver, HWND page) {
     request.nMaxFile = sizeof path;
     request.lpstrTitle = "Open Song or Playlist File";
     request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (commonDialogCalls.getOpenFileName(&request)) std::memcpy(saver.musicPath, path, sizeof path);
+    if (commonDialogCalls.getOpenFileName(&request)) std::memcpy(settings.musicPath, path, sizeof path);
 }
 
 }  // namespace
 
 void attachMusicPageTooltip(HWND page) { attachTooltip(page, pathBox, ScrambledText(scrambled::musicPathTip).text()); }
 
-void fillMusicPage(const SaverBase& saver, HWND page) { SetDlgItemTextA(page, pathBox, saver.musicPath); }
+void fillMusicPage(const SaverSettings& settings, HWND page) { SetDlgItemTextA(page, pathBox, settings.musicPath); }
 
-void handleMusicPageCommand(SaverBase& saver, HWND page, int controlId) {
+void handleMusicPageCommand(SaverSettings& settings, HWND page, int controlId) {
     if (controlId == browseButton)
-        browse(saver, page);
+        browse(settings, page);
     else if (controlId == clearButton)
-        std::memset(saver.musicPath, 0, sizeof saver.musicPath);
+        std::memset(settings.musicPath, 0, sizeof settings.musicPath);
     else
         return;
-    fillMusicPage(saver, page);
+    fillMusicPage(settings, page);
 }

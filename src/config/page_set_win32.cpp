@@ -1,4 +1,4 @@
-#include "saver/page_set.h"
+#include "config/page_set.h"
 
 #include <commctrl.h>
 
@@ -21,7 +21,7 @@ int32_t indexOfId(const PageSet& pageSet, int templateId) {
 
 HWND PageSet::addPage(int templateId, const char* caption) {
     if (pageCount >= maxPages) return nullptr;
-    HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), dialogWindow, pageProc, 0);
+    HWND page = CreateDialogParamA(instance, MAKEINTRESOURCEA(templateId), dialogWindow, pageProc, pageParam);
     placePage(page);
     TCITEMA item = {};
     item.mask = TCIF_TEXT;

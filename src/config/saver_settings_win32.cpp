@@ -1,43 +1,45 @@
-// Loading and saving all of the saver object's settings in one walk.
+// The host's settings and the kept ones in the registry: one table walked in one
+// direction or the other.
 
-#include "common/scoped_handles.h"
+#include "config/saver_settings_store.h"
+
 #include "config/settings_store.h"
-#include "saver/saver_base.h"
 
-bool SaverBase::exchangeAllSettings(HWND window, bool write, int32_t group) {
-    if (!write) resetSettings(window, 0);
+ScopedKey openSettingsKey(bool write) {
     ScopedKey key;
-    REGSAM access = write ? KEY_WRITE : KEY_READ | KEY_WRITE;
+    // Loading creates the key too, so that the counters beside the settings have one.
+    const REGSAM access = write ? KEY_WRITE : KEY_READ | KEY_WRITE;
     if (RegCreateKeyExA(HKEY_CURRENT_USER, settingsKeyPath, 0, nullptr, 0, access, nullptr, key.receive(), nullptr) !=
         ERROR_SUCCESS)
-        return false;
+        key.reset();
+    return key;
+}
+
+void exchangeSaverSettings(bool write, HKEY key, SaverSettings& settings, KeptSettings& kept) {
     const struct {
         int32_t index;
         ValueRef reference;
-    } baseSettings[] = {
-        {0, integerRef(inertSetting0)},
-        {1, integerRef(showFrameRate)},
-        {2, integerRef(supportPowerDown)},
-        {3, integerRef(inertSetting3)},
-        {4, integerRef(inertSetting4)},
-        {5, binaryRef(inertScale)},
-        {7, integerRef(useDisplayMode)},
-        {8, integerRef(displayWidth)},
-        {9, integerRef(displayHeight)},
-        {10, integerRef(displayBits)},
-        {11, integerRef(displayRefresh)},
-        {12, integerRef(inertSetting12)},
-        {13, integerRef(showDateTime)},
-        {14, integerRef(blendOnOpen)},
-        {15, integerRef(escapeOnly)},
-        {16, integerRef(blendOnClose)},
-        {17, textRef(musicPath, sizeof musicPath)},
-        {75, textRef(inertText75, sizeof inertText75)},
-        {76, textRef(inertText76, sizeof inertText76)},
-        {18, integerRef(frameRateIndex)},
+    } values[] = {
+        {0, integerRef(kept.setting0)},
+        {1, integerRef(settings.showFrameRate)},
+        {2, integerRef(settings.supportPowerDown)},
+        {3, integerRef(kept.setting3)},
+        {4, integerRef(kept.setting4)},
+        {5, binaryRef(kept.setting5)},
+        {7, integerRef(settings.useDisplayMode)},
+        {8, integerRef(settings.displayWidth)},
+        {9, integerRef(settings.displayHeight)},
+        {10, integerRef(settings.displayBits)},
+        {11, integerRef(settings.displayRefresh)},
+        {12, integerRef(kept.setting12)},
+        {13, integerRef(settings.showDateTime)},
+        {14, integerRef(settings.blendOnOpen)},
+        {15, integerRef(settings.escapeOnly)},
+        {16, integerRef(settings.blendOnClose)},
+        {17, textRef(settings.musicPath, sizeof settings.musicPath)},
+        {75, textRef(kept.text75, sizeof kept.text75)},
+        {76, textRef(kept.text76, sizeof kept.text76)},
+        {18, integerRef(settings.frameRateIndex)},
     };
-    for (const auto& setting : baseSettings)
-        SettingsStore::exchangeValue(write, key.get(), group, setting.index, setting.reference);
-    exchangeSettings(window, write ? 1 : 0, key.get(), group, 100);
-    return true;
+    for (const auto& value : values) SettingsStore::exchangeValue(write, key, 0, value.index, value.reference);
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-class SaverBase;
+struct SaverSettings;
 
 constexpr int screenPageId = 110;
 constexpr int targetFrameRateListId = 1147;
@@ -19,8 +19,8 @@ extern const char* const frameRateNames[];
 void fillComboFromList(HWND page, int controlId, const char* const* texts, int32_t selection);
 
 void attachScreenPageTooltips(HWND page);
-void fillScreenPage(SaverBase& saver, HWND page);
-void fillResolutionList(SaverBase& saver, HWND page);
-void fillModeDetails(SaverBase& saver, HWND page);
+void fillScreenPage(SaverSettings& settings, HWND page);
+void fillResolutionList(SaverSettings& settings, HWND page);
+void fillModeDetails(SaverSettings& settings, HWND page);
 // A WM_COMMAND that came to the page: the setting of the control follows it.
-void handleScreenPageCommand(SaverBase& saver, HWND page, int controlId, int notification);
+void handleScreenPageCommand(SaverSettings& settings, HWND page, int controlId, int notification);

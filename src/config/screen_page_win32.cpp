@@ -5,7 +5,7 @@
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
-#include "saver/saver_base.h"
+#include "saver/saver_settings.h"
 
 DisplayModeCalls displayModeCalls = {EnumDisplaySettingsA};
 
@@ -66,22 +66,22 @@ void readModeNumber(HWND page, int controlId, int32_t& setting) {
     if (selectedText(page, controlId, text)) parseModeNumber(text, setting);
 }
 
-int32_t* checkBoxSetting(SaverBase& saver, int controlId) {
+int32_t* checkBoxSetting(SaverSettings& settings, int controlId) {
     switch (controlId) {
         case powerDownBox:
-            return &saver.supportPowerDown;
+            return &settings.supportPowerDown;
         case frameRateBox:
-            return &saver.showFrameRate;
+            return &settings.showFrameRate;
         case dateTimeBox:
-            return &saver.showDateTime;
+            return &settings.showDateTime;
         case blendOnOpenBox:
-            return &saver.blendOnOpen;
+            return &settings.blendOnOpen;
         case escapeOnlyBox:
-            return &saver.escapeOnly;
+            return &settings.escapeOnly;
         case blendOnCloseBox:
-            return &saver.blendOnClose;
+            return &settings.blendOnClose;
         case displayModeBox:
-            return &saver.useDisplayMode;
+            return &settings.useDisplayMode;
         default:
             return nullptr;
     }
@@ -116,36 +116,36 @@ void attachScreenPageTooltips(HWND page) {
     for (const auto& tip : tips) attachTooltip(page, tip.controlId, ScrambledText(tip.encodedText).text());
 }
 
-void fillScreenPage(SaverBase& saver, HWND page) {
+void fillScreenPage(SaverSettings& settings, HWND page) {
     const int checkBoxes[] = {powerDownBox,   frameRateBox,    displayModeBox, dateTimeBox,
                               blendOnOpenBox, blendOnCloseBox, escapeOnlyBox};
-    for (int controlId : checkBoxes) setCheck(page, controlId, *checkBoxSetting(saver, controlId));
+    for (int controlId : checkBoxes) setCheck(page, controlId, *checkBoxSetting(settings, controlId));
     // Fading out is not offered: whatever was stored, the dialog saves it off.
-    saver.blendOnClose = 0;
+    settings.blendOnClose = 0;
     ShowWindow(GetDlgItem(page, blendOnCloseBox), SW_HIDE);
-    fillResolutionList(saver, page);
-    fillModeDetails(saver, page);
+    fillResolutionList(settings, page);
+    fillModeDetails(settings, page);
 }
 
-void fillResolutionList(SaverBase& saver, HWND page) {
+void fillResolutionList(SaverSettings& settings, HWND page) {
     SendDlgItemMessageA(page, resolutionList, CB_RESETCONTENT, 0, 0);
     const int modeLists[] = {resolutionList, colorDepthList, refreshRateList};
-    for (int controlId : modeLists) EnableWindow(GetDlgItem(page, controlId), saver.useDisplayMode == 1);
-    if (followsDesktopMode(saver.useDisplayMode, saver.displayWidth, saver.displayHeight)) {
+    for (int controlId : modeLists) EnableWindow(GetDlgItem(page, controlId), settings.useDisplayMode == 1);
+    if (followsDesktopMode(settings.useDisplayMode, settings.displayWidth, settings.displayHeight)) {
         DisplayModeRecord desktop;
         if (readDisplayMode(ENUM_CURRENT_SETTINGS, desktop)) {
-            saver.displayWidth = desktop.width;
-            saver.displayHeight = desktop.height;
-            saver.displayBits = desktop.bits;
-            saver.displayRefresh = desktop.refresh;
+            settings.displayWidth = desktop.width;
+            settings.displayHeight = desktop.height;
+            settings.displayBits = desktop.bits;
+            settings.displayRefresh = desktop.refresh;
         }
     }
-    showChoices(page, resolutionList, resolutionChoices(driverModes, saver.displayWidth, saver.displayHeight));
+    showChoices(page, resolutionList, resolutionChoices(driverModes, settings.displayWidth, settings.displayHeight));
 }
 
-void fillModeDetails(SaverBase& saver, HWND page) {
-    ModeDetailChoices lists = modeDetailChoices(driverModes, saver.displayWidth, saver.displayHeight, saver.displayBits,
-                                                saver.displayRefresh);
+void fillModeDetails(SaverSettings& settings, HWND page) {
+    ModeDetailChoices lists = modeDetailChoices(driverModes, settings.displayWidth, settings.displayHeight,
+                                                settings.displayBits, settings.displayRefresh);
     showChoices(page, colorDepthList, lists.depths);
     showChoices(page, refreshRateList, lists.refreshRates);
     // Read both settings back from the lists, as a user's choice would.
@@ -153,17 +153,17 @@ void fillModeDetails(SaverBase& saver, HWND page) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(refreshRateList, CBN_SELCHANGE), 0);
 }
 
-void handleScreenPageCommand(SaverBase& saver, HWND page, int controlId, int notification) {
-    if (int32_t* setting = checkBoxSetting(saver, controlId)) {
+void handleScreenPageCommand(SaverSettings& settings, HWND page, int controlId, int notification) {
+    if (int32_t* setting = checkBoxSetting(settings, controlId)) {
         *setting = readCheck(page, controlId);
         if (controlId == displayModeBox) {
-            fillResolutionList(saver, page);
-            fillModeDetails(saver, page);
+            fillResolutionList(settings, page);
+            fillModeDetails(settings, page);
         }
         return;
     }
     if (controlId == targetFrameRateList) {
-        saver.frameRateIndex = int32_t(SendDlgItemMessageA(page, targetFrameRateList, CB_GETCURSEL, 0, 0));
+        settings.frameRateIndex = int32_t(SendDlgItemMessageA(page, targetFrameRateList, CB_GETCURSEL, 0, 0));
         return;
     }
     if (notification != CBN_SELCHANGE) return;
@@ -171,14 +171,14 @@ void handleScreenPageCommand(SaverBase& saver, HWND page, int controlId, int not
     switch (controlId) {
         case resolutionList:
             if (!selectedText(page, resolutionList, text)) return;
-            parseResolution(text, saver.displayWidth, saver.displayHeight);
-            fillModeDetails(saver, page);
+            parseResolution(text, settings.displayWidth, settings.displayHeight);
+            fillModeDetails(settings, page);
             break;
         case refreshRateList:
-            readModeNumber(page, refreshRateList, saver.displayRefresh);
+            readModeNumber(page, refreshRateList, settings.displayRefresh);
             break;
         case colorDepthList:
-            readModeNumber(page, colorDepthList, saver.displayBits);
+            readModeNumber(page, colorDepthList, settings.displayBits);
             break;
     }
 }

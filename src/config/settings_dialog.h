@@ -1,20 +1,73 @@
 #pragma once
-// The tabbed settings dialog (resource 2003) and its pages share one procedure,
-// which hands every message to the saver object's handleSettingsMessage.
+// The tabbed settings dialog (resource 2003): the effect's page first, then the
+// music, screen options and about pages. The dialog and its pages share one
+// dialog procedure, which finds the SettingsDialog in DWLP_USER. The pages edit
+// the settings in memory; whoever opened the dialog saves them when it returns
+// IDOK.
 
 #include <windows.h>
 
-#include "vivarell_version.h"
+#include "config/page_set.h"
+#include "saver/saver_settings.h"
 
 constexpr int settingsDialogId = 2003;
-constexpr double productVersion = VIVARELL_VERSION_NUMBER;
 
 // Posted by the dialog to itself once, to build its pages.
 constexpr UINT UM_BUILDPAGES = WM_USER + 172;
 
-INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// A message of the dialog or one of its pages, as the effect's page sees it.
+struct DialogMessage {
+    HWND window;  // the dialog or the page it came to
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    HWND page;       // the effect's page; null before the pages are built
+    bool pageShown;  // its tab is the selected one
+    HDC paintDc;     // the dialog's paint while it handles WM_PAINT, else null
+};
 
-// The main dialog's one-time initialisation has run (once per process).
-extern bool dialogInitialized;
-// The control whose tooltip context help has raised, or null.
-extern HWND helpControl;
+// What the effect adds to the dialog: a page of its own, made from its template
+// before the dialog's pages and selected first.
+class EffectPage {
+public:
+    virtual ~EffectPage() = default;
+    virtual int templateId() const = 0;
+    virtual const char* caption() const = 0;
+    // The page exists and the settings are loaded: show them.
+    virtual void fill(HWND page) = 0;
+    // Every message of the dialog's windows, after the dialog's own handling; the
+    // answer is the dialog procedure's.
+    virtual INT_PTR handleMessage(const DialogMessage& message) = 0;
+};
+
+class SettingsDialog {
+public:
+    SettingsDialog(HINSTANCE instance, SaverSettings& settings, EffectPage& effectPage)
+        : instance_(instance), settings_(settings), effectPage_(effectPage) {}
+    SettingsDialog(const SettingsDialog&) = delete;
+    SettingsDialog& operator=(const SettingsDialog&) = delete;
+
+    // Shows the dialog until the user closes it: IDOK or IDCANCEL, or -1 when it
+    // cannot be made.
+    INT_PTR run(HWND owner);
+
+    // What tests look at.
+    const PageSet& pages() const { return pageSet_; }
+    HWND helpControl() const { return helpControl_; }
+
+private:
+    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    INT_PTR dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void initialize(HWND dialog);
+    void buildPages(HWND dialog);
+    void handleCommand(HWND window, int controlId, int notification);
+    void contextHelpStep(UINT message, LPARAM lParam);
+
+    HINSTANCE instance_;
+    SaverSettings& settings_;
+    EffectPage& effectPage_;
+    PageSet pageSet_;
+    HDC paintDc_ = nullptr;       // while the dialog handles WM_PAINT
+    HWND helpControl_ = nullptr;  // the control whose tooltip context help has raised
+};

@@ -8,19 +8,14 @@
 #include "common/scoped_handles.h"
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
-#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
 #include "config/settings_store.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
+#include "saver/product.h"
 #include "sysinfo/report_format.h"
 #include "sysinfo/system_info_dialog.h"
 #include "sysinfo/system_report.h"
-
-bool dialogInitialized = false;
-HWND helpControl = nullptr;
 
 namespace {
 
@@ -34,18 +29,20 @@ constexpr UINT fitToDpiMessage = WM_APP + 1;
 
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
 
-void raiseContextHelp(HWND currentPage, const HELPINFO* help) {
+// Raises the tooltip of the control that context help asked about; that control,
+// or null when it has no tooltip.
+HWND raiseContextHelp(HWND currentPage, const HELPINFO* help) {
     HWND control = GetDlgItem(currentPage, help->iCtrlId);
-    if (!IsWindow(control)) return;
+    if (!IsWindow(control)) return nullptr;
     HWND tooltip = tooltipOf(control);
-    if (!IsWindow(tooltip)) return;
+    if (!IsWindow(tooltip)) return nullptr;
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_INITIAL, 0);
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_RESHOW, 0);
     SendMessageA(tooltip, TTM_ACTIVATE, TRUE, 0);
-    helpControl = control;
+    return control;
 }
 
-bool endsContextHelp(UINT message, LPARAM lParam) {
+bool endsContextHelp(HWND helpControl, UINT message, LPARAM lParam) {
     if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) return true;
     if (message != WM_MOUSEMOVE) return false;
     RECT area = {};
@@ -54,35 +51,11 @@ bool endsContextHelp(UINT message, LPARAM lParam) {
     return x >= UINT(area.right) || y >= UINT(area.bottom);
 }
 
-// A tooltip raised by context help shows at once until the mouse leaves the
-// control or a key is pressed; then it returns to normal hover timing.
-void contextHelpStep(HWND currentPage, UINT message, LPARAM lParam) {
-    if (message == WM_HELP) {
-        if (lParam != 0) raiseContextHelp(currentPage, reinterpret_cast<const HELPINFO*>(lParam));
-        return;
-    }
-    if (helpControl == nullptr || !endsContextHelp(message, lParam)) return;
+void lowerContextHelp(HWND helpControl) {
     HWND tooltip = tooltipOf(helpControl);
-    if (IsWindow(helpControl) && IsWindow(tooltip)) {
-        SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(-1, 0));
-        SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-    }
-    helpControl = nullptr;
-}
-
-void initializeDialog(SaverBase& saver, HWND dialog) {
-    InitCommonControls();
-    HICON icon = LoadIconA(appInstance, MAKEINTRESOURCEA(iconId));
-    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
-    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    PostMessageA(dialog, UM_BUILDPAGES, 0, 0);
-    dialogInitialized = true;
-    PageSet& pageSet = saver.pageSet;
-    pageSet.instance = appInstance;
-    pageSet.dialogWindow = dialog;
-    pageSet.tabControl = GetDlgItem(dialog, tabControlId);
-    pageSet.pageProc = settingsDialogProc;
-    pageSet.applyTheme(pageSet.tabControl);
+    if (!IsWindow(helpControl) || !IsWindow(tooltip)) return;
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOMATIC, MAKELPARAM(-1, 0));
+    SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
 }
 
 // The version label stands in the row of the tabs, to their right. At some DPIs
@@ -121,44 +94,6 @@ void setAboutText(HWND aboutPage) {
     SetDlgItemTextA(aboutPage, aboutTextId, text);
 }
 
-// Runs after the effect has added its own page as page 0.
-void buildPages(SaverBase& saver, HWND dialog) {
-    PageSet& pageSet = saver.pageSet;
-    HWND musicPage = pageSet.addPage(musicPageId, ScrambledText(scrambled::musicTabCaption).text());
-    attachMusicPageTooltip(musicPage);
-    HWND screenPage = pageSet.addPage(screenPageId, ScrambledText(scrambled::screenTabCaption).text());
-    HWND aboutPage = pageSet.addPage(aboutPageId, ScrambledText(scrambled::aboutTabCaption).text());
-    attachScreenPageTooltips(screenPage);
-    saver.exchangeAllSettings(dialog, false, 0);
-    fillComboFromList(screenPage, targetFrameRateListId, frameRateNames, saver.frameRateIndex);
-    const int32_t openCount = SettingsStore::addToCounter(dialogOpenCountIndex, 1);
-    ByteString caption(productName);
-    caption.appendText(ScrambledText(scrambled::dialogCaptionSuffix).text());
-    SetWindowTextA(dialog, caption.text());
-    setItemTextFormatted(dialog, versionLabelId, ScrambledText(scrambled::versionLabelFormat).text(), productVersion);
-    fitVersionLabel(dialog, pageSet.tabControl);
-    setAboutText(aboutPage);
-    fillMusicPage(saver, musicPage);
-    fillScreenPage(saver, screenPage);
-    if (softwareRendererCheckDue(openCount)) checkSoftwareRenderer(dialog);
-}
-
-void handleCommand(SaverBase& saver, HWND window, int controlId, int notification) {
-    if (controlId == IDOK) {
-        saver.exchangeAllSettings(window, true, 0);
-        EndDialog(window, 1);
-    } else if (controlId == IDCANCEL) {
-        EndDialog(window, 2);
-    } else if (window == saver.pageSet.findPage(screenPageId)) {
-        handleScreenPageCommand(saver, window, controlId, notification);
-    } else if (window == saver.pageSet.findPage(musicPageId)) {
-        handleMusicPageCommand(saver, window, controlId);
-    } else if (window == saver.pageSet.findPage(aboutPageId) && controlId == systemInfoButtonId &&
-               notification == BN_CLICKED) {
-        showSystemInfo(window);
-    }
-}
-
 // The page that holds the control a command names, when the command came to
 // another window: the dialog manager sends Enter on a page's focused button to
 // the main dialog, and the page must handle it as it handles the button's click.
@@ -176,18 +111,48 @@ void restoreArrowCursor() {
     if (cursor != LoadCursor(nullptr, IDC_HELP) && cursor != arrow) SetCursor(arrow);
 }
 
-// The dialog's own handling between the effect's two looks at the message.
-INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (saver.beforeDialogMessage(window, message, wParam, lParam) == 1) return 0;
+}  // namespace
+
+INT_PTR SettingsDialog::run(HWND owner) {
+    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(settingsDialogId), owner, dialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK SettingsDialog::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The dialog and each page receive the object with WM_INITDIALOG; the few
+    // messages before it go unanswered.
+    if (message == WM_INITDIALOG) SetWindowLongPtrA(window, DWLP_USER, lParam);
+    auto* dialog = reinterpret_cast<SettingsDialog*>(GetWindowLongPtrA(window, DWLP_USER));
+    return dialog != nullptr ? dialog->handleMessage(window, message, wParam, lParam) : FALSE;
+}
+
+INT_PTR SettingsDialog::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    contextHelpStep(message, lParam);
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(TCN_SELCHANGE)) {
+        HWND tabs = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+        pageSet_.selectPage(int32_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
+    }
+    if (message != WM_PAINT) return dispatch(window, message, wParam, lParam);
+    // The pages paint into the device context of this paint.
+    PaintDc paint(window);
+    paintDc_ = paint.get();
+    const INT_PTR result = dispatch(window, message, wParam, lParam);
+    paintDc_ = nullptr;
+    return result;
+}
+
+// The dialog's own handling, then the effect's page's, whose answer counts.
+INT_PTR SettingsDialog::dispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
-            if (!dialogInitialized) initializeDialog(saver, window);
+            // The first is the dialog's own; each page's comes while it is added.
+            if (pageSet_.dialogWindow == nullptr) initialize(window);
             break;
         case WM_COMMAND:
-            if (HWND page = pageHoldingSender(saver.pageSet, window, lParam))
+            if (HWND page = pageHoldingSender(pageSet_, window, lParam))
                 SendMessageA(page, WM_COMMAND, wParam, lParam);
             else
-                handleCommand(saver, window, LOWORD(wParam), HIWORD(wParam));
+                handleCommand(window, LOWORD(wParam), HIWORD(wParam));
             break;
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
@@ -195,37 +160,88 @@ INT_PTR dispatchSettingsMessage(SaverBase& saver, HWND window, UINT message, WPA
             restoreArrowCursor();
             break;
         case UM_BUILDPAGES:
-            buildPages(saver, window);
+            buildPages(window);
             break;
         case WM_DPICHANGED:
             // The system lays the dialog out for the new monitor's DPI after this
             // message; what is not in its template follows once it has.
-            if (window == saver.pageSet.dialogWindow) PostMessageA(window, fitToDpiMessage, 0, 0);
+            if (window == pageSet_.dialogWindow) PostMessageA(window, fitToDpiMessage, 0, 0);
             break;
         case fitToDpiMessage:
-            fitToDpi(saver.pageSet);
+            fitToDpi(pageSet_);
             break;
     }
-    return saver.afterDialogMessage(window, message, wParam, lParam);
+    const int effectPageId = effectPage_.templateId();
+    const DialogMessage seen = {window,
+                                message,
+                                wParam,
+                                lParam,
+                                pageSet_.findPage(effectPageId),
+                                pageSet_.findPageIndex(effectPageId) == pageSet_.currentPage,
+                                paintDc_};
+    return effectPage_.handleMessage(seen);
 }
 
-}  // namespace
-
-INT_PTR CALLBACK settingsDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return theSaver != nullptr ? theSaver->handleSettingsMessage(window, message, wParam, lParam) : FALSE;
-}
-
-INT_PTR SaverBase::handleSettingsMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    contextHelpStep(pageSet.currentWindow(), message, lParam);
-    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(TCN_SELCHANGE)) {
-        HWND tabs = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
-        pageSet.selectPage(int32_t(SendMessageA(tabs, TCM_GETCURSEL, 0, 0)));
+// A tooltip raised by context help shows at once until the mouse leaves the
+// control or a key is pressed; then it returns to normal hover timing.
+void SettingsDialog::contextHelpStep(UINT message, LPARAM lParam) {
+    if (message == WM_HELP) {
+        if (lParam == 0) return;
+        HWND raised = raiseContextHelp(pageSet_.currentWindow(), reinterpret_cast<const HELPINFO*>(lParam));
+        if (raised != nullptr) helpControl_ = raised;
+        return;
     }
-    if (message != WM_PAINT) return dispatchSettingsMessage(*this, window, message, wParam, lParam);
-    // The pages paint into the device context of this paint.
-    PaintDc paint(window);
-    dialogPaintDc = paint.get();
-    const INT_PTR result = dispatchSettingsMessage(*this, window, message, wParam, lParam);
-    dialogPaintDc = nullptr;
-    return result;
+    if (helpControl_ == nullptr || !endsContextHelp(helpControl_, message, lParam)) return;
+    lowerContextHelp(helpControl_);
+    helpControl_ = nullptr;
+}
+
+void SettingsDialog::initialize(HWND dialog) {
+    InitCommonControls();
+    HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(iconId));
+    SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    PostMessageA(dialog, UM_BUILDPAGES, 0, 0);
+    pageSet_.instance = instance_;
+    pageSet_.dialogWindow = dialog;
+    pageSet_.tabControl = GetDlgItem(dialog, tabControlId);
+    pageSet_.pageProc = dialogProc;
+    pageSet_.pageParam = reinterpret_cast<LPARAM>(this);
+    pageSet_.applyTheme(pageSet_.tabControl);
+}
+
+// The effect's page comes first and is shown; the settings are loaded already.
+void SettingsDialog::buildPages(HWND dialog) {
+    HWND effectPage = pageSet_.addPage(effectPage_.templateId(), effectPage_.caption());
+    pageSet_.selectPage(pageSet_.findPageIndex(effectPage_.templateId()));
+    HWND musicPage = pageSet_.addPage(musicPageId, ScrambledText(scrambled::musicTabCaption).text());
+    attachMusicPageTooltip(musicPage);
+    HWND screenPage = pageSet_.addPage(screenPageId, ScrambledText(scrambled::screenTabCaption).text());
+    HWND aboutPage = pageSet_.addPage(aboutPageId, ScrambledText(scrambled::aboutTabCaption).text());
+    attachScreenPageTooltips(screenPage);
+    fillComboFromList(screenPage, targetFrameRateListId, frameRateNames, settings_.frameRateIndex);
+    const int32_t openCount = SettingsStore::addToCounter(dialogOpenCountIndex, 1);
+    ByteString caption(productName);
+    caption.appendText(ScrambledText(scrambled::dialogCaptionSuffix).text());
+    SetWindowTextA(dialog, caption.text());
+    setItemTextFormatted(dialog, versionLabelId, ScrambledText(scrambled::versionLabelFormat).text(), productVersion);
+    fitVersionLabel(dialog, pageSet_.tabControl);
+    setAboutText(aboutPage);
+    fillMusicPage(settings_, musicPage);
+    fillScreenPage(settings_, screenPage);
+    if (softwareRendererCheckDue(openCount)) checkSoftwareRenderer(dialog);
+    effectPage_.fill(effectPage);
+}
+
+void SettingsDialog::handleCommand(HWND window, int controlId, int notification) {
+    if (controlId == IDOK || controlId == IDCANCEL) {
+        EndDialog(window, controlId);
+    } else if (window == pageSet_.findPage(screenPageId)) {
+        handleScreenPageCommand(settings_, window, controlId, notification);
+    } else if (window == pageSet_.findPage(musicPageId)) {
+        handleMusicPageCommand(settings_, window, controlId);
+    } else if (window == pageSet_.findPage(aboutPageId) && controlId == systemInfoButtonId &&
+               notification == BN_CLICKED) {
+        showSystemInfo(window);
+    }
 }

@@ -12,18 +12,30 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat);
 // attempted when the first step fails.
 bool releaseGlContext(HDC dc, HGLRC context);
 
-// Owns a rendering context: when it goes, no context is current on its device
-// context and the context is deleted, even when making none current fails.
-class ScopedGlContext {
+// Owns a rendering context made on a window's device context, and releases it in
+// one place: reset makes no context current on the device context and deletes
+// the context; when the owner goes, the context is deleted even if it could not
+// be made not current.
+class GlContext {
 public:
-    ScopedGlContext(HDC dc, HGLRC context) : dc_(dc), context_(context) {}
-    ScopedGlContext(ScopedGlContext&& other) noexcept : dc_(other.dc_), context_(other.context_) {
-        other.context_ = nullptr;
-    }
-    ScopedGlContext& operator=(ScopedGlContext&&) = delete;
-    ~ScopedGlContext();
+    GlContext() = default;
+    ~GlContext() { release(true); }
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    // Releases any context held, then makes one current on dc; false when none
+    // could be (a context made but not made current is deleted again).
+    bool create(HDC dc);
+    // False, keeping the context, when it cannot be made not current.
+    bool reset() { return release(false); }
+
+    HGLRC get() const { return context_; }
+    HDC dc() const { return dc_; }
+    bool isCurrent() const { return context_ != nullptr && wglGetCurrentContext() == context_; }
 
 private:
-    HDC dc_;
-    HGLRC context_;
+    bool release(bool evenIfStillCurrent);
+
+    HDC dc_ = nullptr;
+    HGLRC context_ = nullptr;
 };

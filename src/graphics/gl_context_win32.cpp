@@ -58,13 +58,27 @@ bool createGlContext(HDC dc, HGLRC* context, int* pixelFormat) {
     return *context != nullptr && glContextCalls.makeCurrent(dc, *context);
 }
 
-ScopedGlContext::~ScopedGlContext() {
-    if (context_ == nullptr) return;
-    glContextCalls.makeCurrent(dc_, nullptr);
-    glContextCalls.deleteContext(context_);
-}
-
 bool releaseGlContext(HDC dc, HGLRC context) {
     if (!glContextCalls.makeCurrent(dc, nullptr)) return false;
     return glContextCalls.deleteContext(context) != FALSE;
+}
+
+bool GlContext::create(HDC dc) {
+    if (!reset()) return false;
+    HGLRC made = nullptr;
+    const bool current = createGlContext(dc, &made, nullptr);
+    dc_ = dc;
+    context_ = made;
+    if (!current) release(true);
+    return current;
+}
+
+bool GlContext::release(bool evenIfStillCurrent) {
+    if (context_ == nullptr) return true;
+    const bool released = glContextCalls.makeCurrent(dc_, nullptr) != FALSE;
+    if (!released && !evenIfStillCurrent) return false;
+    glContextCalls.deleteContext(context_);
+    context_ = nullptr;
+    dc_ = nullptr;
+    return released;
 }

@@ -33,7 +33,7 @@ ByteString displayChangeReport(int32_t resultCode, const DisplayModeRecord& mode
     return ByteString(text);
 }
 
-DisplaySwitchResult switchDisplayMode(const DisplayDriver& driver, const DisplayModeRecord& request) {
+DisplaySwitchResult switchDisplayMode(DisplayDriver& driver, const DisplayModeRecord& request) {
     using namespace display_fields;
     if (request.width == 0 || request.height == 0 || request.bits == 0) {
         driver.restoreRegistryMode();

@@ -22,13 +22,15 @@ constexpr int32_t failed = -1;
 constexpr int32_t badMode = -2;
 }  // namespace display_change
 
-// The driver calls the switch needs. The shell keeps the record that enumerate
+// The driver calls the switch needs. The driver keeps the record that enumerate
 // read last and applies it with the fields given (or, with keepFields, with the
 // fields the driver itself filled in).
-struct DisplayDriver {
-    bool (*enumerate)(int32_t index, DisplayModeRecord& mode);
-    int32_t (*apply)(bool keepFields, uint32_t fields);
-    void (*restoreRegistryMode)();
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+    virtual bool enumerate(int32_t index, DisplayModeRecord& mode) = 0;
+    virtual int32_t apply(bool keepFields, uint32_t fields) = 0;
+    virtual void restoreRegistryMode() = 0;
 };
 
 struct DisplaySwitchResult {
@@ -39,7 +41,7 @@ struct DisplaySwitchResult {
 // Width, height or bits of 0 restore the registry mode and succeed. A request
 // that matches none of the driver's modes is reported as not supported and
 // changes nothing.
-DisplaySwitchResult switchDisplayMode(const DisplayDriver& driver, const DisplayModeRecord& request);
+DisplaySwitchResult switchDisplayMode(DisplayDriver& driver, const DisplayModeRecord& request);
 
 // The report text for a refused change with the driver's result code.
 ByteString displayChangeReport(int32_t resultCode, const DisplayModeRecord& mode);

@@ -1,36 +1,40 @@
+#include "host/display_switch.h"
+
 #include <windows.h>
 
 #include "common/system_calls.h"
 #include "host/display_mode.h"
-#include "host/saver_window.h"
 
 namespace {
 
-DEVMODEA lastEnumerated;
+// The system's display driver; it applies the record that it enumerated last.
+class SystemDisplayDriver : public DisplayDriver {
+public:
+    bool enumerate(int32_t index, DisplayModeRecord& mode) override {
+        DEVMODEA record = {};
+        record.dmSize = sizeof record;
+        if (!EnumDisplaySettingsA(nullptr, DWORD(index), &record)) return false;
+        lastEnumerated_ = record;
+        mode = {int32_t(record.dmPelsWidth), int32_t(record.dmPelsHeight), int32_t(record.dmBitsPerPel),
+                int32_t(record.dmDisplayFrequency)};
+        return true;
+    }
+    int32_t apply(bool keepFields, uint32_t fields) override {
+        DEVMODEA record = lastEnumerated_;
+        if (!keepFields) record.dmFields = fields;
+        return ChangeDisplaySettingsA(&record, CDS_FULLSCREEN);
+    }
+    void restoreRegistryMode() override { ChangeDisplaySettingsA(nullptr, 0); }
 
-bool enumerate(int32_t index, DisplayModeRecord& mode) {
-    DEVMODEA record = {};
-    record.dmSize = sizeof record;
-    if (!EnumDisplaySettingsA(nullptr, DWORD(index), &record)) return false;
-    lastEnumerated = record;
-    mode = {int32_t(record.dmPelsWidth), int32_t(record.dmPelsHeight), int32_t(record.dmBitsPerPel),
-            int32_t(record.dmDisplayFrequency)};
-    return true;
-}
-
-int32_t apply(bool keepFields, uint32_t fields) {
-    DEVMODEA record = lastEnumerated;
-    if (!keepFields) record.dmFields = fields;
-    return ChangeDisplaySettingsA(&record, CDS_FULLSCREEN);
-}
-
-void restoreRegistryMode() { ChangeDisplaySettingsA(nullptr, 0); }
+private:
+    DEVMODEA lastEnumerated_ = {};
+};
 
 }  // namespace
 
-bool switchDisplayMode(int32_t width, int32_t height, int32_t bits, int32_t refresh) {
-    const DisplayDriver driver = {enumerate, apply, restoreRegistryMode};
-    DisplaySwitchResult result = switchDisplayMode(driver, {width, height, bits, refresh});
+bool switchDisplayTo(const DisplayModeRecord& mode) {
+    SystemDisplayDriver driver;
+    DisplaySwitchResult result = switchDisplayMode(driver, mode);
     if (!result.switched)
         messageBoxCalls.show(nullptr, result.report.text(), "Resolution Switching Error", MB_ICONERROR);
     return result.switched;

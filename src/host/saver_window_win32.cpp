@@ -5,48 +5,55 @@
 #include <windowsx.h>
 
 #include "common/monitors.h"
-#include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "host/password_hooks.h"
-#include "host/saver_window.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
-
-DWORD windowCreateTick = 0;
-bool closeRequested = false;
-ExitRules exitRules;
+#include "host/saver_run.h"
 
 namespace {
 
-void requestClose(HWND window) {
-    closeRequested = true;
-    PostMessageA(window, WM_CLOSE, 0, 0);
+void coverVirtualScreen(HWND window) {
+    const PixelRect screen = monitorCalls.virtualScreen();
+    SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.width(), screen.height(), SWP_NOACTIVATE);
 }
 
-void respondTo(HWND window, InputEvent event, int32_t x = 0, int32_t y = 0) {
-    exitRules.mode = runMode;
-    exitRules.escapeOnly = theSaver->escapeOnly != 0;
-    InputResponse response = exitRules.respond(event, x, y);
+}  // namespace
+
+LRESULT CALLBACK SaverRun::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // The run comes with the window's creation; the few messages before it get
+    // the default handling.
+    if (message == WM_NCCREATE) {
+        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
+    }
+    auto* run = reinterpret_cast<SaverRun*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (run == nullptr) return DefWindowProcA(window, message, wParam, lParam);
+    return run->handleMessage(window, message, wParam, lParam);
+}
+
+void SaverRun::respondTo(HWND window, InputEvent event, int32_t x, int32_t y) {
+    const InputResponse response = exitRules_.respond(event, x, y);
     if (response == InputResponse::RequestClose) {
-        if (event == InputEvent::MouseMoved) theSaver->suspended = false;
-        requestClose(window);
+        // The frames go on while the password is asked for.
+        if (event == InputEvent::MouseMoved) displayOff_ = false;
+        closeRequested_ = true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
     } else if (response == InputResponse::Quit) {
         PostQuitMessage(0);
     }
 }
 
 // The cursor reappears while the password dialog is open.
-bool passwordConfirmed(HWND window) {
-    exitRules.passwordDialogOpen = true;
+bool SaverRun::passwordConfirmed(HWND window) {
+    exitRules_.passwordDialogOpen = true;
     SendMessageA(window, WM_SETCURSOR, 0, 0);
-    int confirmed = verifyPassword(window);
-    exitRules.passwordDialogOpen = false;
+    const bool confirmed = verifyPassword(window) != 0;
+    exitRules_.passwordDialogOpen = false;
     SendMessageA(window, WM_SETCURSOR, 0, 0);
-    return confirmed != 0;
+    return confirmed;
 }
 
-void closeFullScreen(HWND window) {
-    switch (decideClose(closeRequested, exitRules.passwordDialogOpen, GetTickCount(), windowCreateTick)) {
+void SaverRun::closeFullScreen(HWND window) {
+    switch (decideClose(closeRequested_, exitRules_.passwordDialogOpen, GetTickCount(), createTick_)) {
         case CloseDecision::DestroyNow:
             DestroyWindow(window);
             break;
@@ -58,8 +65,8 @@ void closeFullScreen(HWND window) {
     }
 }
 
-// Returns true when the system command is swallowed.
-bool handleSystemCommand(WPARAM command, LPARAM lParam) {
+// True when the system command is swallowed.
+bool SaverRun::swallowsSystemCommand(WPARAM command, LPARAM lParam) {
     switch (command) {
         case SC_CLOSE:
         case SC_SCREENSAVE:
@@ -67,69 +74,44 @@ bool handleSystemCommand(WPARAM command, LPARAM lParam) {
         case SC_PREVWINDOW:
             return true;
         case SC_MONITORPOWER:
-            if (lParam == 1 || lParam == 2) {
-                theSaver->suspended = true;
-                theSaver->displayPoweredDown();
-                theSaver->stopMusicForPowerDown();
-            } else {
-                theSaver->suspended = false;
-            }
+            displayOff_ = lParam == 1 || lParam == 2;  // low power or off
+            if (displayOff_) music_.stopForPowerDown();
             return false;
         default:
             return false;
     }
 }
 
-void coverVirtualScreen(HWND window) {
-    const PixelRect screen = monitorCalls.virtualScreen();
-    SetWindowPos(window, HWND_TOPMOST, screen.left, screen.top, screen.width(), screen.height(), SWP_NOACTIVATE);
-}
-
-void paintWindow() {
-    // Wine paints minimised windows too; that must not wake a minimised saver.
-    if (!IsIconic(saverWindow)) theSaver->suspended = false;
-    WindowDc dc(saverWindow);
-    theSaver->paint(saverWindow, dc.get());
-}
-
-}  // namespace
-
-LRESULT SaverBase::handleWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (filterWindowMessage(window, message, wParam, lParam) == 1) return 1;
-    bool fullScreen = runMode == FullScreen;
+LRESULT SaverRun::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool fullScreen = options_.mode == FullScreen;
     switch (message) {
         case WM_CREATE:
-            windowCreateTick = GetTickCount();
+            createTick_ = GetTickCount();
             break;
         case WM_DESTROY:
-            if (window == saverWindow) PostQuitMessage(0);
+            if (window == window_) PostQuitMessage(0);
             break;
         case WM_SIZE:
-            if (runMode == Windowed) {
-                suspended = wParam == SIZE_MINIMIZED;
-                resize(window);
-            }
+            if (options_.mode != Windowed) break;
+            minimized_ = wParam == SIZE_MINIMIZED;
+            effect_.resize(window);
             break;
         case WM_DISPLAYCHANGE:
             // A monitor came, went or changed its mode: cover them all again.
             if (!fullScreen) break;
             coverVirtualScreen(window);
-            resize(window);
+            effect_.resize(window);
             break;
         case WM_ACTIVATE:
         case WM_ACTIVATEAPP:
             if (wParam == 0) respondTo(window, InputEvent::Deactivated);
-            break;
-        case WM_PAINT:
-            if (notReady) return 0;
-            paintWindow();
             break;
         case WM_CLOSE:
             if (!fullScreen) break;
             closeFullScreen(window);
             return 0;
         case WM_SETCURSOR:
-            if (!fullScreen || exitRules.passwordDialogOpen) break;
+            if (!fullScreen || exitRules_.passwordDialogOpen) break;
             SetCursor(nullptr);
             return 1;
         case WM_KEYDOWN:
@@ -145,18 +127,13 @@ LRESULT SaverBase::handleWindowMessage(HWND window, UINT message, WPARAM wParam,
             respondTo(window, InputEvent::MouseMoved, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
             break;
         case WM_SYSCOMMAND:
-            if (fullScreen && handleSystemCommand(wParam, lParam)) return 0;
+            if (fullScreen && swallowsSystemCommand(wParam, lParam)) return 0;
             break;
         case mciErrorNotification:
-            onMusicError(lParam);
+            music_.onPlaybackError(lParam);
             break;
         case passwordCheckMessage:
             return verifyPassword(window);
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (theSaver == nullptr) return DefWindowProcA(window, message, wParam, lParam);
-    return theSaver->handleWindowMessage(window, message, wParam, lParam);
 }

@@ -1,20 +1,17 @@
-// The program's entry point: parses the run mode, creates the one saver object and
-// hands control to the mode's work.
+// The program's entry point: parses the run mode, makes the one Saver and hands
+// it the mode's work.
 
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <memory>
 #include <new>
 
 #include "common/startup_libraries.h"
 #include "common/system_calls.h"
-#include "config/settings_dialog.h"
 #include "host/crash_log.h"
-#include "host/password_hooks.h"
-#include "host/saver_window.h"
-#include "life/life_effect.h"
-#include "saver/run_state.h"
+#include "host/saver.h"
 
 namespace {
 
@@ -29,31 +26,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     }
     SetUnhandledExceptionFilter(exceptionFilter);
     InitCommonControls();
-    appInstance = instance;
-    CommandLine commandLine = parseCommandLine(GetCommandLineA(), foregroundWindow);
-    runMode = commandLine.mode;
-    windowWidth = commandLine.width;
-    windowHeight = commandLine.height;
-    HWND parentWindow = reinterpret_cast<HWND>(commandLine.window);
-
-    theSaver = new (std::nothrow) LifeEffect;
-    if (theSaver == nullptr) {
-        messageBoxCalls.show(parentWindow, "The main object could not be created.", "Out of memory", MB_OK);
+    const CommandLine commandLine = parseCommandLine(GetCommandLineA(), foregroundWindow);
+    std::unique_ptr<Saver> saver(new (std::nothrow) Saver(instance, commandLine));
+    if (saver == nullptr) {
+        messageBoxCalls.show(reinterpret_cast<HWND>(commandLine.window), "The main object could not be created.",
+                             "Out of memory", MB_OK);
         return E_OUTOFMEMORY;
     }
-    switch (runMode) {
-        case ChangePassword:
-            changePassword(parentWindow);
-            break;
-        case Configure:
-            showCrashLog();
-            DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), parentWindow, settingsDialogProc, 0);
-            break;
-        default:
-            runSaver(parentWindow, showCommand);
-            break;
-    }
-    delete theSaver;
-    theSaver = nullptr;
+    saver->run(showCommand);
     return 0;
 }

@@ -1,40 +1,10 @@
-// Starting, stepping and stopping the automaton inside the saver's run.
+#include "life/life_effect.h"
 
 #include <cstdlib>
 
-#include "common/frame_timer.h"
 #include "common/monitors.h"
 #include "common/system_calls.h"
-#include "graphics/gl_context.h"
-#include "life/life_effect.h"
-#include "saver/run_state.h"
-
-LifeEffect::~LifeEffect() {
-    // shutdown releases the context; a run that ended because a window could
-    // not be attached never calls it.
-    if (glContext == nullptr) return;
-    releaseFontTexture();
-    if (wglGetCurrentContext() == glContext) wglMakeCurrent(nullptr, nullptr);
-    glContextCalls.deleteContext(glContext);
-}
-
-void LifeEffect::releaseFontTexture() {
-    // The name means something only in the effect's own context; any other
-    // context may hold an unrelated texture under it.
-    if (glContext != nullptr && wglGetCurrentContext() == glContext) renderDevice.deleteTexture(&fontImage);
-    fontImage.textureName = 0;
-}
-
-HRESULT LifeEffect::initialize(HWND window, HDC dc) {
-    srand(GetTickCount());
-    // The timers start again with the run's first frame.
-    stepTimer.reset();
-    frameRateTimer.reset();
-    frameRateCount = FrameRateCount();
-    if (!layOutColonies(window, false)) return E_OUTOFMEMORY;
-    const HRESULT attached = attachWindow(window, dc);
-    return attached < 0 ? attached : S_OK;
-}
+#include "config/settings_store.h"
 
 namespace {
 
@@ -47,87 +17,76 @@ PixelRect clientOnScreen(HWND window) {
     return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
 }
 
-bool sameLayout(const Colony& colony, const ColonyLayout& layout) {
-    const LifeGrid& grid = colony.grid;
-    return colony.area == layout.area && grid.columns == layout.grid.columns && grid.rows == layout.grid.rows &&
-           grid.cellSize == layout.grid.cellSize && grid.holeSize == layout.grid.holeSize && grid.ages != nullptr;
-}
-
-// Takes the colony laid out as given out of the list, or null when none is.
-std::unique_ptr<Colony> takeUnchanged(BoundedList<std::unique_ptr<Colony>, maxMonitors>& colonies,
-                                      const ColonyLayout& layout) {
-    for (std::unique_ptr<Colony>& colony : colonies)
-        if (colony != nullptr && sameLayout(*colony, layout)) return std::move(colony);
-    return nullptr;
-}
-
 }  // namespace
+
+LifeEffect::LifeEffect() : colonies_(clockCalls, rand) {}
+
+LifeEffect::~LifeEffect() { releaseRendering(); }
+
+void LifeEffect::exchangeSettings(bool write, HKEY key) {
+    if (!write) settings_ = LifeSettings();
+    int32_t* const settingsInIndexOrder[] = {
+        &settings_.youngColour,   &settings_.midColour,   &settings_.oldColour,
+        &settings_.randomColours, &settings_.effectSize,  &settings_.animationSpeed,
+        &settings_.drawOutlined,  &settings_.drawRounded, &settings_.backgroundColour};
+    int32_t index = 100;
+    for (int32_t* setting : settingsInIndexOrder)
+        SettingsStore::exchangeValue(write, key, 0, index++, integerRef(*setting));
+}
+
+bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
+    srand(GetTickCount());
+    mode_ = mode;
+    overlays_.start(settings.showFrameRate != 0, settings.showDateTime != 0);
+    return layOutColonies(window, false) && attachWindow(window, dc);
+}
 
 bool LifeEffect::layOutColonies(HWND window, bool keepUnchanged) {
     // Only the full-screen saver spreads over the monitors; the other modes
     // draw one colony over their own window.
-    const MonitorList monitors = runMode == FullScreen ? monitorCalls.listMonitors() : MonitorList();
-    BoundedList<std::unique_ptr<Colony>, maxMonitors> laidOut;
-    bool allocated = true;
-    for (const ColonyLayout& layout : colonyLayouts(monitors, clientOnScreen(window), effectSize, runMode == Preview)) {
-        std::unique_ptr<Colony> colony = keepUnchanged ? takeUnchanged(colonies, layout) : nullptr;
-        if (colony == nullptr) {
-            colony = std::make_unique<Colony>();
-            colony->area = layout.area;
-            colony->grid.setLayout(layout.grid);
-            colony->grid.stepInterval = stepIntervalFor(animationSpeed);
-            if (colony->grid.allocate()) {
-                buildColours(colony->grid);
-                colony->grid.seedColony(rand);
-            } else {
-                allocated = false;
-            }
-        }
-        colony->primary = layout.primary;
-        colony->overlapsEarlier = layout.overlapsEarlier;
-        laidOut.push_back(std::move(colony));
-    }
-    colonies = std::move(laidOut);
-    return allocated;
+    const MonitorList monitors = mode_ == FullScreen ? monitorCalls.listMonitors() : MonitorList();
+    const ColonyLayoutList layouts =
+        colonyLayouts(monitors, clientOnScreen(window), settings_.effectSize, mode_ == Preview);
+    return colonies_.layOut(layouts, settings_, keepUnchanged);
+}
+
+bool LifeEffect::attachWindow(HWND window, HDC dc) {
+    releaseRendering();
+    if (!renderer_.attach(window, dc, settings_)) return false;
+    overlays_.loadFont();
+    return true;
+}
+
+bool LifeEffect::drawFrame(HWND window, HDC) {
+    colonies_.stepWhenDue(settings_);
+    paint(window);
+    return true;
+}
+
+void LifeEffect::paint(HWND window) {
+    if (!renderer_.attached()) return;
+    renderer_.drawColonies(window, colonies_, settings_);
+    // The primary is drawn last: the overlays go into its part of the window.
+    overlays_.draw();
+    renderer_.present(window);
 }
 
 void LifeEffect::resize(HWND window) {
-    if (runMode == FullScreen) {
+    if (mode_ == FullScreen) {
         layOutColonies(window, true);
         return;
     }
     RECT client = {};
     GetClientRect(window, &client);
-    colonies.back()->area = {0, 0, client.right, client.bottom};
+    colonies_.fitClientArea(client.right, client.bottom);
 }
 
-void LifeEffect::buildColours(LifeGrid& colonyGrid) {
-    colonyGrid.buildColours(youngColour, midColour, oldColour, randomColours != 0, rand);
+void LifeEffect::stop() {
+    colonies_.releaseArrays();
+    releaseRendering();
 }
 
-HRESULT LifeEffect::renderFrame(HWND window, HDC dc) {
-    if (!stepTimer) stepTimer.emplace(clockCalls);
-    if (stepTimer->elapsedSeconds() > grid().stepInterval) {
-        stepTimer->restart();  // the interval runs from the start of one generation
-        // Every colony steps on the one timer; each is reseeded on its own.
-        for (const std::unique_ptr<Colony>& colony : colonies)
-            if (colony->grid.computeGeneration(rand)) buildColours(colony->grid);
-    }
-    paint(window, dc);
-    return S_OK;
-}
-
-HRESULT LifeEffect::shutdown(HWND, HDC) {
-    for (const std::unique_ptr<Colony>& colony : colonies) {
-        colony->grid.releaseArrays();
-        colony->grid.placedCount = 0;
-        colony->grid.cellCount = 0;
-    }
-    if (deviceContext != nullptr && glContext != nullptr) {
-        releaseFontTexture();
-        releaseGlContext(deviceContext, glContext);
-        deviceContext = nullptr;
-        glContext = nullptr;
-    }
-    return S_OK;
+void LifeEffect::releaseRendering() {
+    overlays_.releaseFontTexture(renderer_.isCurrent());
+    renderer_.detach();
 }

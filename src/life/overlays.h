@@ -1,34 +1,46 @@
 #pragma once
-// The frame-rate and date/time overlays: where their lines go and how the
-// frames are counted. The overlay space is 100 units across the window and 50
-// up it, from the bottom left; a character is one unit square.
+// Overlays: the frame rate at the top left and the date and time at the top
+// right, drawn over the cells with the bitmap font that travels in the program's
+// resources (life/overlay_layout.h places them).
 
-#include <cstdint>
+#include <windows.h>
 
-namespace overlay_layout {
-constexpr float width = 100.0f;
-constexpr float height = 50.0f;
-constexpr float frameRateX = 1.0f;      // the frame rate starts here, top left
-constexpr float dateTimeRight = 99.0f;  // the date and the time end here, top right
-constexpr float upperLineY = 48.0f;
-constexpr float lowerLineY = 47.0f;
-}  // namespace overlay_layout
+#include <optional>
 
-// Frames counted over periods of at least a second; the count of the last
-// completed period is the number shown, not divided by the period's length.
-struct FrameRateCount {
-    int32_t framesCounted = 0;   // since the period began, the current frame included
-    int32_t shownFrameRate = 0;  // 0 until the first period has ended
+#include "common/frame_timer.h"
+#include "graphics/render_device.h"
+#include "graphics/streamable.h"
+#include "life/overlay_layout.h"
 
-    // Counts the frame being drawn, elapsedSeconds after the period began. A
-    // frame that finds more than a second gone ends the period and is counted
-    // in it; then the answer is true and the caller starts the next period.
-    bool countFrame(double elapsedSeconds);
+class Overlays {
+public:
+    // What a run shows; frames are counted afresh.
+    void start(bool showFrameRate, bool showDateTime);
+    // Loads the font and makes its texture in the current rendering context.
+    void loadFont();
+    // Gives the font texture back while the context that made it is current (any
+    // other context may hold an unrelated texture under its name); it is made
+    // again in the next context. The picture stays.
+    void releaseFontTexture(bool contextCurrent);
+
+    // Counts the frame and draws what the run shows over the current viewport,
+    // leaving the GL state as it found it.
+    void draw();
+    // One line of text as the overlays draw it; false without a font texture.
+    bool drawLine(float x, float y, int alignment, const char* text);
+
+    // What tests look at.
+    const FrameRateCount& frameRateCount() const { return frameRateCount_; }
+    bool counting() const { return frameRateTimer_.has_value(); }
+    Image& fontImage() { return fontImage_; }
+
+private:
+    void countFrame();
+
+    bool showFrameRate_ = false;
+    bool showDateTime_ = false;
+    std::optional<FrameTimer> frameRateTimer_;  // started by the first frame counted
+    FrameRateCount frameRateCount_;
+    Image fontImage_;
+    RenderDevice renderDevice_;
 };
-
-// The date takes the upper line in even minutes and the lower in odd ones.
-struct DateTimeLines {
-    float dateY;
-    float timeY;
-};
-DateTimeLines dateTimeLines(int32_t minute);

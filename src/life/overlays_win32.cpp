@@ -1,5 +1,4 @@
-// The frame-rate and date/time overlays, drawn over the cells with the packed
-// bitmap font.
+#include "life/overlays.h"
 
 #include <GL/gl.h>
 
@@ -8,7 +7,6 @@
 #include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
-#include "life/life_effect.h"
 
 DateTimeCalls dateTimeCalls = {GetLocalTime, GetDateFormatA, GetTimeFormatA};
 
@@ -16,69 +14,111 @@ namespace {
 
 constexpr float identityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-}  // namespace
+// The GL state that the text is drawn in, over whatever the cells left, for as
+// long as it lives; the cells of the next frame find the state they had.
+class TextState {
+public:
+    TextState(RenderDevice& device, Image& font) {
+        // Without the font the text would be blank boxes over the colony.
+        if (FAILED(device.bindImage(&font)) || font.textureName == 0) return;
+        ready_ = true;
+        device.loadMatrix(identityMatrix);
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+        // The text's vertex arrays point into a mesh that is gone once it is drawn.
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
 
-void LifeEffect::loadOverlayFont() {
-    if (SUCCEEDED(loadPackedResource(GetModuleHandleA(nullptr), "F", "RT_RCDATA", fontImage)))
-        renderDevice.bindImage(&fontImage);
-}
+        device.setCapability(GL_DEPTH_TEST, false);
+        device.setCapability(GL_BLEND, true);
+        device.setCapability(GL_TEXTURE_2D, true);
+        device.setCapability(GL_LIGHTING, false);
+        device.setCapability(GL_CULL_FACE, false);
+        // White text added to what lies below, weighted by the glyph's coverage.
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        device.setProjection2D(0.0f, overlay_layout::width, 0.0f, overlay_layout::height, -1.0f, 1.0f);
+        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    ~TextState() {
+        if (!ready_) return;
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    TextState(const TextState&) = delete;
+    TextState& operator=(const TextState&) = delete;
 
-bool LifeEffect::beginOverlay() {
-    // Without the font the text would be blank boxes over the colony.
-    if (FAILED(renderDevice.bindImage(&fontImage)) || fontImage.textureName == 0) return false;
-    renderDevice.loadMatrix(identityMatrix);
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
-    // The text's vertex arrays point into a mesh that is gone once it is drawn.
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
+    bool ready() const { return ready_; }
 
-    renderDevice.setCapability(GL_DEPTH_TEST, false);
-    renderDevice.setCapability(GL_BLEND, true);
-    renderDevice.setCapability(GL_TEXTURE_2D, true);
-    renderDevice.setCapability(GL_LIGHTING, false);
-    renderDevice.setCapability(GL_CULL_FACE, false);
-    // White text added to what lies below, weighted by the glyph's coverage.
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    renderDevice.setProjection2D(0.0f, overlay_layout::width, 0.0f, overlay_layout::height, -1.0f, 1.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    return true;
-}
+private:
+    bool ready_ = false;
+};
 
-void LifeEffect::endOverlay() {
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopClientAttrib();
-    glPopAttrib();
-}
-
-void LifeEffect::drawFrameRate() {
-    if (!showFrameRate) return;
-    if (!frameRateTimer) frameRateTimer.emplace(clockCalls);
-    if (frameRateCount.countFrame(frameRateTimer->elapsedSeconds())) frameRateTimer->restart();
-    if (!beginOverlay()) return;
-    ScrambledText format(scrambled::frameRateFormat);
-    renderDevice.drawText(overlay_layout::frameRateX, overlay_layout::upperLineY, text_alignment::left, format.text(),
-                          int(frameRateCount.shownFrameRate));
-    endOverlay();
-}
-
-void LifeEffect::drawDateTime() {
-    if (!showDateTime) return;
-    SYSTEMTIME now = {};
-    dateTimeCalls.getLocalTime(&now);
-    // The reading in the user's default locale, in its short date and its time
-    // format: the same reading that picks the lines below.
+// The date and the time, made from one reading of the clock, in the user's
+// default locale: its short date and its time format.
+struct DateTimeTexts {
     char date[256] = {};
     char time[256] = {};
-    if (dateTimeCalls.getDateFormat(0, 0, &now, nullptr, date, sizeof date) == 0) return;
-    if (dateTimeCalls.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) == 0) return;
-    if (!beginOverlay()) return;
-    const DateTimeLines lines = dateTimeLines(now.wMinute);
-    renderDevice.drawText(overlay_layout::dateTimeRight, lines.dateY, text_alignment::right, "%s", date);
-    renderDevice.drawText(overlay_layout::dateTimeRight, lines.timeY, text_alignment::right, "%s", time);
-    endOverlay();
+    int32_t minute = 0;
+
+    bool read() {
+        SYSTEMTIME now = {};
+        dateTimeCalls.getLocalTime(&now);
+        minute = now.wMinute;
+        return dateTimeCalls.getDateFormat(0, 0, &now, nullptr, date, sizeof date) != 0 &&
+               dateTimeCalls.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) != 0;
+    }
+};
+
+}  // namespace
+
+void Overlays::start(bool showFrameRate, bool showDateTime) {
+    showFrameRate_ = showFrameRate;
+    showDateTime_ = showDateTime;
+    frameRateTimer_.reset();
+    frameRateCount_ = FrameRateCount();
+}
+
+void Overlays::loadFont() {
+    if (SUCCEEDED(loadPackedResource(GetModuleHandleA(nullptr), "F", "RT_RCDATA", fontImage_)))
+        renderDevice_.bindImage(&fontImage_);
+}
+
+void Overlays::releaseFontTexture(bool contextCurrent) {
+    if (contextCurrent) renderDevice_.deleteTexture(&fontImage_);
+    fontImage_.textureName = 0;
+}
+
+void Overlays::countFrame() {
+    if (!frameRateTimer_) frameRateTimer_.emplace(clockCalls);
+    if (frameRateCount_.countFrame(frameRateTimer_->elapsedSeconds())) frameRateTimer_->restart();
+}
+
+void Overlays::draw() {
+    if (showFrameRate_) countFrame();
+    DateTimeTexts dateTime;
+    const bool showsDateTime = showDateTime_ && dateTime.read();
+    if (!showFrameRate_ && !showsDateTime) return;
+    TextState state(renderDevice_, fontImage_);
+    if (!state.ready()) return;
+    using namespace overlay_layout;
+    if (showFrameRate_)
+        renderDevice_.drawText(frameRateX, upperLineY, text_alignment::left,
+                               ScrambledText(scrambled::frameRateFormat).text(), int(frameRateCount_.shownFrameRate));
+    if (showsDateTime) {
+        const DateTimeLines lines = dateTimeLines(dateTime.minute);
+        renderDevice_.drawText(dateTimeRight, lines.dateY, text_alignment::right, "%s", dateTime.date);
+        renderDevice_.drawText(dateTimeRight, lines.timeY, text_alignment::right, "%s", dateTime.time);
+    }
+}
+
+bool Overlays::drawLine(float x, float y, int alignment, const char* text) {
+    TextState state(renderDevice_, fontImage_);
+    if (!state.ready()) return false;
+    renderDevice_.drawText(x, y, alignment, "%s", text);
+    return true;
 }

@@ -1,19 +1,12 @@
-// The effect's own page of the settings dialog, captioned "Settings": the colour
-// swatches, the drawing switches and the speed and size sliders.
-
-#include <windows.h>
+#include "life/settings_page.h"
 
 #include <commctrl.h>
 
+#include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
-#include "config/settings_dialog.h"
-#include "life/life_effect.h"
 
 namespace {
-
-constexpr const char* pageCaption = "Settings";
-constexpr int pageTemplateId = 111;
 
 enum ControlId {
     youngSwatch = 1006,
@@ -32,12 +25,12 @@ enum ControlId {
 
 const struct {
     int controlId;
-    int32_t LifeEffect::*colour;
+    int32_t LifeSettings::*colour;
 } swatches[] = {
-    {youngSwatch, &LifeEffect::youngColour},
-    {midSwatch, &LifeEffect::midColour},
-    {oldSwatch, &LifeEffect::oldColour},
-    {backgroundSwatch, &LifeEffect::backgroundColour},
+    {youngSwatch, &LifeSettings::youngColour},
+    {midSwatch, &LifeSettings::midColour},
+    {oldSwatch, &LifeSettings::oldColour},
+    {backgroundSwatch, &LifeSettings::backgroundColour},
 };
 
 constexpr const char* rulesText =
@@ -63,62 +56,31 @@ constexpr const char* rulesText =
 
 void redraw(HWND page) { RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); }
 
+void paintSwatch(HWND page, HDC dc, int controlId, int32_t colour) {
+    HWND control = GetDlgItem(page, controlId);
+    POINT origin = {0, 0};
+    MapWindowPoints(control, page, &origin, 1);
+    RECT area = {};
+    GetClientRect(control, &area);
+    RECT fill = {origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
+    ScopedGdiObject<HBRUSH> brush(CreateSolidBrush(COLORREF(colour)));
+    FillRect(dc, &fill, brush.get());
+}
+
+int32_t pickColour(HWND owner, int32_t colour) {
+    COLORREF customColours[16] = {};
+    CHOOSECOLORA request = {};
+    request.lStructSize = sizeof request;
+    request.hwndOwner = owner;
+    request.rgbResult = COLORREF(colour);
+    request.lpCustColors = customColours;
+    request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
+    return commonDialogCalls.chooseColor(&request) ? int32_t(request.rgbResult) : colour;
+}
+
 }  // namespace
 
-int32_t LifeEffect::beforeDialogMessage(HWND, UINT message, WPARAM, LPARAM) {
-    if (message != UM_BUILDPAGES) return 0;
-    if (pageSet.pageCount < maxPages) pageSet.addPage(pageTemplateId, pageCaption);
-    pageSet.selectPage(pageSet.findPageIndex(pageTemplateId));
-    return 0;
-}
-
-INT_PTR LifeEffect::afterDialogMessage(HWND window, UINT message, WPARAM wParam, LPARAM) {
-    HWND page = pageSet.findPage(pageTemplateId);
-    if (message == UM_BUILDPAGES) {
-        setUpSettingsPage(page);
-        return 0;
-    }
-    if (message == WM_HSCROLL) {
-        sliderBindings.readSliders();
-        sliderBindings.applySliders();
-        return 1;
-    }
-    if (pageSet.findPageIndex(pageTemplateId) != pageSet.currentPage) return 0;
-
-    switch (message) {
-        case WM_PAINT:
-            // Only the page's own paint: another window's device context would put
-            // the swatches in the wrong place.
-            if (window != page) return 0;
-            for (const auto& swatch : swatches)
-                paintSwatch(page, dialogPaintDc, swatch.controlId, this->*swatch.colour);
-            return 0;
-        case WM_COMMAND: {
-            if (window != page) return 0;
-            const int controlId = LOWORD(wParam);
-            for (const auto& swatch : swatches)
-                if (controlId == swatch.controlId) {
-                    this->*swatch.colour = pickColour(page, this->*swatch.colour);
-                    redraw(page);
-                }
-            if (controlId == outlinedBox) drawOutlined = readCheck(page, outlinedBox);
-            if (controlId == randomBox) randomColours = readCheck(page, randomBox);
-            if (controlId == roundedBox) drawRounded = readCheck(page, roundedBox);
-            if (controlId == rulesButton) messageBoxCalls.show(window, rulesText, "Vivarell Rules", MB_OK);
-            return 0;
-        }
-        case WM_MOUSEMOVE:
-        case WM_LBUTTONDOWN:
-        case WM_LBUTTONUP:
-            for (const auto& swatch : swatches) showHandCursorOver(GetDlgItem(page, swatch.controlId));
-            if (message == WM_LBUTTONUP)
-                for (const auto& swatch : swatches) clickIfCursorOver(page, swatch.controlId);
-            return 0;
-    }
-    return 0;
-}
-
-void LifeEffect::setUpSettingsPage(HWND page) {
+void LifeSettingsPage::fill(HWND page) {
     const struct {
         int controlId;
         const char* text;
@@ -137,34 +99,54 @@ void LifeEffect::setUpSettingsPage(HWND page) {
         {randomBox, "If checked a random color is used for each different cell stage."},
     };
     for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
-    sliderBindings.bindSlider(page, speedSlider, speedLabel, 0, 100, 1, nullptr, &animationSpeed, nullptr);
-    sliderBindings.bindSlider(page, sizeSlider, sizeLabel, 0, 100, 1, nullptr, &effectSize, nullptr);
-    setCheck(page, outlinedBox, drawOutlined);
-    setCheck(page, roundedBox, drawRounded);
-    setCheck(page, randomBox, randomColours);
-    sliderBindings.applySliders();
+    sliderBindings_.bindSlider(page, speedSlider, speedLabel, 0, 100, 1, nullptr, &settings_.animationSpeed, nullptr);
+    sliderBindings_.bindSlider(page, sizeSlider, sizeLabel, 0, 100, 1, nullptr, &settings_.effectSize, nullptr);
+    setCheck(page, outlinedBox, settings_.drawOutlined);
+    setCheck(page, roundedBox, settings_.drawRounded);
+    setCheck(page, randomBox, settings_.randomColours);
+    sliderBindings_.applySliders();
     redraw(page);
 }
 
-void LifeEffect::paintSwatch(HWND page, HDC dc, int controlId, int32_t colour) {
-    HWND control = GetDlgItem(page, controlId);
-    POINT origin = {0, 0};
-    MapWindowPoints(control, page, &origin, 1);
-    RECT area = {};
-    GetClientRect(control, &area);
-    RECT fill = {origin.x, origin.y, origin.x + area.right, origin.y + area.bottom};
-    HBRUSH brush = CreateSolidBrush(COLORREF(colour));
-    FillRect(dc, &fill, brush);
-    DeleteObject(brush);
+INT_PTR LifeSettingsPage::handleMessage(const DialogMessage& message) {
+    // The trackbars are this page's alone.
+    if (message.message == WM_HSCROLL) {
+        sliderBindings_.readSliders();
+        sliderBindings_.applySliders();
+        return 1;
+    }
+    if (!message.pageShown) return 0;
+    HWND page = message.page;
+    switch (message.message) {
+        case WM_PAINT:
+            // Only the page's own paint: another window's device context would put
+            // the swatches in the wrong place.
+            if (message.window != page) return 0;
+            for (const auto& swatch : swatches)
+                paintSwatch(page, message.paintDc, swatch.controlId, settings_.*swatch.colour);
+            return 0;
+        case WM_COMMAND:
+            if (message.window == page) handleCommand(page, LOWORD(message.wParam));
+            return 0;
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+            for (const auto& swatch : swatches) showHandCursorOver(GetDlgItem(page, swatch.controlId));
+            if (message.message == WM_LBUTTONUP)
+                for (const auto& swatch : swatches) clickIfCursorOver(page, swatch.controlId);
+            return 0;
+    }
+    return 0;
 }
 
-int32_t LifeEffect::pickColour(HWND owner, int32_t colour) {
-    COLORREF customColours[16] = {};
-    CHOOSECOLORA request = {};
-    request.lStructSize = sizeof request;
-    request.hwndOwner = owner;
-    request.rgbResult = COLORREF(colour);
-    request.lpCustColors = customColours;
-    request.Flags = CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR;
-    return commonDialogCalls.chooseColor(&request) ? int32_t(request.rgbResult) : colour;
+void LifeSettingsPage::handleCommand(HWND page, int controlId) {
+    for (const auto& swatch : swatches)
+        if (controlId == swatch.controlId) {
+            settings_.*swatch.colour = pickColour(page, settings_.*swatch.colour);
+            redraw(page);
+        }
+    if (controlId == outlinedBox) settings_.drawOutlined = readCheck(page, outlinedBox);
+    if (controlId == randomBox) settings_.randomColours = readCheck(page, randomBox);
+    if (controlId == roundedBox) settings_.drawRounded = readCheck(page, roundedBox);
+    if (controlId == rulesButton) messageBoxCalls.show(page, rulesText, "Vivarell Rules", MB_OK);
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-bool musicMayStart(const char* musicPath, RunMode mode, bool blendOnOpen, int32_t layerAlpha) {
-    return musicPath[0] != '\0' && mode != Preview && !(blendOnOpen && layerAlpha < 255);
+bool musicMayStart(const char* musicPath, RunMode mode, bool fading) {
+    return musicPath[0] != '\0' && mode != Preview && !fading;
 }
 
 bool selectsExternalPlayer(const char* musicPath, const char* marker1, const char* marker2) {

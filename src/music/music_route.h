@@ -5,8 +5,9 @@
 
 #include "saver/run_mode.h"
 
-// Music may start once a path is set, outside the preview, and after any fade-in.
-bool musicMayStart(const char* musicPath, RunMode mode, bool blendOnOpen, int32_t layerAlpha);
+// Music may start once a path is set, outside the preview, and not while the
+// window fades in.
+bool musicMayStart(const char* musicPath, RunMode mode, bool fading);
 
 // Seconds after the first frame at which music may start before the attempt is made.
 constexpr float musicDelaySeconds = 2.0f;

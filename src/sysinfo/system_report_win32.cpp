@@ -25,22 +25,32 @@ bool isServerEdition() {
 const char* const probeClassName = "VivarellOpenGlProbe";
 
 // A hidden window of its own for the temporary context: a window's pixel format
-// can be set only once, and the dialog's windows are drawn by GDI.
-HWND createProbeWindow(HWND owner) {
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = probeClassName;
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(0, probeClassName, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 16, 16, owner,
-                           nullptr, windowClass.hInstance, nullptr);
-}
+// can be set only once, and the dialog's windows are drawn by GDI. It goes, with
+// its class, when the object does.
+class ProbeWindow {
+public:
+    explicit ProbeWindow(HWND owner) {
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_OWNDC;
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = probeClassName;
+        RegisterClassA(&windowClass);
+        window_ = CreateWindowExA(0, probeClassName, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 16, 16,
+                                  owner, nullptr, windowClass.hInstance, nullptr);
+    }
+    ~ProbeWindow() {
+        if (window_ != nullptr) DestroyWindow(window_);
+        UnregisterClassA(probeClassName, GetModuleHandleA(nullptr));
+    }
+    ProbeWindow(const ProbeWindow&) = delete;
+    ProbeWindow& operator=(const ProbeWindow&) = delete;
 
-void destroyProbeWindow(HWND probe) {
-    if (probe != nullptr) DestroyWindow(probe);
-    UnregisterClassA(probeClassName, GetModuleHandleA(nullptr));
-}
+    HWND get() const { return window_; }
+
+private:
+    HWND window_ = nullptr;
+};
 
 const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
 
@@ -70,17 +80,12 @@ WindowsVersion getWindowsVersion() {
 }
 
 ByteString describeOpenGL(HWND window) {
-    ByteString block(openGlErrorLine);
-    HWND probe = createProbeWindow(window);
-    if (probe != nullptr) {
-        WindowDc dc(probe);
-        HGLRC context = nullptr;
-        const bool current = dc.get() != nullptr && createGlContext(dc.get(), &context, nullptr);
-        ScopedGlContext temporary(dc.get(), context);
-        if (current) block = openGlBlock(glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION));
-    }
-    destroyProbeWindow(probe);
-    return block;
+    ProbeWindow probe(window);
+    if (probe.get() == nullptr) return ByteString(openGlErrorLine);
+    WindowDc dc(probe.get());
+    GlContext context;
+    if (dc.get() == nullptr || !context.create(dc.get())) return ByteString(openGlErrorLine);
+    return openGlBlock(glText(GL_VENDOR), glText(GL_RENDERER), glText(GL_VERSION));
 }
 
 ByteString buildSystemReport(HWND window) {

@@ -8,32 +8,29 @@
 namespace {
 
 // A scripted driver: a mode list, and answers for each change attempt in turn.
-struct FakeDriver {
+struct FakeDriver : DisplayDriver {
     std::vector<DisplayModeRecord> modes;
     std::vector<int32_t> answers;
     std::vector<std::string> calls;  // what the switch asked for, in order
     DisplayModeRecord lastEnumerated;
+
+    bool enumerate(int32_t index, DisplayModeRecord& mode) override {
+        if (index < 0 || size_t(index) >= modes.size()) return false;
+        mode = lastEnumerated = modes[size_t(index)];
+        calls.push_back("enumerate " + std::to_string(index));
+        return true;
+    }
+    int32_t apply(bool keepFields, uint32_t fields) override {
+        calls.push_back(keepFields ? std::string("apply driver fields") : "apply " + std::to_string(fields));
+        if (answers.empty()) return display_change::failed;
+        int32_t answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    }
+    void restoreRegistryMode() override { calls.push_back("restore"); }
 };
 FakeDriver fake;
 
-bool enumerate(int32_t index, DisplayModeRecord& mode) {
-    if (index < 0 || size_t(index) >= fake.modes.size()) return false;
-    mode = fake.lastEnumerated = fake.modes[size_t(index)];
-    fake.calls.push_back("enumerate " + std::to_string(index));
-    return true;
-}
-
-int32_t apply(bool keepFields, uint32_t fields) {
-    fake.calls.push_back(keepFields ? std::string("apply driver fields") : "apply " + std::to_string(fields));
-    if (fake.answers.empty()) return display_change::failed;
-    int32_t answer = fake.answers.front();
-    fake.answers.erase(fake.answers.begin());
-    return answer;
-}
-
-void restore() { fake.calls.push_back("restore"); }
-
-const DisplayDriver driver = {enumerate, apply, restore};
 const std::vector<DisplayModeRecord> modes = {{640, 480, 8, 60}, {800, 600, 16, 60}, {800, 600, 32, 75}};
 constexpr int32_t ok = display_change::successful;
 
@@ -41,7 +38,7 @@ DisplaySwitchResult run(const DisplayModeRecord& request, std::vector<int32_t> a
     fake = FakeDriver();
     fake.modes = modes;
     fake.answers = std::move(answers);
-    return switchDisplayMode(driver, request);
+    return switchDisplayMode(fake, request);
 }
 
 std::string report(const DisplaySwitchResult& result) { return result.report.empty() ? "" : result.report.text(); }
@@ -100,7 +97,7 @@ TEST(DisplayMode, ARequestTheDriverDoesNotListChangesNothing) {
     EXPECT_EQ(fake.calls, (std::vector<std::string>{"enumerate 0", "enumerate 1", "enumerate 2"}));
 
     fake = FakeDriver();  // a driver that lists nothing at all
-    DisplaySwitchResult none = switchDisplayMode(driver, {800, 600, 32, 60});
+    DisplaySwitchResult none = switchDisplayMode(fake, {800, 600, 32, 60});
     EXPECT_FALSE(none.switched);
     EXPECT_TRUE(fake.calls.empty());
 }

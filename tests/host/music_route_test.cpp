@@ -5,11 +5,11 @@
 namespace {
 
 TEST(MusicRoute, MusicWaitsForAPathAWindowModeAndTheEndOfTheFade) {
-    EXPECT_TRUE(musicMayStart("a.wav", Windowed, false, 0));
-    EXPECT_TRUE(musicMayStart("a.wav", FullScreen, true, 255));
-    EXPECT_FALSE(musicMayStart("", Windowed, false, 0));
-    EXPECT_FALSE(musicMayStart("a.wav", Preview, false, 0));
-    EXPECT_FALSE(musicMayStart("a.wav", FullScreen, true, 254));
+    EXPECT_TRUE(musicMayStart("a.wav", Windowed, false));
+    EXPECT_TRUE(musicMayStart("a.wav", FullScreen, false));
+    EXPECT_FALSE(musicMayStart("", Windowed, false));
+    EXPECT_FALSE(musicMayStart("a.wav", Preview, false));
+    EXPECT_FALSE(musicMayStart("a.wav", FullScreen, true));
 }
 
 TEST(MusicRoute, EitherMarkerSendsThePathToTheExternalPlayer) {

@@ -11,7 +11,6 @@
 #include "life/life_effect.h"
 #include "presented_frame.h"
 #include "replaced.h"
-#include "saver/run_state.h"
 #include "test_window.h"
 
 namespace {
@@ -36,24 +35,24 @@ const Rgb backgroundRgb = {0x10, 0x20, 0x40};
 class CellRenderingTest : public testing::Test {
 protected:
     void SetUp() override {
-        effect.randomColours = 0;  // the configured yellow, red and blue
-        effect.backgroundColour = background;
+        effect.settings().randomColours = 0;  // the configured yellow, red and blue
+        effect.settings().backgroundColour = background;
         glContextCalls.swapBuffers = readBackAndSwap;
         presented = PresentedFrame();
     }
-    void TearDown() override { effect.shutdown(window.window(), window.dc()); }
+    void TearDown() override { effect.stop(); }
 
-    void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
+    void start() { ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings())); }
+    LifeGrid& grid() { return *effect.colonies().primaryGrid(); }
     // Replaces the seeded colony by the given cells on a 16 x 12 grid.
     void show(const std::vector<Cell>& cells, float cellSize = 8.0f, float holeSize = 4.0f) {
-        effect.grid().setLayout({16, 12, cellSize, holeSize});
-        ASSERT_TRUE(effect.grid().allocate());
+        grid().setLayout({16, 12, cellSize, holeSize});
+        ASSERT_TRUE(grid().allocate());
         for (const Cell& c : cells)
-            effect.grid().placeCell(effect.grid().ages, effect.grid().neighbourCounts, std::get<0>(c), std::get<1>(c),
-                                    std::get<2>(c));
-        effect.paint(window.window(), window.dc());
+            grid().placeCell(grid().ages, grid().neighbourCounts, std::get<0>(c), std::get<1>(c), std::get<2>(c));
+        effect.paint(window.window());
     }
-    Rgb rampColour(int32_t age) const { return fromRamp(effect.grid().colourRamp[age]); }
+    Rgb rampColour(int32_t age) { return fromRamp(grid().colourRamp[age]); }
 
     Replaced<GlContextCalls> glContext_{glContextCalls};
     TestWindow window{160, 120};
@@ -61,7 +60,7 @@ protected:
 };
 
 TEST_F(CellRenderingTest, CellsTakeTheirAgesRampColourOnTheBackground) {
-    effect.drawOutlined = 0;
+    effect.settings().drawOutlined = 0;
     start();
     show({{3, 4, 1}, {8, 4, 49}, {12, 4, 61}});
 
@@ -86,7 +85,7 @@ TEST_F(CellRenderingTest, OutlinedCellsAreRingsUnlessThereIsNoHole) {
     start();
     for (const Case& c : {Case{1, 4.0f, true}, Case{1, 0.0f, false}, Case{0, 4.0f, false}}) {
         SCOPED_TRACE(testing::Message() << "outlined " << c.drawOutlined << ", hole " << c.holeSize);
-        effect.drawOutlined = c.drawOutlined;
+        effect.settings().drawOutlined = c.drawOutlined;
         show({{3, 4, 1}}, 8.0f, c.holeSize);
 
         const Rgb cell = rampColour(1);
@@ -100,7 +99,7 @@ TEST_F(CellRenderingTest, OutlinedCellsAreRingsUnlessThereIsNoHole) {
 }
 
 TEST_F(CellRenderingTest, AfterAResizeTheViewportFollowsButThePointSizeDoesNot) {
-    effect.drawOutlined = 0;
+    effect.settings().drawOutlined = 0;
     start();
     SetWindowPos(window.window(), nullptr, 0, 0, 320, 240, SWP_NOMOVE | SWP_NOZORDER);
     TestWindow::pumpMessages();
@@ -119,8 +118,8 @@ TEST_F(CellRenderingTest, AfterAResizeTheViewportFollowsButThePointSizeDoesNot) 
 }
 
 TEST_F(CellRenderingTest, RoundedCellsAreSmoothDiscs) {
-    effect.drawOutlined = 0;
-    effect.drawRounded = 1;
+    effect.settings().drawOutlined = 0;
+    effect.settings().drawRounded = 1;
     start();
     EXPECT_TRUE(glIsEnabled(GL_POINT_SMOOTH));
     EXPECT_TRUE(glIsEnabled(GL_BLEND));
@@ -143,28 +142,26 @@ TEST_F(CellRenderingTest, StartingSizesTheGridForTheWindowAndTheRunMode) {
         {Windowed, -1000, 200, 150, 2.0f},  // damaged: taken as 0
         {Preview, 0, 40, 30, 4.0f},
     };
-    const RunMode before = runMode;
     for (const Case& c : cases) {
-        runMode = c.mode;
         LifeEffect fresh;
-        fresh.effectSize = c.effectSize;
-        fresh.animationSpeed = -5;
-        EXPECT_EQ(fresh.initialize(window.window(), window.dc()), S_OK);
-        EXPECT_EQ(fresh.grid().columns, c.columns) << c.effectSize;
-        EXPECT_EQ(fresh.grid().rows, c.rows) << c.effectSize;
-        EXPECT_EQ(fresh.grid().cellSize, c.cellSize) << c.effectSize;
-        EXPECT_FLOAT_EQ(fresh.grid().stepInterval, 0.1f);
-        EXPECT_GE(fresh.grid().placedCount, 1);  // seeded
-        fresh.shutdown(window.window(), window.dc());
+        fresh.settings().effectSize = c.effectSize;
+        fresh.settings().animationSpeed = -5;
+        EXPECT_TRUE(fresh.start(window.window(), window.dc(), c.mode, SaverSettings()));
+        const LifeGrid& grid = *fresh.colonies().primaryGrid();
+        EXPECT_EQ(grid.columns, c.columns) << c.effectSize;
+        EXPECT_EQ(grid.rows, c.rows) << c.effectSize;
+        EXPECT_EQ(grid.cellSize, c.cellSize) << c.effectSize;
+        EXPECT_FLOAT_EQ(grid.stepInterval, 0.1f);
+        EXPECT_GE(grid.placedCount, 1);  // seeded
+        fresh.stop();
     }
-    runMode = before;
 }
 
 TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
-    effect.drawOutlined = 0;
-    effect.animationSpeed = 100;  // a generation whenever any time has passed
+    effect.settings().drawOutlined = 0;
+    effect.settings().animationSpeed = 100;  // a generation whenever any time has passed
     start();
-    effect.renderFrame(window.window(), window.dc());  // the first frame starts the step timer
+    effect.drawFrame(window.window(), window.dc());  // the first frame starts the step timer
     // A blinker among four blocks, which keep the colony above the reseed limit.
     show({{1, 1, 1},
           {2, 1, 1},
@@ -186,10 +183,10 @@ TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
           {7, 5, 1},
           {8, 5, 1}});
     Sleep(20);
-    EXPECT_EQ(effect.renderFrame(window.window(), window.dc()), S_OK);
-    EXPECT_EQ(effect.grid().ages[4 * 16 + 7], 1);  // the blinker stood up
-    EXPECT_EQ(effect.grid().ages[5 * 16 + 7], 2);
-    EXPECT_EQ(effect.grid().ages[5 * 16 + 6], 0);
+    EXPECT_TRUE(effect.drawFrame(window.window(), window.dc()));
+    EXPECT_EQ(grid().ages[4 * 16 + 7], 1);  // the blinker stood up
+    EXPECT_EQ(grid().ages[5 * 16 + 7], 2);
+    EXPECT_EQ(grid().ages[5 * 16 + 6], 0);
     EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << shownAt(70, 40);
     EXPECT_TRUE(sameColour(shownAt(60, 50), backgroundRgb)) << shownAt(60, 50);
 }
@@ -204,52 +201,54 @@ BOOL WINAPI refuseMakeCurrent(HDC, HGLRC) { return FALSE; }
 
 TEST_F(CellRenderingTest, ASecondWindowGetsANewContextAfterTheFirstIsReleased) {
     start();
-    const HGLRC first = effect.glContext;
+    const HGLRC first = effect.renderer().context().get();
     TestWindow second(160, 120);
     glContextCalls.deleteContext = countDeletion;
     deletions = 0;
 
-    EXPECT_EQ(effect.attachWindow(second.window(), second.dc()), S_OK);
+    EXPECT_TRUE(effect.attachWindow(second.window(), second.dc()));
     EXPECT_EQ(deletions, 1);
-    EXPECT_NE(effect.glContext, nullptr);
-    EXPECT_EQ(effect.deviceContext, second.dc());
-    EXPECT_EQ(wglGetCurrentContext(), effect.glContext);
-    EXPECT_NE(effect.glContext, first);
-    effect.shutdown(second.window(), second.dc());
+    EXPECT_NE(effect.renderer().context().get(), nullptr);
+    EXPECT_EQ(effect.renderer().context().dc(), second.dc());
+    EXPECT_EQ(wglGetCurrentContext(), effect.renderer().context().get());
+    EXPECT_NE(effect.renderer().context().get(), first);
+    effect.stop();
 }
 
 TEST_F(CellRenderingTest, AWindowWithoutAContextFailsAndLeavesNoContextBehind) {
     start();
     TestWindow second(160, 120);
-    EXPECT_EQ(effect.attachWindow(second.window(), nullptr), E_FAIL);  // the first is released already
-    EXPECT_EQ(effect.glContext, nullptr);
-    EXPECT_EQ(effect.deviceContext, nullptr);
+    EXPECT_FALSE(effect.attachWindow(second.window(), nullptr));  // the first is released already
+    EXPECT_EQ(effect.renderer().context().get(), nullptr);
+    EXPECT_EQ(effect.renderer().context().dc(), nullptr);
 
     TestWindow third(160, 120);
     glContextCalls.makeCurrent = refuseMakeCurrent;
     glContextCalls.deleteContext = countDeletion;
     deletions = 0;
-    EXPECT_EQ(effect.attachWindow(third.window(), third.dc()), E_FAIL);
+    EXPECT_FALSE(effect.attachWindow(third.window(), third.dc()));
     EXPECT_EQ(deletions, 1);  // made but never current: deleted, not kept
-    EXPECT_EQ(effect.glContext, nullptr);
-    EXPECT_EQ(effect.deviceContext, nullptr);
+    EXPECT_EQ(effect.renderer().context().get(), nullptr);
+    EXPECT_EQ(effect.renderer().context().dc(), nullptr);
 }
 
 TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
     LifeEffect never;
-    EXPECT_EQ(never.shutdown(nullptr, nullptr), S_OK);
+    never.stop();
+    EXPECT_EQ(never.colonies().size(), 0u);
 
     TestWindow window(64, 48);
     LifeEffect failed;
-    EXPECT_EQ(failed.initialize(window.window(), nullptr), E_FAIL);  // no device context to draw on
-    EXPECT_NE(failed.grid().ages, nullptr);
-    EXPECT_EQ(failed.glContext, nullptr);
-    EXPECT_EQ(failed.shutdown(window.window(), nullptr), S_OK);
-    EXPECT_EQ(failed.grid().ages, nullptr);
-    EXPECT_EQ(failed.grid().nextNeighbourCounts, nullptr);
-    EXPECT_EQ(failed.grid().cellCount, 0);
-    EXPECT_EQ(failed.grid().placedCount, 0);
-    EXPECT_EQ(failed.paint(window.window(), nullptr), S_OK);
+    EXPECT_FALSE(failed.start(window.window(), nullptr, Windowed, SaverSettings()));  // no device context to draw on
+    const LifeGrid& grid = *failed.colonies().primaryGrid();
+    EXPECT_NE(grid.ages, nullptr);
+    EXPECT_FALSE(failed.renderer().attached());
+    failed.stop();
+    EXPECT_EQ(grid.ages, nullptr);
+    EXPECT_EQ(grid.nextNeighbourCounts, nullptr);
+    EXPECT_EQ(grid.cellCount, 0);
+    EXPECT_EQ(grid.placedCount, 0);
+    failed.paint(window.window());  // nothing to draw with: nothing happens
 }
 
 }  // namespace

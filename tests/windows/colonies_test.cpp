@@ -16,7 +16,6 @@
 #include "life/life_effect.h"
 #include "presented_frame.h"
 #include "replaced.h"
-#include "saver/run_state.h"
 #include "test_window.h"
 
 namespace {
@@ -48,23 +47,19 @@ bool isBackground(const Rgb& c) {
 class ColoniesTest : public testing::Test {
 protected:
     void SetUp() override {
-        runMode = FullScreen;
         ClientToScreen(window.window(), &clientOrigin);
         madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 100}, false}};
         monitorCalls.listMonitors = listMadeUpMonitors;
         glContextCalls.swapBuffers = readBackAndSwap;
-        effect.effectSize = 90;
-        effect.randomColours = 0;
-        effect.drawOutlined = 0;
-        effect.backgroundColour = background;
+        effect.settings().effectSize = 90;
+        effect.settings().randomColours = 0;
+        effect.settings().drawOutlined = 0;
+        effect.settings().backgroundColour = background;
     }
-    void TearDown() override {
-        effect.shutdown(window.window(), window.dc());
-        runMode = previousMode;
-    }
+    void TearDown() override { effect.stop(); }
 
-    void start() { ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK); }
-    Colony& colony(size_t index) { return *effect.colonies[index]; }
+    void start() { ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, settings)); }
+    Colony& colony(size_t index) { return effect.colonies()[index]; }
     // Empties a colony and places the cells given.
     void showOnly(Colony& target, const std::vector<POINT>& cells, int32_t age = 1) {
         LifeGrid& grid = target.grid;
@@ -79,14 +74,14 @@ protected:
 
     Replaced<MonitorCalls> monitors_{monitorCalls};
     Replaced<GlContextCalls> glContext_{glContextCalls};
-    RunMode previousMode = runMode;
     TestWindow window{400, 120};
+    SaverSettings settings;
     LifeEffect effect;
 };
 
 TEST_F(ColoniesTest, EachMonitorHasAColonySizedFromItsOwnWidth) {
     start();
-    ASSERT_EQ(effect.colonies.size(), 2u);
+    ASSERT_EQ(effect.colonies().size(), 2u);
     // The primary comes last: it is drawn over any other, and the overlays with it.
     EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 100}));
     EXPECT_FALSE(colony(0).primary);
@@ -94,7 +89,7 @@ TEST_F(ColoniesTest, EachMonitorHasAColonySizedFromItsOwnWidth) {
     EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
     EXPECT_TRUE(colony(1).primary);
     EXPECT_EQ(colony(1).grid.cellSize, 4.0f);
-    EXPECT_EQ(&effect.grid(), &colony(1).grid);
+    EXPECT_EQ(effect.colonies().primaryGrid(), &colony(1).grid);
     for (size_t i = 0; i < 2; ++i) {
         EXPECT_EQ(colony(i).grid.columns, 23) << i;
         EXPECT_EQ(colony(i).grid.rows, 17) << i;
@@ -108,7 +103,7 @@ TEST_F(ColoniesTest, CellsAreDrawnInTheirOwnMonitorAndNotAcrossTheSeam) {
     // on y = 20 + 8 * 100 / 17 from the bottom, about 67.
     showOnly(colony(0), {{0, 8}});
     showOnly(colony(1), {});
-    effect.paint(window.window(), window.dc());
+    effect.paint(window.window());
 
     ASSERT_EQ(presented.width, 400);
     ASSERT_EQ(presented.height, 120);
@@ -128,7 +123,7 @@ TEST_F(ColoniesTest, WhereMonitorsOverlapThePrimarysColonyShowsAlone) {
         for (int32_t x = 0; x < 23; ++x) everywhere.push_back({x, y});
     showOnly(colony(0), everywhere);
     showOnly(colony(1), {});
-    effect.paint(window.window(), window.dc());
+    effect.paint(window.window());
 
     int primaryCells = 0, otherCells = 0;
     for (int y = 0; y < 120; ++y)
@@ -139,12 +134,12 @@ TEST_F(ColoniesTest, WhereMonitorsOverlapThePrimarysColonyShowsAlone) {
 }
 
 TEST_F(ColoniesTest, TheOverlaysAreDrawnOnceInThePrimarysTopCorners) {
-    effect.showFrameRate = 1;
-    effect.showDateTime = 1;
+    settings.showFrameRate = 1;
+    settings.showDateTime = 1;
     start();
     showOnly(colony(0), {});
     showOnly(colony(1), {});
-    effect.paint(window.window(), window.dc());
+    effect.paint(window.window());
 
     // Text only in the top lines of the primary (its left 160 pixels), at both
     // of its corners; none over the other monitor (rows 20 to 119 from the
@@ -167,9 +162,9 @@ TEST_F(ColoniesTest, TheOverlaysAreDrawnOnceInThePrimarysTopCorners) {
 }
 
 TEST_F(ColoniesTest, ColoniesStepTogetherAndReseedEachOnItsOwn) {
-    effect.animationSpeed = 100;  // a generation whenever any time has passed
+    effect.settings().animationSpeed = 100;  // a generation whenever any time has passed
     start();
-    effect.renderFrame(window.window(), window.dc());  // starts the step timer
+    effect.drawFrame(window.window(), window.dc());  // starts the step timer
     // Four still blocks: sixteen placements a generation, above the reseed limit.
     showOnly(colony(0), {{1, 1},
                          {2, 1},
@@ -189,7 +184,7 @@ TEST_F(ColoniesTest, ColoniesStepTogetherAndReseedEachOnItsOwn) {
                          {9, 9}});
     showOnly(colony(1), {});  // nothing placed: reseeded after its next generation
     Sleep(20);
-    effect.renderFrame(window.window(), window.dc());
+    effect.drawFrame(window.window(), window.dc());
 
     EXPECT_EQ(liveCells(colony(0).grid), 16) << "the blocks' colony was reseeded";
     colony(0).grid.forEachLiveCell([](int32_t x, int32_t y, int32_t age) { EXPECT_EQ(age, 2) << x << ", " << y; });
@@ -203,21 +198,21 @@ TEST_F(ColoniesTest, ChangedMonitorsLayTheColoniesOutAgainAndKeepTheUnchangedOne
     // does not reach comes and is left out.
     madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 120}, false}, {{900, 0, 1200, 100}, false}};
     effect.resize(window.window());
-    ASSERT_EQ(effect.colonies.size(), 2u);
+    ASSERT_EQ(effect.colonies().size(), 2u);
     EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 120}));
     EXPECT_GT(liveCells(colony(0).grid), 0);
     EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
     EXPECT_EQ(colony(1).grid.ages, primaryCells) << "the primary's colony was made anew";
-    effect.renderFrame(window.window(), window.dc());
+    effect.drawFrame(window.window(), window.dc());
     EXPECT_EQ(presented.width, 400);
 
     // Without any monitor the system reports, one colony covers the window.
     madeUpMonitors.clear();
     effect.resize(window.window());
-    ASSERT_EQ(effect.colonies.size(), 1u);
+    ASSERT_EQ(effect.colonies().size(), 1u);
     EXPECT_EQ(colony(0).area, (PixelRect{0, 0, 400, 120}));
     EXPECT_TRUE(colony(0).primary);
-    effect.renderFrame(window.window(), window.dc());
+    effect.drawFrame(window.window(), window.dc());
 }
 
 }  // namespace

@@ -111,13 +111,13 @@ void collectFaults(HWND window, const RECT& area, int dpi, std::vector<std::stri
 std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
     std::vector<std::string> faults;
     const int dpi = windowDpi(run.dialog());
-    HWND tabs = run.effect.pageSet.tabControl;
+    HWND tabs = run.pages().tabControl;
     RECT display = windowRect(tabs);
     SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     // A page may take the margin of the display area, not the tab's frame.
     InflateRect(&display, scaledForDpi(2, dpi), scaledForDpi(2, dpi));
     const RECT dialogClient = clientRectOnScreen(run.dialog());
-    for (int index = 0; index < run.effect.pageSet.pageCount; ++index) {
+    for (int index = 0; index < run.pages().pageCount; ++index) {
         HWND page = run.page(index);
         const std::string name = "page " + std::to_string(index);
         const RECT area = windowRect(page);

@@ -2,16 +2,17 @@
 
 #include <string>
 
-#include "life/life_effect.h"
+#include "host/saver.h"
 #include "settings_key.h"
 
 namespace {
 
 TEST(EffectSettings, AFreshKeyGivesTheDefaultsAndSavingWritesThem) {
     FreshSettingsKey key;
-    LifeEffect effect;
-    effect.effectSize = 3;
-    ASSERT_TRUE(effect.exchangeAllSettings(nullptr, false, 0));  // loading resets first
+    Saver saver(GetModuleHandleA(nullptr), CommandLine{});
+    const LifeSettings& effect = saver.effect.settings();
+    saver.effect.settings().effectSize = 3;
+    ASSERT_TRUE(saver.exchangeSettings(false));  // loading resets first
     EXPECT_EQ(effect.youngColour, 0x0000FFFF);
     EXPECT_EQ(effect.midColour, 0x000000FF);
     EXPECT_EQ(effect.oldColour, 0x00FF0000);
@@ -22,7 +23,7 @@ TEST(EffectSettings, AFreshKeyGivesTheDefaultsAndSavingWritesThem) {
     EXPECT_EQ(effect.drawRounded, 0);
     EXPECT_EQ(effect.backgroundColour, 0);
 
-    ASSERT_TRUE(effect.exchangeAllSettings(nullptr, true, 0));
+    ASSERT_TRUE(saver.exchangeSettings(true));
     const struct {
         const char* name;
         DWORD value;
@@ -43,8 +44,9 @@ TEST(EffectSettings, StoredValuesLoadUncheckedIntoTheirMembers) {
     FreshSettingsKey::setDword("000_105", DWORD(-5));
     FreshSettingsKey::setDword("000_108", 0x00FFFFFF);
     FreshSettingsKey::setDword("000_107", 1);
-    LifeEffect effect;
-    ASSERT_TRUE(effect.exchangeAllSettings(nullptr, false, 0));
+    Saver saver(GetModuleHandleA(nullptr), CommandLine{});
+    ASSERT_TRUE(saver.exchangeSettings(false));
+    const LifeSettings& effect = saver.effect.settings();
     EXPECT_EQ(effect.effectSize, 100000);
     EXPECT_EQ(effect.animationSpeed, -5);
     EXPECT_EQ(effect.backgroundColour, 0x00FFFFFF);

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/system_calls.h"
-#include "host/saver_window.h"
+#include "host/saver_run.h"
 #include "message_box_recorder.h"
 #include "players.h"
 #include "replaced.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 #include "settings_key.h"
 #include "test_window.h"
 
@@ -43,10 +42,14 @@ HWND VFWAPIV recordMci(HWND parent, HINSTANCE instance, DWORD style, LPCSTR file
 }
 
 // Runs frames for the time given, then ends the loop.
-class TimedSaver : public SaverBase {
+class TimedEffect : public Effect {
 public:
-    explicit TimedSaver(DWORD milliseconds) : milliseconds_(milliseconds) {}
-    HRESULT renderFrame(HWND, HDC) override { return sinceRunStart() > milliseconds_ ? E_FAIL : S_OK; }
+    explicit TimedEffect(DWORD milliseconds) : milliseconds_(milliseconds) {}
+    bool start(HWND, HDC, RunMode, const SaverSettings&) override { return true; }
+    bool attachWindow(HWND, HDC) override { return true; }
+    bool drawFrame(HWND, HDC) override { return sinceRunStart() <= milliseconds_; }
+    void resize(HWND) override {}
+    void stop() override {}
 
 private:
     DWORD milliseconds_;
@@ -99,29 +102,26 @@ protected:
         startedByShell = nullptr;
         musicCalls = {recordShell, recordMci};
         RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
-        FreshSettingsKey::setDword("000_018", 4);
-        appInstance = GetModuleHandleA(nullptr);
-        windowWidth = 200;
-        windowHeight = 150;
+        settings_.frameRateIndex = 4;
     }
-    void TearDown() override {
-        RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox");
-        theSaver = nullptr;
-        runMode = Configure;
-    }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\TuneBox"); }
 
-    // Runs the saver in-process for the time given with the music path set.
-    void run(RunMode mode, const std::string& path, DWORD milliseconds, HWND parent = nullptr) {
-        FreshSettingsKey::setString("000_017", path);
-        TimedSaver saver(milliseconds);
-        theSaver = &saver;
-        runMode = mode;
+    // Runs the saver window in-process with the effect given and the music path set.
+    void run(Effect& effect, RunMode mode, const std::string& path, HWND parent = nullptr) {
+        std::snprintf(settings_.musicPath, sizeof settings_.musicPath, "%s", path.c_str());
+        const RunOptions options = {mode, GetModuleHandleA(nullptr), parent, SW_SHOWNORMAL, 200, 150};
+        MusicPlayer music(settings_, mode);
         runClock.emplace(clockCalls);
-        runSaver(parent, SW_SHOWNORMAL);
-        theSaver = nullptr;
+        SaverRun(options, settings_, effect, music).run();
+    }
+    // Runs for the time given.
+    void run(RunMode mode, const std::string& path, DWORD milliseconds, HWND parent = nullptr) {
+        TimedEffect effect(milliseconds);
+        run(effect, mode, path, parent);
     }
 
     Replaced<MusicCalls> music_{musicCalls};
+    SaverSettings settings_;
     FreshSettingsKey key_;
     MessageBoxRecorder messages_;
 };
@@ -153,7 +153,7 @@ TEST_F(MusicTest, NeverInThePreviewAndNeverForAnEmptyPath) {
 }
 
 TEST_F(MusicTest, WaitsForTheFadeInToFinish) {
-    FreshSettingsKey::setDword("000_014", 1);
+    settings_.blendOnOpen = 1;
     run(Windowed, "C:\\music\\list.m3u", 7200);
     ASSERT_EQ(handovers.size(), 1u);  // one attempt per run
     EXPECT_EQ(handovers[0].what, "shell");
@@ -163,19 +163,15 @@ TEST_F(MusicTest, WaitsForTheFadeInToFinish) {
 TEST_F(MusicTest, APlaylistGoesToThePlayerWhoseSettingIsRestoredAtExit) {
     setPlayerSetting(1);
     DWORD duringRun = 0xDEAD;
-    struct Probe : TimedSaver {
-        Probe(DWORD* seen) : TimedSaver(3000), seen_(seen) {}
-        HRESULT renderFrame(HWND window, HDC dc) override {
+    struct Probe : TimedEffect {
+        Probe(DWORD* seen) : TimedEffect(3000), seen_(seen) {}
+        bool drawFrame(HWND window, HDC dc) override {
             if (!handovers.empty() && *seen_ == 0xDEAD) *seen_ = playerSetting();
-            return TimedSaver::renderFrame(window, dc);
+            return TimedEffect::drawFrame(window, dc);
         }
         DWORD* seen_;
     } probe(&duringRun);
-    FreshSettingsKey::setString("000_017", "C:\\music\\list.pls");
-    theSaver = &probe;
-    runMode = Windowed;
-    runClock.emplace(clockCalls);
-    runSaver(nullptr, SW_SHOWNORMAL);
+    run(probe, Windowed, "C:\\music\\list.pls");
     ASSERT_EQ(handovers.size(), 1u);
     EXPECT_EQ(handovers[0].what, "shell");
     EXPECT_EQ(handovers[0].file, "C:\\music\\list.pls");

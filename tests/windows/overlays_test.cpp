@@ -107,28 +107,27 @@ protected:
         clockCount = 0;
         dateTimeQueries = 0;
         textMinutes.clear();
-        effect.drawOutlined = 0;
-        effect.randomColours = 0;
+        effect.settings().drawOutlined = 0;
+        effect.settings().randomColours = 0;
     }
-    void TearDown() override { effect.shutdown(window.window(), window.dc()); }
+    void TearDown() override { effect.stop(); }
 
     // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
     void start(const std::vector<std::pair<int, int>>& cells = {}) {
-        ASSERT_EQ(effect.initialize(window.window(), window.dc()), S_OK);
-        effect.grid().setLayout({16, 12, 30.0f, 0.0f});
-        ASSERT_TRUE(effect.grid().allocate());
-        for (auto [x, y] : cells) effect.grid().placeCell(effect.grid().ages, effect.grid().neighbourCounts, x, y, 1);
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, settings));
+        LifeGrid& grid = *effect.colonies().primaryGrid();
+        grid.setLayout({16, 12, 30.0f, 0.0f});
+        ASSERT_TRUE(grid.allocate());
+        for (auto [x, y] : cells) grid.placeCell(grid.ages, grid.neighbourCounts, x, y, 1);
     }
     const PresentedFrame& paint() {
-        effect.paint(window.window(), window.dc());
+        effect.paint(window.window());
         return presented;
     }
     // The frame that the overlay state shows for a text on a black window.
     PresentedFrame textAlone(const char* text, float x, float y, int alignment) {
         glClear(GL_COLOR_BUFFER_BIT);
-        EXPECT_TRUE(effect.beginOverlay());
-        effect.renderDevice.drawText(x, y, alignment, "%s", text);
-        effect.endOverlay();
+        EXPECT_TRUE(effect.overlays().drawLine(x, y, alignment, text));
         return readBackBuffer();
     }
 
@@ -136,11 +135,12 @@ protected:
     Replaced<ClockCalls> clock_{clockCalls};
     Replaced<DateTimeCalls> dateTime_{dateTimeCalls};
     TestWindow window{windowWidth, windowHeight};
+    SaverSettings settings;
     LifeEffect effect;
 };
 
 TEST_F(OverlaysTest, TheFrameRateShowsZeroForASecondThenTheFramesCounted) {
-    effect.showFrameRate = 1;
+    settings.showFrameRate = 1;
     start();
     const PresentedFrame zero = textAlone("0 fps", 1, 48, text_alignment::left);
     const PresentedFrame sixtyTwo = textAlone("62 fps", 1, 48, text_alignment::left);
@@ -156,7 +156,7 @@ TEST_F(OverlaysTest, TheFrameRateShowsZeroForASecondThenTheFramesCounted) {
         advanceSixtiethOfASecond();
     }
     EXPECT_EQ(paint().pixels, sixtyTwo.pixels) << "62 frames, the one that ended the period included";
-    EXPECT_EQ(effect.frameRateCount.framesCounted, 0);
+    EXPECT_EQ(effect.overlays().frameRateCount().framesCounted, 0);
 }
 
 TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
@@ -168,9 +168,9 @@ TEST_F(OverlaysTest, WithBothOverlaysOffNothingIsCountedOrDrawn) {
         ASSERT_EQ(litAnywhere(shown), 0) << "frame " << frame;
         advanceSixtiethOfASecond();
     }
-    EXPECT_FALSE(effect.frameRateTimer.has_value());
-    EXPECT_EQ(effect.frameRateCount.framesCounted, 0);
-    EXPECT_EQ(effect.frameRateCount.shownFrameRate, 0);
+    EXPECT_FALSE(effect.overlays().counting());
+    EXPECT_EQ(effect.overlays().frameRateCount().framesCounted, 0);
+    EXPECT_EQ(effect.overlays().frameRateCount().shownFrameRate, 0);
     EXPECT_EQ(dateTimeQueries, 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(OverlaysTest, DateAndTimeAreRightAlignedAndSwapLinesWithTheMinute) {
     // Ten percent signs would show as five if the date were taken as a format.
     dateText = "%%%%%%%%%%";
     timeText = "12:05:00";
-    effect.showDateTime = 1;
+    settings.showDateTime = 1;
     start();
     const int right = 99 * unit;
     struct Case {
@@ -218,7 +218,7 @@ TEST_F(OverlaysTest, DateAndTimeAreRightAlignedAndSwapLinesWithTheMinute) {
 TEST_F(OverlaysTest, TheDateAndTimeTextsAreMadeFromTheReadingThatPlacesThem) {
     dateText = "1/2/2003";
     timeText = "12:07:00";
-    effect.showDateTime = 1;
+    settings.showDateTime = 1;
     start();
     minuteNow = 7;
     paint();
@@ -230,49 +230,47 @@ TEST_F(OverlaysTest, CellsAfterAnOverlayAreDrawnExactlyAsWithout) {
     timeText = "12:05:00";
     for (int32_t rounded : {0, 1}) {
         SCOPED_TRACE(testing::Message() << "rounded " << rounded);
-        effect.drawRounded = rounded;
-        effect.backgroundColour = 0x00402010;
+        effect.settings().drawRounded = rounded;
+        effect.settings().backgroundColour = 0x00402010;
         // Cells all over, the top row under the overlays included.
         start({{0, 11}, {1, 11}, {2, 11}, {14, 11}, {15, 11}, {5, 5}, {6, 5}, {7, 6}, {9, 0}});
         const PresentedFrame without = paint();
-        effect.showFrameRate = 1;
-        effect.showDateTime = 1;
+        effect.overlays().start(true, true);
         EXPECT_NE(paint().pixels, without.pixels) << "the overlays show";
-        effect.showFrameRate = 0;
-        effect.showDateTime = 0;
+        effect.overlays().start(false, false);
         EXPECT_EQ(paint().pixels, without.pixels);
-        effect.shutdown(window.window(), window.dc());
+        effect.stop();
     }
 }
 
 TEST_F(OverlaysTest, WithoutTheFontNoTextIsDrawnButFramesAreCounted) {
-    effect.showFrameRate = 1;
-    effect.showDateTime = 1;
+    settings.showFrameRate = 1;
+    settings.showDateTime = 1;
     dateText = "01/02/2003";
     timeText = "12:05:00";
     start();
-    effect.releaseFontTexture();
-    effect.fontImage.reset();  // as when the resource is missing or damaged
+    effect.overlays().releaseFontTexture(true);
+    effect.overlays().fontImage().reset();  // as when the resource is missing or damaged
     EXPECT_EQ(litAnywhere(paint()), 0);
-    EXPECT_EQ(effect.frameRateCount.framesCounted, 1);
+    EXPECT_EQ(effect.overlays().frameRateCount().framesCounted, 1);
 }
 
 TEST_F(OverlaysTest, EachNewContextGetsItsOwnFontTexture) {
-    effect.showFrameRate = 1;
+    settings.showFrameRate = 1;
     start();
     TestWindow second(windowWidth, windowHeight);
-    ASSERT_EQ(effect.attachWindow(second.window(), second.dc()), S_OK);
-    ASSERT_TRUE(glIsTexture(effect.fontImage.textureName));
-    glBindTexture(GL_TEXTURE_2D, effect.fontImage.textureName);
+    ASSERT_TRUE(effect.attachWindow(second.window(), second.dc()));
+    ASSERT_TRUE(glIsTexture(effect.overlays().fontImage().textureName));
+    glBindTexture(GL_TEXTURE_2D, effect.overlays().fontImage().textureName);
     GLint width = 0;
     glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
     EXPECT_EQ(width, 256);
 
-    effect.paint(second.window(), second.dc());
+    effect.paint(second.window());
     EXPECT_GT(litColumns(presented, upperLine, upperLine + unit).first, 0);
-    effect.shutdown(second.window(), second.dc());
-    EXPECT_EQ(effect.fontImage.textureName, 0u);
-    EXPECT_NE(effect.fontImage.pixels, nullptr) << "the picture stays for the next window";
+    effect.stop();
+    EXPECT_EQ(effect.overlays().fontImage().textureName, 0u);
+    EXPECT_NE(effect.overlays().fontImage().pixels, nullptr) << "the picture stays for the next window";
 }
 
 }  // namespace

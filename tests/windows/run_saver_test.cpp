@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -7,11 +8,10 @@
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_calls.h"
-#include "host/saver_window.h"
+#include "host/saver_run.h"
 #include "message_box_recorder.h"
+#include "music/music_player.h"
 #include "replaced.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 #include "settings_key.h"
 
 namespace {
@@ -72,23 +72,34 @@ LRESULT CALLBACK recordWindowEvent(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
-// A saver that counts the host's calls and can be told to fail or to post input.
-class ScriptedSaver : public SaverBase {
+// The window's opacity as the system shows it: a window that is not layered
+// (any more) is opaque.
+int32_t opacityOf(HWND window) {
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED) == 0 ||
+        !GetLayeredWindowAttributes(window, nullptr, &alpha, &flags))
+        return 255;
+    return alpha;
+}
+
+// An effect that counts the host's calls and can be told to fail or to post input.
+class ScriptedEffect : public Effect {
 public:
-    HRESULT initialize(HWND window, HDC dc) override {
+    bool start(HWND window, HDC dc, RunMode, const SaverSettings&) override {
         ++initializations;
         sawDc = dc != nullptr;
         firstWindow = window;
         refuseSaverWindows = refuseReplacement;
-        return failInitialize ? E_FAIL : S_OK;
+        return !failInitialize;
     }
-    HRESULT attachWindow(HWND, HDC) override {
+    bool attachWindow(HWND, HDC) override {
         attachedAtFrame = frames + 1;  // the frame drawn right after
-        return S_OK;
+        return true;
     }
-    HRESULT renderFrame(HWND window, HDC) override {
+    bool drawFrame(HWND window, HDC) override {
         ++frames;
-        opacities.push_back(layerAlpha);
+        opacities.push_back(opacityOf(window));
         RECT area = {};
         GetWindowRect(window, &area);
         windowAreas.push_back(area);
@@ -98,28 +109,20 @@ public:
         }
         if (frames >= moveMouseFromFrame) PostMessageA(window, WM_MOUSEMOVE, 0, MAKELPARAM(frames, frames));
         if (frames == escapeAtFrame) PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
-        if (powerDowns > 0 && !poweredUp) ++framesWhileDark;
+        if (powerDownAtFrame > 0 && frames > powerDownAtFrame && !poweredUp) ++framesWhileDark;
+        if (poweredUp) ++framesAfterPowerUp;
+        if (playsMusic && framesAfterPowerUp > 5) return false;
+        if (playsMusic && music->playbackWindow() != nullptr && powerDownAtFrame == 0) powerDownAtFrame = frames;
         if (frames == powerDownAtFrame) {
             poweredDownWindow = window;
             PostMessageA(window, WM_SYSCOMMAND, SC_MONITORPOWER, 2);
             powerUpTimer = SetTimer(nullptr, 0, darkMilliseconds, powerUp);
             giveUpTimer = SetTimer(nullptr, 0, 5000, giveUp);
         }
-        return frames > failAfterFrames ? E_FAIL : S_OK;
+        return frames <= failAfterFrames;
     }
-    void displayPoweredDown() override { ++powerDowns; }
     void resize(HWND) override { ++resizes; }
-    HRESULT shutdown(HWND, HDC) override {
-        ++shutdowns;
-        return S_OK;
-    }
-    HRESULT finish() override {
-        ++finishes;
-        return S_OK;
-    }
-    int32_t filterWindowMessage(HWND, UINT message, WPARAM, LPARAM) override {
-        return filterInput && message == WM_KEYUP ? 1 : 0;
-    }
+    void stop() override { ++stops; }
 
     bool failInitialize = false;
     bool refuseReplacement = false;
@@ -128,115 +131,125 @@ public:
     int moveMouseFromFrame = 1 << 30;
     HWND firstWindow = nullptr;
     int attachedAtFrame = 0;
-    std::vector<int32_t> opacities;  // layerAlpha at each frame
-    bool filterInput = false;
+    std::vector<int32_t> opacities;  // the window's at each frame
+    bool playsMusic = false;         // the display powers down once the music plays
+    const MusicPlayer* music = nullptr;
     int powerDownAtFrame = 0;
     int displayChangeAtFrame = 0;
     PixelRect displayChangedTo = {};
     std::vector<RECT> windowAreas;  // the saver window's at each frame
     int resizes = 0;
-    int initializations = 0, frames = 0, shutdowns = 0, finishes = 0, powerDowns = 0, framesWhileDark = 0;
+    int initializations = 0, frames = 0, stops = 0, framesWhileDark = 0, framesAfterPowerUp = 0;
     bool sawDc = false;
 };
+
+// The registry's run counters: the runs, and whether a run's seconds were added.
+DWORD runCount() {
+    std::string data;
+    DWORD type = 0;
+    if (!FreshSettingsKey::getRaw("000_080", data, type) || data.size() != 4) return 0;
+    return *reinterpret_cast<const DWORD*>(data.data());
+}
+bool runSecondsCounted() {
+    std::string data;
+    DWORD type = 0;
+    return FreshSettingsKey::getRaw("000_081", data, type) && type == REG_BINARY;
+}
 
 class RunSaverTest : public testing::Test {
 protected:
     void SetUp() override {
-        FreshSettingsKey::setDword("000_018", 5);  // no pacing: the tests need frames, not a frame rate
-        theSaver = &saver_;
-        runMode = Windowed;
-        appInstance = GetModuleHandleA(nullptr);
-        windowWidth = 320;
-        windowHeight = 200;
+        settings_.frameRateIndex = 5;  // no pacing: the tests need frames, not a frame rate
+        options_.instance = GetModuleHandleA(nullptr);
+        options_.width = 320;
+        options_.height = 200;
     }
     void TearDown() override {
         EXPECT_EQ(messages_.boxes().size(), expectedBoxes_);
-        theSaver = nullptr;
-        runMode = Configure;
         refuseSaverWindows = false;
     }
     // Frames paced at ten a second on the fake clock.
     void useFakeClock() {
-        FreshSettingsKey::setDword("000_018", 0);
+        settings_.frameRateIndex = 0;
         clockCalls.readFrequency = noCounter;
         clockCalls.readTickCount = readFakeTick;
         clockCalls.sleep = sleepFakeTime;
         sleeps.clear();
+    }
+    // A run of the window, as the saver makes one once the settings are loaded.
+    void run(ScriptedEffect& effect) {
+        MusicPlayer music(settings_, options_.mode);
+        effect.music = &music;
+        SaverRun(options_, settings_, effect, music).run();
     }
 
     Replaced<ClockCalls> clock_{clockCalls};
     size_t expectedBoxes_ = 0;
     MessageBoxRecorder messages_;
     FreshSettingsKey key_;
-    ScriptedSaver saver_;
+    SaverSettings settings_;
+    RunOptions options_;
+    ScriptedEffect effect_;
 };
 
 TEST_F(RunSaverTest, AFailingFrameEndsTheLoopAndTheRunStillShutsDown) {
-    saver_.failAfterFrames = 3;
-    runSaver(nullptr, SW_SHOWNORMAL);
-    EXPECT_EQ(saver_.initializations, 1);
-    EXPECT_TRUE(saver_.sawDc);
-    EXPECT_EQ(saver_.frames, 4);
-    EXPECT_EQ(saver_.shutdowns, 1);
-    EXPECT_EQ(saver_.finishes, 1);
-    EXPECT_EQ(saver_.runCount, 1);
-    EXPECT_EQ(saver_.frameRateIndex, 5);  // the settings were loaded first
-    std::string seconds;
-    DWORD type = 0;
-    EXPECT_TRUE(FreshSettingsKey::getRaw("000_081", seconds, type));
-    EXPECT_EQ(type, DWORD(REG_BINARY));
+    effect_.failAfterFrames = 3;
+    run(effect_);
+    EXPECT_EQ(effect_.initializations, 1);
+    EXPECT_TRUE(effect_.sawDc);
+    EXPECT_EQ(effect_.frames, 4);
+    EXPECT_EQ(effect_.stops, 1);
+    EXPECT_EQ(runCount(), 1u);
+    EXPECT_TRUE(runSecondsCounted());
 }
 
-TEST_F(RunSaverTest, AFailedInitializeNeverDrawsAndNeverShutsDown) {
-    saver_.failInitialize = true;
-    runSaver(nullptr, SW_SHOWNORMAL);
-    EXPECT_EQ(saver_.initializations, 1);
-    EXPECT_EQ(saver_.frames, 0);
-    EXPECT_EQ(saver_.shutdowns, 0);
-    EXPECT_EQ(saver_.finishes, 0);
-    EXPECT_FALSE(IsWindow(saverWindow));
+TEST_F(RunSaverTest, AFailedStartNeverDrawsAndNeverStops) {
+    effect_.failInitialize = true;
+    run(effect_);
+    EXPECT_EQ(effect_.initializations, 1);
+    EXPECT_EQ(effect_.frames, 0);
+    EXPECT_EQ(effect_.stops, 0);
+    EXPECT_FALSE(IsWindow(effect_.firstWindow));
+    EXPECT_FALSE(runSecondsCounted());
 }
 
-TEST_F(RunSaverTest, FilteredMessagesEscapeTheExitRules) {
-    struct Case {
-        bool filter;
-        int expectedFrames;
-    };
-    for (Case c : {Case{false, 2}, Case{true, 11}}) {
-        ScriptedSaver saver;
-        saver.escapeAtFrame = 2;
-        saver.failAfterFrames = 10;
-        saver.filterInput = c.filter;
-        theSaver = &saver;
-        runSaver(nullptr, SW_SHOWNORMAL);
-        EXPECT_EQ(saver.frames, c.expectedFrames) << "filter " << c.filter;
-        EXPECT_EQ(saver.shutdowns, 1);
-    }
+TEST_F(RunSaverTest, EscapeEndsAWindowedRun) {
+    effect_.escapeAtFrame = 2;
+    effect_.failAfterFrames = 10;
+    run(effect_);
+    EXPECT_EQ(effect_.frames, 2);
+    EXPECT_EQ(effect_.stops, 1);
+}
+
+// The song "plays" in a window of the test's making.
+HWND madeUpPlayback = nullptr;
+HWND VFWAPIV makeUpPlayback(HWND, HINSTANCE, DWORD, LPCSTR) {
+    madeUpPlayback = CreateWindowExA(0, "STATIC", "music", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return madeUpPlayback;
 }
 
 TEST_F(RunSaverTest, APoweredDownDisplayStopsTheFramesAndTheMusicUntilItPowersUp) {
-    runMode = FullScreen;
-    for (DWORD supportPowerDown : {1, 0}) {
-        FreshSettingsKey::setDword("000_002", supportPowerDown);
-        ScriptedSaver saver;
-        saver.powerDownAtFrame = 3;
-        saver.failAfterFrames = 20;
-        HWND music = CreateWindowExA(0, "STATIC", "music", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        saver.musicWindow.window = music;
+    options_.mode = FullScreen;
+    std::strcpy(settings_.musicPath, "C:\\music\\song.wav");
+    Replaced<decltype(musicCalls.createMciWindow)> playback(musicCalls.createMciWindow, makeUpPlayback);
+    for (int32_t supportPowerDown : {1, 0}) {
+        settings_.supportPowerDown = supportPowerDown;
+        ScriptedEffect effect;
+        effect.playsMusic = true;  // the display powers down once the song plays
+        effect.failAfterFrames = 1 << 30;
+        madeUpPlayback = nullptr;
         poweredUp = false;
-        theSaver = &saver;
-        runSaver(nullptr, SW_SHOWNORMAL);
+        run(effect);
         KillTimer(nullptr, powerUpTimer);
         KillTimer(nullptr, giveUpTimer);
-        EXPECT_EQ(saver.powerDowns, 1) << supportPowerDown;
-        EXPECT_EQ(saver.musicWindow.window, nullptr) << supportPowerDown;
-        EXPECT_FALSE(IsWindow(music)) << supportPowerDown;
+        ASSERT_GT(effect.powerDownAtFrame, 0) << supportPowerDown;
+        EXPECT_FALSE(IsWindow(madeUpPlayback)) << supportPowerDown;
+        EXPECT_TRUE(poweredUp);
+        EXPECT_GT(effect.framesAfterPowerUp, 5) << "drawing went on once the display was back";
         if (supportPowerDown) {
-            EXPECT_EQ(saver.framesWhileDark, 0);
-            EXPECT_TRUE(poweredUp);
-            EXPECT_EQ(saver.frames, 21);  // drawing went on once the display was back
+            EXPECT_EQ(effect.framesWhileDark, 0);
         } else {
-            EXPECT_GT(saver.framesWhileDark, 0);
+            EXPECT_GT(effect.framesWhileDark, 0);
         }
     }
 }
@@ -247,33 +260,35 @@ bool covers(const RECT& area, const PixelRect& screen) {
 }
 
 TEST_F(RunSaverTest, FullScreenCoversTheVirtualScreenAgainWhenTheMonitorsChange) {
-    runMode = FullScreen;
+    options_.mode = FullScreen;
     Replaced<decltype(monitorCalls.virtualScreen)> screen(monitorCalls.virtualScreen, reportMadeUpScreen);
     madeUpScreen = {-300, -20, 700, 600};  // a monitor left of and above the primary
-    saver_.displayChangeAtFrame = 3;
-    saver_.displayChangedTo = {0, 0, 800, 600};  // that monitor is gone, the primary larger
-    saver_.failAfterFrames = 8;
-    runSaver(nullptr, SW_SHOWNORMAL);
+    effect_.displayChangeAtFrame = 3;
+    effect_.displayChangedTo = {0, 0, 800, 600};  // that monitor is gone, the primary larger
+    effect_.failAfterFrames = 8;
+    run(effect_);
 
-    ASSERT_EQ(saver_.windowAreas.size(), 9u);
-    EXPECT_TRUE(covers(saver_.windowAreas[0], {-300, -20, 700, 600}));
-    EXPECT_TRUE(covers(saver_.windowAreas[2], {-300, -20, 700, 600}));
-    EXPECT_TRUE(covers(saver_.windowAreas.back(), {0, 0, 800, 600}));
-    EXPECT_EQ(saver_.resizes, 1) << "the effect was not told to lay itself out again";
-    EXPECT_EQ(saver_.shutdowns, 1);
+    ASSERT_EQ(effect_.windowAreas.size(), 9u);
+    EXPECT_TRUE(covers(effect_.windowAreas[0], {-300, -20, 700, 600}));
+    EXPECT_TRUE(covers(effect_.windowAreas[2], {-300, -20, 700, 600}));
+    EXPECT_TRUE(covers(effect_.windowAreas.back(), {0, 0, 800, 600}));
+    EXPECT_EQ(effect_.resizes, 1) << "the effect was not told to lay itself out again";
+    EXPECT_EQ(effect_.stops, 1);
 }
 
 TEST_F(RunSaverTest, PreviewWithoutAParentWindowEndsSilently) {
-    runMode = Preview;
+    options_.mode = Preview;
     for (HWND parent : {HWND(nullptr), HWND(uintptr_t(12345))}) {
-        runSaver(parent, SW_SHOWNORMAL);
-        EXPECT_EQ(saver_.initializations, 0);
+        options_.parent = parent;
+        run(effect_);
+        EXPECT_EQ(effect_.initializations, 0);
     }
 }
 
-// A second run in the same process starts as the first did: its frames are paced
-// from the start, its fade begins transparent, and its input counts from zero.
-TEST_F(RunSaverTest, ASecondRunInTheSameProcessStartsAsTheFirstDid) {
+// A run in the same process as another starts as the first run of a process
+// does, whatever ran before: its frames are paced from the start, its fade
+// begins transparent, and its input counts from zero.
+TEST_F(RunSaverTest, EachRunInTheSameProcessStartsFromNothing) {
     useFakeClock();
     struct Run {
         std::vector<int32_t> opacities;
@@ -281,77 +296,79 @@ TEST_F(RunSaverTest, ASecondRunInTheSameProcessStartsAsTheFirstDid) {
         int attachedAtFrame;
         int frames;
     };
-    struct Case {
+    struct Kind {
         RunMode mode;
-        DWORD blendOnOpen;
+        int32_t blendOnOpen;
         int moveMouseFromFrame;
     };
-    for (const Case& c : {Case{Windowed, 1, 1 << 30}, Case{FullScreen, 0, 3}}) {
-        runMode = c.mode;
-        FreshSettingsKey::setDword("000_014", c.blendOnOpen);
-        Run runs[2];
-        for (Run& run : runs) {
-            ScriptedSaver saver;
-            saver.failAfterFrames = 60;
-            saver.moveMouseFromFrame = c.moveMouseFromFrame;
-            theSaver = &saver;
-            sleeps.clear();
-            runSaver(nullptr, SW_SHOWNORMAL);
-            sleeps.resize(3);
-            run = {saver.opacities, sleeps, saver.attachedAtFrame, saver.frames};
-        }
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode);
-        EXPECT_GE(runs[0].firstSleeps[0], 98u) << "the first frame waits a whole interval";
-        EXPECT_EQ(runs[1].firstSleeps, runs[0].firstSleeps);
-        EXPECT_EQ(runs[1].opacities, runs[0].opacities);
-        EXPECT_EQ(runs[1].attachedAtFrame, runs[0].attachedAtFrame);
-        EXPECT_EQ(runs[1].frames, runs[0].frames);
-        if (c.blendOnOpen) {
-            EXPECT_LT(runs[0].opacities.front(), 20);
-            EXPECT_GT(runs[0].attachedAtFrame, 30) << "the fade takes about four seconds";
+    auto runOnce = [&](const Kind& kind) {
+        options_.mode = kind.mode;
+        settings_.blendOnOpen = kind.blendOnOpen;
+        ScriptedEffect effect;
+        effect.failAfterFrames = 60;
+        effect.moveMouseFromFrame = kind.moveMouseFromFrame;
+        sleeps.clear();
+        run(effect);
+        sleeps.resize(3);
+        return Run{effect.opacities, sleeps, effect.attachedAtFrame, effect.frames};
+    };
+    const Kind fading = {Windowed, 1, 1 << 30}, endedByTheMouse = {FullScreen, 0, 3};
+    // The same kind twice, then each after the other kind.
+    const std::pair<Kind, Kind> sequences[] = {
+        {fading, fading}, {endedByTheMouse, endedByTheMouse}, {endedByTheMouse, fading}, {fading, endedByTheMouse}};
+    for (const auto& [before, after] : sequences) {
+        SCOPED_TRACE(testing::Message() << "mode " << after.mode << " after mode " << before.mode);
+        const Run alone = runOnce(after);
+        runOnce(before);
+        const Run second = runOnce(after);
+        EXPECT_GE(alone.firstSleeps[0], 98u) << "the first frame waits a whole interval";
+        EXPECT_EQ(second.firstSleeps, alone.firstSleeps);
+        EXPECT_EQ(second.opacities, alone.opacities);
+        EXPECT_EQ(second.attachedAtFrame, alone.attachedAtFrame);
+        EXPECT_EQ(second.frames, alone.frames);
+        if (after.blendOnOpen) {
+            EXPECT_LT(alone.opacities.front(), 20);
+            EXPECT_GT(alone.attachedAtFrame, 30) << "the fade takes about four seconds";
         } else {
-            EXPECT_LT(runs[0].frames, 20) << "mouse moves end the saver";
+            EXPECT_LT(alone.frames, 20) << "mouse moves end the saver";
         }
     }
 }
 
 TEST_F(RunSaverTest, TheFadedInWindowIsHiddenBeforeItIsDestroyed) {
     useFakeClock();
-    FreshSettingsKey::setDword("000_014", 1);
-    saver_.failAfterFrames = 50;
+    settings_.blendOnOpen = 1;
+    effect_.failAfterFrames = 50;
     windowEvents.clear();
     HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, recordWindowEvent, nullptr, GetCurrentThreadId());
-    runSaver(nullptr, SW_SHOWNORMAL);
+    run(effect_);
     UnhookWindowsHookEx(hook);
-    ASSERT_GT(saver_.attachedAtFrame, 0);
+    ASSERT_GT(effect_.attachedAtFrame, 0);
     std::vector<UINT> firstWindowEvents;
     for (const WindowEvent& event : windowEvents)
-        if (event.window == saver_.firstWindow && (event.message == WM_DESTROY || event.wParam == FALSE))
+        if (event.window == effect_.firstWindow && (event.message == WM_DESTROY || event.wParam == FALSE))
             firstWindowEvents.push_back(event.message);
     EXPECT_EQ(firstWindowEvents, (std::vector<UINT>{WM_SHOWWINDOW, WM_DESTROY}));
 }
 
 TEST_F(RunSaverTest, AFadedInWindowThatCannotBeReplacedEndsTheRunWithTheContextReleased) {
     useFakeClock();
-    FreshSettingsKey::setDword("000_014", 1);
-    saver_.refuseReplacement = true;
+    settings_.blendOnOpen = 1;
+    effect_.refuseReplacement = true;
     HHOOK hook = SetWindowsHookExA(WH_CBT, refuseSaverWindow, nullptr, GetCurrentThreadId());
-    runSaver(nullptr, SW_SHOWNORMAL);
+    run(effect_);
     UnhookWindowsHookEx(hook);
 
     expectedBoxes_ = 1;
     ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text, ScrambledText(scrambled::fadeReplaceFailedText).text());
     EXPECT_EQ(messages_.boxes()[0].caption, ScrambledText(scrambled::fadeReplaceFailedCaption).text());
-    EXPECT_EQ(saver_.attachedAtFrame, 0);
-    ASSERT_GT(saver_.frames, 30) << "the fade ran to its end";
-    EXPECT_GT(saver_.opacities.back(), 240);
-    EXPECT_EQ(saver_.shutdowns, 1) << "the saver released its context";
-    EXPECT_EQ(saver_.finishes, 0);
-    EXPECT_FALSE(IsWindow(saver_.firstWindow));
-    std::string seconds;
-    DWORD type = 0;
-    EXPECT_FALSE(FreshSettingsKey::getRaw("000_081", seconds, type)) << "an ended run is not timed";
+    EXPECT_EQ(effect_.attachedAtFrame, 0);
+    ASSERT_GT(effect_.frames, 30) << "the fade ran to its end";
+    EXPECT_GT(effect_.opacities.back(), 240);
+    EXPECT_EQ(effect_.stops, 1) << "the effect released its context";
+    EXPECT_FALSE(IsWindow(effect_.firstWindow));
+    EXPECT_FALSE(runSecondsCounted()) << "an ended run is not timed";
 }
 
 }  // namespace

@@ -1,83 +1,68 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "common/frame_timer.h"
 #include "common/system_calls.h"
-#include "life/life_effect.h"
-#include "saver/saver_base.h"
-#include "vivarell_version.h"
+#include "host/saver.h"
+#include "replaced.h"
 
 namespace {
 
 TEST(SaverObject, StartsWithTheDefaults) {
-    LifeEffect saver;
-    EXPECT_TRUE(saver.notReady);
-    EXPECT_FALSE(saver.suspended);
-    EXPECT_EQ(saver.inertSetting0, 1);
-    EXPECT_EQ(saver.inertSetting3, 1);
-    EXPECT_EQ(saver.showFrameRate, 0);
-    EXPECT_EQ(saver.supportPowerDown, 1);
-    EXPECT_EQ(saver.inertSetting12, 0);
-    EXPECT_EQ(saver.inertSetting4, 0);
-    EXPECT_EQ(saver.showDateTime, 0);
-    EXPECT_EQ(saver.frameRateIndex, 3);
-    EXPECT_EQ(saver.useDisplayMode, 0);
-    EXPECT_EQ(saver.displayWidth, 0);
-    EXPECT_EQ(saver.displayHeight, 0);
-    EXPECT_EQ(saver.displayBits, 0);
-    EXPECT_EQ(saver.displayRefresh, 0);
-    EXPECT_EQ(saver.blendOnOpen, 0);
-    EXPECT_EQ(saver.blendOnClose, 0);
-    EXPECT_EQ(saver.escapeOnly, 0);
-    EXPECT_FALSE(saver.playerWasRunning);
-    EXPECT_EQ(saver.savedPlayerValue, 0u);
-    EXPECT_EQ(saver.inertScale, 1.0f);
-    EXPECT_STREQ(saver.inertText75, "");
-    EXPECT_STREQ(saver.inertText76, "");
-    EXPECT_EQ(saver.dialogPaintDc, nullptr);
-    EXPECT_EQ(saver.runCount, 0);
-    EXPECT_EQ(saver.layerAlpha, 0);
+    const Saver saver(GetModuleHandleA(nullptr), CommandLine{});
+    const SaverSettings& settings = saver.settings;
+    EXPECT_EQ(settings.showFrameRate, 0);
+    EXPECT_EQ(settings.supportPowerDown, 1);
+    EXPECT_EQ(settings.showDateTime, 0);
+    EXPECT_EQ(settings.frameRateIndex, 3);
+    EXPECT_EQ(settings.useDisplayMode, 0);
+    EXPECT_EQ(settings.displayWidth, 0);
+    EXPECT_EQ(settings.displayHeight, 0);
+    EXPECT_EQ(settings.displayBits, 0);
+    EXPECT_EQ(settings.displayRefresh, 0);
+    EXPECT_EQ(settings.blendOnOpen, 0);
+    EXPECT_EQ(settings.blendOnClose, 0);
+    EXPECT_EQ(settings.escapeOnly, 0);
     char zeros[MAX_PATH] = {};
-    EXPECT_EQ(std::memcmp(saver.musicPath, zeros, MAX_PATH), 0);
-    EXPECT_EQ(saver.musicWindow.window, nullptr);
-    EXPECT_EQ(saver.pageSet.pageProc, nullptr);
-    EXPECT_EQ(saver.pageSet.pageCount, 0);
-    EXPECT_EQ(saver.pageSet.currentPage, -1);
+    EXPECT_EQ(std::memcmp(settings.musicPath, zeros, MAX_PATH), 0);
+    const KeptSettings& kept = saver.kept;
+    EXPECT_EQ(kept.setting0, 1);
+    EXPECT_EQ(kept.setting3, 1);
+    EXPECT_EQ(kept.setting4, 0);
+    EXPECT_EQ(kept.setting5, 1.0f);
+    EXPECT_EQ(kept.setting12, 0);
+    EXPECT_STREQ(kept.text75, "");
+    EXPECT_STREQ(kept.text76, "");
+    EXPECT_EQ(saver.music.playbackWindow(), nullptr);
 }
 
-TEST(SaverObject, BaseOperationsDoNothingAndSucceed) {
-    SaverBase saver;
-    HWND window = GetDesktopWindow();
-    EXPECT_EQ(saver.initialize(window, nullptr), S_OK);
-    EXPECT_EQ(saver.attachWindow(window, nullptr), S_OK);
-    EXPECT_EQ(saver.renderFrame(window, nullptr), S_OK);
-    EXPECT_EQ(saver.paint(window, nullptr), S_OK);
-    EXPECT_EQ(saver.shutdown(window, nullptr), S_OK);
-    EXPECT_EQ(saver.finish(), S_OK);
-    EXPECT_EQ(saver.canRun(), S_OK);
-    EXPECT_EQ(saver.beforeDialogMessage(window, WM_INITDIALOG, 0, 0), 0);
-    EXPECT_EQ(saver.afterDialogMessage(window, WM_INITDIALOG, 0, 0), 0);
-    EXPECT_EQ(saver.filterWindowMessage(window, WM_KEYDOWN, 0, 0), 0);
-    saver.exchangeSettings(window, 0, nullptr, 0, 100);
-    saver.resetSettings(window, 0);
-    saver.resize(window);
-    saver.displayPoweredDown();
-    EXPECT_EQ(saver.frameRateIndex, 3);
-}
+// A clock that is three seconds further on at every reading, so that the music's
+// delay is over at once.
+uint32_t jumpingTick = 0;
+bool noCounter(int64_t*) { return false; }
+uint32_t readJumpingTick() { return jumpingTick += 3000; }
 
-TEST(SaverObject, VersionTextIsTheProjectVersion) {
-    SaverBase saver;
-    EXPECT_STREQ(saver.versionText().text(), VIVARELL_VERSION_TEXT);
+HWND madeUpPlayback = nullptr;
+HWND VFWAPIV makeUpPlayback(HWND, HINSTANCE, DWORD, LPCSTR) {
+    madeUpPlayback = CreateWindowExA(0, "STATIC", "music", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return madeUpPlayback;
 }
 
 TEST(SaverObject, DestroyingTheObjectClosesTheMusicWindow) {
-    HWND window = CreateWindowExA(0, "STATIC", "music", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    SaverBase* saver = new LifeEffect;
-    saver->musicWindow.window = window;
-    delete saver;  // through the virtual destructor, as the entry point does
-    EXPECT_FALSE(IsWindow(window));
+    Replaced<ClockCalls> clock(clockCalls);
+    clockCalls.readFrequency = noCounter;
+    clockCalls.readTickCount = readJumpingTick;
+    Replaced<decltype(musicCalls.createMciWindow)> playback(musicCalls.createMciWindow, makeUpPlayback);
+    auto saver = std::make_unique<Saver>(GetModuleHandleA(nullptr), CommandLine{Windowed});
+    std::strcpy(saver->settings.musicPath, "C:\\music\\song.wav");
+    saver->music.startWhenDue(false, nullptr);  // starts the delay
+    saver->music.startWhenDue(false, nullptr);  // the delay is over: plays
+    ASSERT_NE(madeUpPlayback, nullptr);
+    EXPECT_EQ(saver->music.playbackWindow(), madeUpPlayback);
+    saver.reset();
+    EXPECT_FALSE(IsWindow(madeUpPlayback));
 }
 
 TEST(FrameTimerOnWindows, MeasuresASleepOnTheRealClock) {

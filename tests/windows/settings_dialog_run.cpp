@@ -2,9 +2,6 @@
 
 #include <commctrl.h>
 
-#include "config/settings_dialog.h"
-#include "saver/run_state.h"
-
 namespace {
 
 struct Driving {
@@ -18,7 +15,7 @@ Driving* driving = nullptr;
 void CALLBACK driveOnce(HWND, UINT, UINT_PTR timer, DWORD) {
     SettingsDialogRun& run = *driving->run;
     HWND dialog = run.dialog();
-    const bool built = run.effect.pageSet.pageCount == 4 && IsWindowVisible(dialog);
+    const bool built = run.pages().pageCount == 4 && IsWindowVisible(dialog);
     if (!built) {
         if (GetTickCount() - driving->started > 10000 && IsWindow(dialog)) {
             KillTimer(nullptr, timer);
@@ -33,25 +30,23 @@ void CALLBACK driveOnce(HWND, UINT, UINT_PTR timer, DWORD) {
 
 }  // namespace
 
-SettingsDialogRun::SettingsDialogRun() : previousSaver_(theSaver) {
-    theSaver = &effect;
-    dialogInitialized = false;
-    appInstance = GetModuleHandleA(nullptr);
-}
+SettingsDialogRun::SettingsDialogRun()
+    : saver(GetModuleHandleA(nullptr), CommandLine{}),
+      dialog_(GetModuleHandleA(nullptr), saver.settings, saver.effect.page()) {}
 
-SettingsDialogRun::~SettingsDialogRun() { theSaver = previousSaver_; }
+SettingsDialogRun::~SettingsDialogRun() = default;
 
 INT_PTR SettingsDialogRun::run(const std::function<void()>& drive, int closeWith) {
     Driving state = {this, &drive, closeWith, GetTickCount()};
     driving = &state;
     SetTimer(nullptr, 0, 20, driveOnce);
-    INT_PTR result = DialogBoxParamA(appInstance, MAKEINTRESOURCEA(settingsDialogId), nullptr, settingsDialogProc, 0);
+    INT_PTR result = saver.configure(dialog_, nullptr);
     driving = nullptr;
     return result;
 }
 
 void SettingsDialogRun::clickTab(int index) const {
-    HWND tabs = effect.pageSet.tabControl;
+    HWND tabs = pages().tabControl;
     RECT item = {};
     SendMessageA(tabs, TCM_GETITEMRECT, WPARAM(index), reinterpret_cast<LPARAM>(&item));
     LPARAM centre = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);

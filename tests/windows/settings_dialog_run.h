@@ -1,7 +1,7 @@
 #pragma once
-// Opens the real settings dialog modally for a fresh LifeEffect, lets a test drive
-// it from inside the dialog's own message loop once its pages are built, and
-// returns the dialog's result.
+// Opens the real settings dialog modally as the Configure mode does, over the
+// settings of a fresh Saver, lets a test drive it from inside the dialog's own
+// message loop once its pages are built, and returns the dialog's result.
 
 #include <windows.h>
 
@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "life/life_effect.h"
+#include "config/settings_dialog.h"
+#include "host/saver.h"
 
 class SettingsDialogRun {
 public:
@@ -22,8 +23,10 @@ public:
     // unless it is 0. Returns the dialog's result, -2 when its pages never came.
     INT_PTR run(const std::function<void()>& drive, int closeWith = IDCANCEL);
 
-    HWND dialog() const { return effect.pageSet.dialogWindow; }
-    HWND page(int index) const { return effect.pageSet.pages[index]; }
+    const PageSet& pages() const { return dialog_.pages(); }
+    HWND dialog() const { return pages().dialogWindow; }
+    HWND page(int index) const { return pages().pages[index]; }
+    HWND helpControl() const { return dialog_.helpControl(); }
     HWND control(int pageIndex, int controlId) const { return GetDlgItem(page(pageIndex), controlId); }
 
     // What a user does.
@@ -39,10 +42,14 @@ public:
     bool checked(int pageIndex, int controlId) const;
     int sliderPosition(int pageIndex, int controlId) const;
 
-    LifeEffect effect;
+    // The settings the dialog edits: the host's and the effect's.
+    SaverSettings& settings() { return saver.settings; }
+    const LifeSettings& effectSettings() const { return saver.effect.settings(); }
+
+    Saver saver;
 
 private:
-    SaverBase* previousSaver_;
+    SettingsDialog dialog_;
 };
 
 // Page indices in tab order.

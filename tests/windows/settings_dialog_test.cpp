@@ -28,6 +28,7 @@
 #include "sysinfo/system_report.h"
 #include "system_info_box.h"
 #include "test_window.h"
+#include "vivarell_version.h"
 
 namespace {
 
@@ -124,14 +125,14 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
         EXPECT_EQ(run.text(GetDlgItem(dialog, 1054)), "Version " VIVARELL_VERSION_TEXT);
         EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell " VIVARELL_VERSION_TEXT "\r\n", 0), 0u);
 
-        HWND tabs = run.effect.pageSet.tabControl;
+        HWND tabs = run.pages().tabControl;
         ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
         const char* captions[] = {"Settings", "Music", "Misc", "About"};
         for (int i = 0; i < 4; ++i) EXPECT_EQ(tabText(tabs, i), captions[i]);
         for (int chosen : {0, 2, 1, 3, 0}) {
-            if (chosen != 0 || run.effect.pageSet.currentPage != -1) run.clickTab(chosen);
+            if (chosen != 0 || run.pages().currentPage != -1) run.clickTab(chosen);
             EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), chosen);
-            EXPECT_EQ(run.effect.pageSet.currentPage, chosen);
+            EXPECT_EQ(run.pages().currentPage, chosen);
             for (int i = 0; i < 4; ++i) EXPECT_EQ(visible(run.page(i)), i == chosen) << "tab " << chosen;
         }
     });
@@ -260,7 +261,7 @@ TEST_F(SettingsDialogTest, EachControlChangesItsSetting) {
          [](const SettingsDialogRun& run) {
              run.pressKey(effectPage, 1098, VK_END);
              EXPECT_EQ(run.text(run.control(effectPage, 1099)), "100");
-             EXPECT_EQ(run.effect.animationSpeed, 100);
+             EXPECT_EQ(run.effectSettings().animationSpeed, 100);
          },
          100},
         {"000_104", effectPage,
@@ -331,7 +332,7 @@ TEST_F(SettingsDialogTest, AFrameRateNotificationWithoutASelectionStoresMinusOne
     run.run(
         [&] {
             SendMessageA(run.page(screenPage), WM_COMMAND, MAKEWPARAM(1147, CBN_SETFOCUS), 0);
-            EXPECT_EQ(run.effect.frameRateIndex, -1);
+            EXPECT_EQ(run.settings().frameRateIndex, -1);
         },
         IDOK);
     EXPECT_EQ(storedDword("000_018"), DWORD(-1));
@@ -410,13 +411,12 @@ TEST_F(SettingsDialogTest, TheRulesButtonShowsTheRulesAndChangesNothing) {
     EXPECT_NE(box.text.find("\r\n\r\n5) If the cell is older than 60 generations, then it\r\ndies and forms one child "
                             "for each neighbor it has.\r\n"),
               std::string::npos);
-    LifeEffect untouched;
-    untouched.exchangeAllSettings(nullptr, false, 0);
-    const int32_t LifeEffect::*settings[] = {
-        &LifeEffect::youngColour,      &LifeEffect::midColour,      &LifeEffect::oldColour,
-        &LifeEffect::backgroundColour, &LifeEffect::drawOutlined,   &LifeEffect::drawRounded,
-        &LifeEffect::effectSize,       &LifeEffect::animationSpeed, &LifeEffect::randomColours};
-    for (auto setting : settings) EXPECT_EQ(run.effect.*setting, untouched.*setting);
+    const LifeSettings untouched;
+    const int32_t LifeSettings::*settings[] = {
+        &LifeSettings::youngColour,      &LifeSettings::midColour,      &LifeSettings::oldColour,
+        &LifeSettings::backgroundColour, &LifeSettings::drawOutlined,   &LifeSettings::drawRounded,
+        &LifeSettings::effectSize,       &LifeSettings::animationSpeed, &LifeSettings::randomColours};
+    for (auto setting : settings) EXPECT_EQ(run.effectSettings().*setting, untouched.*setting);
 }
 
 // The colour dialog as a user would answer it: the colour to choose, or none.
@@ -451,12 +451,12 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
                 int swatch;
                 bool choose;
                 COLORREF answer;
-                int32_t LifeEffect::*colour;
+                int32_t LifeSettings::*colour;
                 COLORREF expected;
             } clicks[] = {
-                {1006, true, RGB(1, 2, 3), &LifeEffect::youngColour, RGB(1, 2, 3)},
-                {1011, true, RGB(250, 128, 0), &LifeEffect::backgroundColour, RGB(250, 128, 0)},
-                {1008, false, RGB(9, 9, 9), &LifeEffect::midColour, 0x000000FF},  // cancelled
+                {1006, true, RGB(1, 2, 3), &LifeSettings::youngColour, RGB(1, 2, 3)},
+                {1011, true, RGB(250, 128, 0), &LifeSettings::backgroundColour, RGB(250, 128, 0)},
+                {1008, false, RGB(9, 9, 9), &LifeSettings::midColour, 0x000000FF},  // cancelled
             };
             for (const auto& click : clicks) {
                 HWND swatch = run.control(effectPage, click.swatch);
@@ -474,7 +474,7 @@ TEST_F(SettingsDialogTest, AClickReleasedOverASwatchPicksItsColourWhichItThenSho
                 EXPECT_EQ(request.lStructSize, sizeof(CHOOSECOLORA));
                 EXPECT_EQ(request.hwndOwner, page);
                 EXPECT_EQ(request.Flags, DWORD(CC_RGBINIT | CC_FULLOPEN | CC_ANYCOLOR));
-                EXPECT_EQ(COLORREF(run.effect.*click.colour), click.expected) << click.swatch;
+                EXPECT_EQ(COLORREF(run.effectSettings().*click.colour), click.expected) << click.swatch;
                 HDC dc = GetDC(page);
                 EXPECT_EQ(GetPixel(dc, centre.x, centre.y), click.expected) << click.swatch;
                 ReleaseDC(page, dc);
@@ -620,7 +620,7 @@ TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
     INT_PTR result = run.run(
         [&] {
             run.clickTab(screenPage);
-            SaverBase& saver = run.effect;
+            SaverSettings& saver = run.settings();
             // Off: the desktop's mode, shown and kept.
             EXPECT_EQ(run.entries(screenPage, 1022),
                       (std::vector<std::string>{"640 x 480 pixels", "800 x 600 pixels", "1024 x 768 pixels",
@@ -685,18 +685,18 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
         help.iCtrlId = 1003;
         help.hItemHandle = control;
         SendMessageA(run.page(screenPage), WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
-        EXPECT_EQ(helpControl, control);
+        EXPECT_EQ(run.helpControl(), control);
         EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0);
         SendMessageA(run.page(screenPage), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));  // inside: still raised
-        EXPECT_EQ(helpControl, control);
+        EXPECT_EQ(run.helpControl(), control);
         SendMessageA(run.page(screenPage), WM_KEYDOWN, VK_SHIFT, 0);
-        EXPECT_EQ(helpControl, nullptr);
+        EXPECT_EQ(run.helpControl(), nullptr);
         EXPECT_GT(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_INITIAL, 0), 0);
         EXPECT_EQ(SendMessageA(tooltip, TTM_GETDELAYTIME, TTDT_AUTOPOP, 0), 30000);
 
         SendMessageA(run.page(screenPage), WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
         SendMessageA(run.page(screenPage), WM_MOUSEMOVE, 0, MAKELPARAM(1000, 2));  // outside
-        EXPECT_EQ(helpControl, nullptr);
+        EXPECT_EQ(run.helpControl(), nullptr);
     });
 }
 

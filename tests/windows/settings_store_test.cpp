@@ -3,30 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "config/saver_settings_store.h"
 #include "config/settings_store.h"
-#include "saver/saver_base.h"
+#include "host/saver.h"
 #include "settings_key.h"
 
 namespace {
-
-// A saver whose effect settings are one integer at the first index it is given.
-class RecordingSaver : public SaverBase {
-public:
-    void resetSettings(HWND, int32_t) override {
-        ++resets;
-        effectValue = 7;
-    }
-    void exchangeSettings(HWND, int32_t save, HKEY key, int32_t group, int32_t firstIndex) override {
-        lastSave = save;
-        lastFirstIndex = firstIndex;
-        SettingsStore::exchangeValue(save != 0, key, group, firstIndex, integerRef(effectValue));
-    }
-
-    int resets = 0;
-    int32_t effectValue = 0;
-    int32_t lastSave = -1;
-    int32_t lastFirstIndex = -1;
-};
 
 std::string raw(const char* name, DWORD& type) {
     std::string data;
@@ -34,34 +16,38 @@ std::string raw(const char* name, DWORD& type) {
     return data;
 }
 
+// The host's settings alone, loaded into the records as they stand.
+bool loadSaverSettings(SaverSettings& settings, KeptSettings& kept) {
+    ScopedKey key = openSettingsKey(false);
+    if (!key) return false;
+    exchangeSaverSettings(false, key.get(), settings, kept);
+    return true;
+}
+
 class SettingsStoreTest : public testing::Test {
 protected:
     FreshSettingsKey key_;
+    Saver saver_{GetModuleHandleA(nullptr), CommandLine{}};
 };
 
 TEST_F(SettingsStoreTest, LoadingOnAFreshKeyCreatesItAndKeepsEveryDefault) {
-    RecordingSaver saver;
-    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
+    saver_.effect.settings().effectSize = 3;
+    ASSERT_TRUE(saver_.exchangeSettings(false));
     EXPECT_TRUE(FreshSettingsKey::exists());
     EXPECT_TRUE(FreshSettingsKey::valueNames().empty());
-    EXPECT_EQ(saver.resets, 1);
-    EXPECT_EQ(saver.lastSave, 0);
-    EXPECT_EQ(saver.lastFirstIndex, 100);
-    EXPECT_EQ(saver.effectValue, 7);
-    EXPECT_EQ(saver.frameRateIndex, 3);
-    EXPECT_EQ(saver.supportPowerDown, 1);
-    EXPECT_EQ(saver.inertScale, 1.0f);
-    EXPECT_STREQ(saver.musicPath, "");
+    EXPECT_EQ(saver_.effect.settings().effectSize, 50) << "loading resets the effect's settings first";
+    EXPECT_EQ(saver_.settings.frameRateIndex, 3);
+    EXPECT_EQ(saver_.settings.supportPowerDown, 1);
+    EXPECT_EQ(saver_.kept.setting5, 1.0f);
+    EXPECT_STREQ(saver_.settings.musicPath, "");
 }
 
 TEST_F(SettingsStoreTest, SavingWritesEachBaseSettingWithItsKindAndTheEffectsFromIndex100) {
-    RecordingSaver saver;
-    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, true, 0));
-    EXPECT_EQ(saver.resets, 0);
-    EXPECT_EQ(saver.lastSave, 1);
-    std::set<std::string> expected = {"000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007",
-                                      "000_008", "000_009", "000_010", "000_011", "000_012", "000_013", "000_014",
-                                      "000_015", "000_016", "000_017", "000_018", "000_075", "000_076", "000_100"};
+    ASSERT_TRUE(saver_.exchangeSettings(true));
+    std::set<std::string> expected = {
+        "000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007", "000_008", "000_009", "000_010",
+        "000_011", "000_012", "000_013", "000_014", "000_015", "000_016", "000_017", "000_018", "000_075", "000_076",
+        "000_100", "000_101", "000_102", "000_103", "000_104", "000_105", "000_106", "000_107", "000_108"};
     EXPECT_EQ(FreshSettingsKey::valueNames(), expected);
 
     DWORD type = 0;
@@ -75,28 +61,28 @@ TEST_F(SettingsStoreTest, SavingWritesEachBaseSettingWithItsKindAndTheEffectsFro
 }
 
 TEST_F(SettingsStoreTest, SavedSettingsLoadIntoAnotherObject) {
-    RecordingSaver saved;
-    saved.showFrameRate = 1;
-    saved.frameRateIndex = 5;
-    saved.displayWidth = 800;
-    saved.inertScale = 2.5f;
-    saved.effectValue = 99;
+    Saver& saved = saver_;
+    saved.settings.showFrameRate = 1;
+    saved.settings.frameRateIndex = 5;
+    saved.settings.displayWidth = 800;
+    saved.kept.setting5 = 2.5f;
+    saved.effect.settings().animationSpeed = 99;
     std::string path(259, 'm');  // the longest path that fits
-    std::memcpy(saved.musicPath, path.c_str(), 260);
-    std::strcpy(saved.inertText76, "note");
-    ASSERT_TRUE(saved.exchangeAllSettings(nullptr, true, 0));
+    std::memcpy(saved.settings.musicPath, path.c_str(), 260);
+    std::strcpy(saved.kept.text76, "note");
+    ASSERT_TRUE(saved.exchangeSettings(true));
     DWORD type = 0;
     EXPECT_EQ(raw("000_017", type).size(), 260u);
 
-    RecordingSaver loaded;
-    ASSERT_TRUE(loaded.exchangeAllSettings(nullptr, false, 0));
-    EXPECT_EQ(loaded.showFrameRate, 1);
-    EXPECT_EQ(loaded.frameRateIndex, 5);
-    EXPECT_EQ(loaded.displayWidth, 800);
-    EXPECT_EQ(loaded.inertScale, 2.5f);
-    EXPECT_EQ(loaded.effectValue, 99);
-    EXPECT_EQ(std::string(loaded.musicPath), path);
-    EXPECT_STREQ(loaded.inertText76, "note");
+    Saver loaded(GetModuleHandleA(nullptr), CommandLine{});
+    ASSERT_TRUE(loaded.exchangeSettings(false));
+    EXPECT_EQ(loaded.settings.showFrameRate, 1);
+    EXPECT_EQ(loaded.settings.frameRateIndex, 5);
+    EXPECT_EQ(loaded.settings.displayWidth, 800);
+    EXPECT_EQ(loaded.kept.setting5, 2.5f);
+    EXPECT_EQ(loaded.effect.settings().animationSpeed, 99);
+    EXPECT_EQ(std::string(loaded.settings.musicPath), path);
+    EXPECT_STREQ(loaded.kept.text76, "note");
 }
 
 TEST_F(SettingsStoreTest, DamagedValuesAreSkippedOrTakenWhereTheyFit) {
@@ -111,30 +97,31 @@ TEST_F(SettingsStoreTest, DamagedValuesAreSkippedOrTakenWhereTheyFit) {
     FreshSettingsKey::setRaw("000_001", REG_SZ, "\1\0\0", 4);  // four bytes of another type fit
     FreshSettingsKey::setDword("000_015", 0xFFFFFFFF);
 
-    RecordingSaver saver;
-    std::strcpy(saver.musicPath, "before");
-    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
-    EXPECT_STREQ(saver.musicPath, "before");
-    EXPECT_STREQ(saver.inertText75, "");
-    EXPECT_STREQ(saver.inertText76, "abc");
-    EXPECT_EQ(saver.frameRateIndex, 3);
-    EXPECT_EQ(saver.supportPowerDown, 1);
-    EXPECT_EQ(saver.showFrameRate, 1);
-    EXPECT_EQ(saver.escapeOnly, -1);
+    SaverSettings settings;
+    KeptSettings kept;
+    std::strcpy(settings.musicPath, "before");
+    ASSERT_TRUE(loadSaverSettings(settings, kept));
+    EXPECT_STREQ(settings.musicPath, "before");
+    EXPECT_STREQ(kept.text75, "");
+    EXPECT_STREQ(kept.text76, "abc");
+    EXPECT_EQ(settings.frameRateIndex, 3);
+    EXPECT_EQ(settings.supportPowerDown, 1);
+    EXPECT_EQ(settings.showFrameRate, 1);
+    EXPECT_EQ(settings.escapeOnly, -1);
 }
 
 TEST_F(SettingsStoreTest, AStringExactlyFillingMusicPathWithoutTerminatorIsNotLoaded) {
     std::string full(MAX_PATH, 'p');
     FreshSettingsKey::setRaw("000_017", REG_SZ, full.data(), MAX_PATH);
-    RecordingSaver saver;
-    std::memset(saver.musicPath, 0, sizeof saver.musicPath);
-    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
-    EXPECT_STREQ(saver.musicPath, "");
+    SaverSettings settings;
+    KeptSettings kept;
+    ASSERT_TRUE(loadSaverSettings(settings, kept));
+    EXPECT_STREQ(settings.musicPath, "");
 
     std::string almost(MAX_PATH - 1, 'q');  // one byte short: loaded, with a terminator added
     FreshSettingsKey::setRaw("000_017", REG_SZ, almost.data(), MAX_PATH - 1);
-    ASSERT_TRUE(saver.exchangeAllSettings(nullptr, false, 0));
-    EXPECT_EQ(std::string(saver.musicPath), almost);
+    ASSERT_TRUE(loadSaverSettings(settings, kept));
+    EXPECT_EQ(std::string(settings.musicPath), almost);
 }
 
 TEST_F(SettingsStoreTest, ABufferLargerThanTheLongestValueReadsUpToItsLength) {

@@ -1,7 +1,4 @@
-// Music while the saver runs: the start step of every frame, the MCI window's
-// error notification, display power-down, and the exit step.
-
-#include <windows.h>
+#include "music/music_player.h"
 
 #include <shellapi.h>
 #include <vfw.h>
@@ -12,8 +9,6 @@
 #include "common/system_calls.h"
 #include "music/music_route.h"
 #include "music/process_list.h"
-#include "saver/run_state.h"
-#include "saver/saver_base.h"
 
 MusicCalls musicCalls = {ShellExecuteA, MCIWndCreateA};
 
@@ -68,47 +63,56 @@ void openWithShell(const char* musicPath) {
                             SW_SHOWNA);
 }
 
-void endPlayback(MciPlayback& playback) {
-    playback.stop();
-    playback.close();
-}
-
-// True once the delay after the first eligible frame has passed, the first time only.
-bool startAttemptDue(MusicRun& musicRun) {
-    if (!musicRun.delayTimer) musicRun.delayTimer.emplace(clockCalls);
-    if (musicRun.delayTimer->elapsedSeconds() <= musicDelaySeconds || musicRun.musicStarted) return false;
-    musicRun.musicStarted = true;
-    return true;
-}
-
 }  // namespace
 
-void SaverBase::startMusic() {
-    if (!musicMayStart(musicPath, runMode, blendOnOpen != 0, layerAlpha) || !startAttemptDue(musicRun)) return;
-    if (!pathSelectsExternalPlayer(musicPath)) {
-        endPlayback(musicWindow);
-        musicWindow.play(musicPath, saverWindow);
+void MusicPlayer::startWhenDue(bool fading, HWND window) {
+    if (!musicMayStart(path(), mode_, fading)) return;
+    if (!delayTimer_) delayTimer_.emplace(clockCalls);
+    if (delayTimer_->elapsedSeconds() <= musicDelaySeconds || started_) return;
+    started_ = true;
+    if (!pathSelectsExternalPlayer(path())) {
+        endPlayback();
+        play(window);
         return;
     }
-    playerWasRunning = playerIsRunning();
-    if (playerWasRunning) closePlayer();
-    savedPlayerValue = clearPlayerSetting();
-    openWithShell(musicPath);
+    playerWasRunning_ = playerIsRunning();
+    if (playerWasRunning_) closePlayer();
+    savedPlayerValue_ = clearPlayerSetting();
+    openWithShell(path());
 }
 
-void SaverBase::onMusicError(LPARAM errorCode) {
+void MusicPlayer::onPlaybackError(LPARAM errorCode) {
     if (errorCode == 0) return;
-    endPlayback(musicWindow);
-    if (musicPath[0] == '\0' || runMode == Preview || musicRun.handedToShellAfterError) return;
-    musicRun.handedToShellAfterError = true;
-    openWithShell(musicPath);
+    endPlayback();
+    if (path()[0] == '\0' || mode_ == Preview || handedToShellAfterError_) return;
+    handedToShellAfterError_ = true;
+    openWithShell(path());
 }
 
-void SaverBase::stopMusicForPowerDown() { endPlayback(musicWindow); }
+void MusicPlayer::stopForPowerDown() { endPlayback(); }
 
-void SaverBase::finishMusic() {
-    bool played = musicPath[0] != '\0' && runMode != Preview;
+void MusicPlayer::finish() {
+    bool played = path()[0] != '\0' && mode_ != Preview;
     // A player that the saver's playlist started is closed; one the user had running was closed at the start.
-    if (played && pathSelectsExternalPlayer(musicPath) && !playerWasRunning) closePlayer();
-    if (savedPlayerValue != 0) restorePlayerSetting(savedPlayerValue);
+    if (played && pathSelectsExternalPlayer(path()) && !playerWasRunning_) closePlayer();
+    if (savedPlayerValue_ != 0) restorePlayerSetting(savedPlayerValue_);
+}
+
+void MusicPlayer::play(HWND parent) {
+    // Never visible, so neither the play bar nor MCI's own error dialogs appear.
+    const DWORD style =
+        WS_CHILD | MCIWNDF_NOMENU | MCIWNDF_NOTIFYANSI | MCIWNDF_NOTIFYMODE | MCIWNDF_NOTIFYERROR | MCIWNDF_NOERRORDLG;
+    playbackWindow_ = musicCalls.createMciWindow(parent, nullptr, style, path());
+    if (playbackWindow_ != nullptr) SendMessageA(playbackWindow_, MCI_PLAY, 0, 0);
+}
+
+void MusicPlayer::endPlayback() {
+    if (playbackWindow_ != nullptr) SendMessageA(playbackWindow_, MCI_STOP, 0, 0);
+    closePlayback();
+}
+
+void MusicPlayer::closePlayback() {
+    if (playbackWindow_ == nullptr) return;
+    SendMessageA(playbackWindow_, WM_CLOSE, 0, 0);
+    playbackWindow_ = nullptr;
 }

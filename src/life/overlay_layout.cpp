@@ -1,4 +1,4 @@
-#include "life/overlays.h"
+#include "life/overlay_layout.h"
 
 bool FrameRateCount::countFrame(double elapsedSeconds) {
     ++framesCounted;

@@ -34,6 +34,7 @@ struct PageSet {
     HWND tabControl = nullptr;
     HWND dialogWindow = nullptr;
     DLGPROC pageProc = nullptr;
+    LPARAM pageParam = 0;  // what each page's WM_INITDIALOG receives
     HWND pages[maxPages] = {};
     int pageIds[maxPages] = {};
     char pageNames[maxPages][256] = {};

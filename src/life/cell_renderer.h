@@ -1,0 +1,32 @@
+#pragma once
+// CellRenderer: draws the colonies with OpenGL, in a rendering context of its own
+// on the window's device context. Every living cell is one point coloured by its
+// age; outlined cells get a smaller point of the background colour on top.
+
+#include <windows.h>
+
+#include "graphics/gl_context.h"
+#include "life/colonies.h"
+#include "life/life_settings.h"
+
+class CellRenderer {
+public:
+    // Moves drawing to a window: the context held so far is released and one is
+    // made for dc, with the state the cells are drawn in. False when either fails.
+    bool attach(HWND window, HDC dc, const LifeSettings& settings);
+    // Releases the context; the next frame needs attach again.
+    void detach() { context_.reset(); }
+    bool attached() const { return context_.get() != nullptr; }
+    bool isCurrent() const { return context_.isCurrent(); }
+    const GlContext& context() const { return context_; }
+
+    // A frame: clears the window, then draws the colonies in drawing order, each
+    // into its own part of the window. That part stays the viewport when this
+    // returns, so what is drawn next goes over the primary (drawn last).
+    void drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings);
+    // Shows the frame.
+    void present(HWND window);
+
+private:
+    GlContext context_;
+};

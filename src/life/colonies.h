@@ -1,0 +1,54 @@
+#pragma once
+// The effect's colonies: one per monitor in the FullScreen mode, one over the
+// window in the others, in drawing order with the primary last. They step
+// together on one timer and are reseeded each on its own.
+
+#include <memory>
+#include <optional>
+
+#include "common/bounded_list.h"
+#include "common/frame_timer.h"
+#include "life/colony_layout.h"
+#include "life/life_grid.h"
+#include "life/life_settings.h"
+
+// One monitor's colony and the part of the window it is drawn in.
+struct Colony {
+    LifeGrid grid;
+    PixelRect area = {};           // client pixels, y downwards
+    bool primary = true;           // the overlays go over this one
+    bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
+};
+
+class Colonies {
+public:
+    Colonies(const ClockCalls& clock, RandomNumbers random) : clock_(clock), random_(random) {}
+
+    // A colony for each layout: seeded anew or, with keepUnchanged, kept where a
+    // colony is laid out as before. False when a colony or its arrays cannot be
+    // obtained: that colony stays out or empty. A layout made anew starts the
+    // step timer again.
+    bool layOut(const ColonyLayoutList& layouts, LifeSettings& settings, bool keepUnchanged);
+    // The one colony of a window that is not full screen follows its client area.
+    void fitClientArea(int32_t width, int32_t height);
+    // Steps every colony once more than the step interval has passed since the
+    // last step, or since the timer's start at the first call. True when they stepped.
+    bool stepWhenDue(LifeSettings& settings);
+    // Gives back every colony's arrays.
+    void releaseArrays();
+
+    size_t size() const { return colonies_.size(); }
+    Colony& operator[](size_t index) { return *colonies_[index]; }
+    const Colony& operator[](size_t index) const { return *colonies_[index]; }
+    // The primary's grid; there is none before the first layout.
+    LifeGrid* primaryGrid() { return colonies_.empty() ? nullptr : &colonies_.back()->grid; }
+
+private:
+    // New stage colours for a colony when randomColours is set, and its ramp from them.
+    void buildColours(LifeGrid& grid, LifeSettings& settings) const;
+
+    const ClockCalls& clock_;
+    RandomNumbers random_;
+    BoundedList<std::unique_ptr<Colony>, maxMonitors> colonies_;
+    std::optional<FrameTimer> stepTimer_;
+};

@@ -10,13 +10,14 @@
 inline void closeKey(HKEY key) { RegCloseKey(key); }
 inline void freeLibrary(HMODULE library) { FreeLibrary(library); }
 inline void closeKernelObject(HANDLE object) { CloseHandle(object); }
+inline void destroyWindow(HWND window) { DestroyWindow(window); }
 template <typename Object>
 void deleteGdiObject(Object object) {
     DeleteObject(object);
 }
 
 // A handle that one call releases: a registry key, a loaded library, a kernel
-// object (a process, a file, a snapshot) or a GDI object.
+// object (a process, a file, a snapshot), a GDI object or a window.
 template <typename Handle, void (*close)(Handle)>
 class ScopedHandle {
 public:
@@ -51,6 +52,7 @@ using ScopedLibrary = ScopedHandle<HMODULE, freeLibrary>;
 using ScopedKernelObject = ScopedHandle<HANDLE, closeKernelObject>;
 template <typename Object>
 using ScopedGdiObject = ScopedHandle<Object, deleteGdiObject<Object>>;
+using ScopedWindow = ScopedHandle<HWND, destroyWindow>;
 
 inline HANDLE validHandle(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
 
@@ -80,6 +82,41 @@ public:
 private:
     HWND window_ = nullptr;
     HDC dc_ = nullptr;
+};
+
+// A GDI object selected into a device context until the owner goes; then the
+// object that was selected before is again.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : dc_(dc), previous_(SelectObject(dc, object)) {}
+    ~SelectedObject() { SelectObject(dc_, previous_); }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
+
+// A window class registered for as long as the owner lives.
+class ScopedWindowClass {
+public:
+    explicit ScopedWindowClass(const WNDCLASSA& windowClass)
+        : name_(windowClass.lpszClassName),
+          instance_(windowClass.hInstance),
+          registered_(RegisterClassA(&windowClass) != 0) {}
+    ~ScopedWindowClass() {
+        if (registered_) UnregisterClassA(name_, instance_);
+    }
+    ScopedWindowClass(const ScopedWindowClass&) = delete;
+    ScopedWindowClass& operator=(const ScopedWindowClass&) = delete;
+
+    bool registered() const { return registered_; }
+
+private:
+    const char* name_;
+    HINSTANCE instance_;
+    bool registered_;
 };
 
 // A paint between BeginPaint and EndPaint.

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/printf_format.h"
+
 // Gives a page the themed tab-page background, where the system has one.
 void applyThemeTexture(HWND window);
 
@@ -17,7 +19,7 @@ void setCheck(HWND page, int controlId, int32_t value);
 int32_t readCheck(HWND page, int controlId);
 
 // Formats into a 1024-character buffer and sets the text of the control.
-void setItemTextFormatted(HWND window, int controlId, const char* format, ...);
+void setItemTextFormatted(HWND window, int controlId, const char* format, ...) VIVARELL_PRINTF_FORMAT(3, 4);
 
 // Hand-cursor helpers for controls that act on a click.
 bool isCursorOver(HWND control);

@@ -1,11 +1,11 @@
 #include "config/display_mode_lists.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
+#include "common/printf_format.h"
 
 namespace {
 
@@ -24,9 +24,13 @@ bool beginsWithIgnoringCase(const char* entry, const char* text) {
     return true;
 }
 
-ByteString formatted(const char* encodedFormat, int32_t first, int32_t second = 0) {
-    char text[256];
-    std::snprintf(text, sizeof text, ScrambledText(encodedFormat).text(), first, second);
+ByteString formatted(const char* format, ...) VIVARELL_PRINTF_FORMAT(1, 2);
+ByteString formatted(const char* format, ...) {
+    char text[64];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof text, format, arguments);
+    va_end(arguments);
     return ByteString(text);
 }
 
@@ -83,19 +87,19 @@ ModeDetailChoices modeDetailChoices(DisplayModeEnumerator enumerate, int32_t wid
 }
 
 ByteString resolutionText(int32_t width, int32_t height) {
-    return formatted(scrambled::resolutionEntryFormat, width, height);
+    return formatted("%d x %d pixels", int(width), int(height));
 }
 
-ByteString depthText(int32_t bitsPerPixel) { return formatted(scrambled::depthEntryFormat, bitsPerPixel); }
+ByteString depthText(int32_t bitsPerPixel) { return formatted("%d bits", int(bitsPerPixel)); }
 
-ByteString refreshText(int32_t refreshRate) { return formatted(scrambled::refreshEntryFormat, refreshRate); }
+ByteString refreshText(int32_t refreshRate) { return formatted("%d Hz", int(refreshRate)); }
 
 int parseResolution(const char* text, int32_t& width, int32_t& height) {
-    int read = scanText(text, ScrambledText(scrambled::resolutionParseFormat).text(), &width, &height);
+    int read = scanText(text, "%d x %d", &width, &height);
     return read > 0 ? read : 0;
 }
 
 int parseModeNumber(const char* text, int32_t& number) {
-    int read = scanText(text, ScrambledText(scrambled::numberParseFormat).text(), &number);
+    int read = scanText(text, "%d", &number);
     return read > 0 ? read : 0;
 }

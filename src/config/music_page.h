@@ -6,8 +6,6 @@
 
 struct SaverSettings;
 
-constexpr int musicPageId = 2007;
-
 // The file dialog's filter: pairs of display text and patterns, each
 // NUL-terminated, and a second NUL at the end.
 extern const char musicFileFilter[];

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "saver/saver_settings.h"
@@ -18,8 +17,6 @@ const char musicFileFilter[] =
 const unsigned musicFileFilterSize = sizeof musicFileFilter;
 
 namespace {
-
-enum ControlId { pathBox = 1060, browseButton = 1062, clearButton = 1063 };
 
 // The dialog works on a copy: a failing dialog may leave its buffer changed (too
 // small a buffer gets the size it needed), and the path must then stay as it was.
@@ -39,14 +36,20 @@ void browse(SaverSettings& settings, HWND page) {
 
 }  // namespace
 
-void attachMusicPageTooltip(HWND page) { attachTooltip(page, pathBox, ScrambledText(scrambled::musicPathTip).text()); }
+void attachMusicPageTooltip(HWND page) {
+    attachTooltip(page, IDC_MUSIC_PATH,
+                  "The song or playlist that plays while the screensaver runs. Click Browse to choose one, or Clear "
+                  "to play no music.");
+}
 
-void fillMusicPage(const SaverSettings& settings, HWND page) { SetDlgItemTextA(page, pathBox, settings.musicPath); }
+void fillMusicPage(const SaverSettings& settings, HWND page) {
+    SetDlgItemTextA(page, IDC_MUSIC_PATH, settings.musicPath);
+}
 
 void handleMusicPageCommand(SaverSettings& settings, HWND page, int controlId) {
-    if (controlId == browseButton)
+    if (controlId == IDC_BROWSE)
         browse(settings, page);
-    else if (controlId == clearButton)
+    else if (controlId == IDC_CLEAR)
         std::memset(settings.musicPath, 0, sizeof settings.musicPath);
     else
         return;

@@ -8,9 +8,6 @@
 
 struct SaverSettings;
 
-constexpr int screenPageId = 110;
-constexpr int targetFrameRateListId = 1147;
-
 // The entries of the target frame-rate list, ending with a null entry.
 extern const char* const frameRateNames[];
 

@@ -1,7 +1,6 @@
 #include "config/screen_page.h"
 
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
@@ -12,20 +11,6 @@ DisplayModeCalls displayModeCalls = {EnumDisplaySettingsA};
 const char* const frameRateNames[] = {"10 fps", "20 fps", "30 fps", "60 fps", "100 fps", "Infinite", nullptr};
 
 namespace {
-
-enum ControlId {
-    powerDownBox = 1002,
-    frameRateBox = 1003,
-    dateTimeBox = 1004,
-    blendOnOpenBox = 1006,
-    escapeOnlyBox = 1007,
-    blendOnCloseBox = 1008,
-    resolutionList = 1022,
-    refreshRateList = 1023,
-    colorDepthList = 1024,
-    displayModeBox = 1070,
-    targetFrameRateList = targetFrameRateListId,
-};
 
 // The driver's mode with that number (ENUM_CURRENT_SETTINGS: the desktop's).
 bool readDisplayMode(DWORD number, DisplayModeRecord& mode) {
@@ -68,19 +53,19 @@ void readModeNumber(HWND page, int controlId, int32_t& setting) {
 
 int32_t* checkBoxSetting(SaverSettings& settings, int controlId) {
     switch (controlId) {
-        case powerDownBox:
+        case IDC_POWER_DOWN:
             return &settings.supportPowerDown;
-        case frameRateBox:
+        case IDC_SHOW_FRAME_RATE:
             return &settings.showFrameRate;
-        case dateTimeBox:
+        case IDC_SHOW_DATE_TIME:
             return &settings.showDateTime;
-        case blendOnOpenBox:
+        case IDC_BLEND_ON_OPEN:
             return &settings.blendOnOpen;
-        case escapeOnlyBox:
+        case IDC_ESCAPE_ONLY:
             return &settings.escapeOnly;
-        case blendOnCloseBox:
+        case IDC_BLEND_ON_CLOSE:
             return &settings.blendOnClose;
-        case displayModeBox:
+        case IDC_USE_DISPLAY_MODE:
             return &settings.useDisplayMode;
         default:
             return nullptr;
@@ -99,37 +84,43 @@ void fillComboFromList(HWND page, int controlId, const char* const* texts, int32
 void attachScreenPageTooltips(HWND page) {
     const struct {
         int controlId;
-        const char* encodedText;
+        const char* text;
     } tips[] = {
-        {frameRateBox, scrambled::frameRateTip},
-        {powerDownBox, scrambled::powerDownTip},
-        {displayModeBox, scrambled::displayModeTip},
-        {resolutionList, scrambled::resolutionTip},
-        {refreshRateList, scrambled::refreshRateTip},
-        {colorDepthList, scrambled::colorDepthTip},
-        {dateTimeBox, scrambled::dateTimeTip},
-        {blendOnOpenBox, scrambled::blendOnOpenTip},
-        {blendOnCloseBox, scrambled::blendOnCloseTip},
-        {escapeOnlyBox, scrambled::escapeOnlyTip},
-        {targetFrameRateList, scrambled::targetFrameRateTip},
+        {IDC_SHOW_FRAME_RATE, "Shows how many frames are drawn each second."},
+        {IDC_POWER_DOWN,
+         "If checked the display may power down while the screensaver runs, as set in the power options. Drawing "
+         "stops until it wakes up."},
+        {IDC_USE_DISPLAY_MODE,
+         "If checked the screen switches to the resolution, refresh rate and color depth chosen below while the "
+         "screensaver runs, and back when it ends. If not checked the current screen settings are used."},
+        {IDC_RESOLUTION, "The screen resolution to use while the screensaver runs."},
+        {IDC_REFRESH_RATE,
+         "The refresh rate to use with the chosen resolution. Only rates that the display driver lists for that "
+         "resolution are shown."},
+        {IDC_COLOR_DEPTH, "The number of bits per pixel to use with the chosen resolution."},
+        {IDC_SHOW_DATE_TIME, "Shows the current date and time on the screen."},
+        {IDC_BLEND_ON_OPEN, "If checked the screensaver fades in slowly over the desktop when it starts."},
+        {IDC_BLEND_ON_CLOSE, "If checked the screensaver fades out when it closes."},
+        {IDC_ESCAPE_ONLY, "If checked only the Escape key closes the screensaver; the mouse and other keys do not."},
+        {IDC_TARGET_FRAME_RATE, "The most frames drawn each second. Lower rates use less processor time."},
     };
-    for (const auto& tip : tips) attachTooltip(page, tip.controlId, ScrambledText(tip.encodedText).text());
+    for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
 }
 
 void fillScreenPage(SaverSettings& settings, HWND page) {
-    const int checkBoxes[] = {powerDownBox,   frameRateBox,    displayModeBox, dateTimeBox,
-                              blendOnOpenBox, blendOnCloseBox, escapeOnlyBox};
+    const int checkBoxes[] = {IDC_POWER_DOWN,    IDC_SHOW_FRAME_RATE, IDC_USE_DISPLAY_MODE, IDC_SHOW_DATE_TIME,
+                              IDC_BLEND_ON_OPEN, IDC_BLEND_ON_CLOSE,  IDC_ESCAPE_ONLY};
     for (int controlId : checkBoxes) setCheck(page, controlId, *checkBoxSetting(settings, controlId));
     // Fading out is not offered: whatever was stored, the dialog saves it off.
     settings.blendOnClose = 0;
-    ShowWindow(GetDlgItem(page, blendOnCloseBox), SW_HIDE);
+    ShowWindow(GetDlgItem(page, IDC_BLEND_ON_CLOSE), SW_HIDE);
     fillResolutionList(settings, page);
     fillModeDetails(settings, page);
 }
 
 void fillResolutionList(SaverSettings& settings, HWND page) {
-    SendDlgItemMessageA(page, resolutionList, CB_RESETCONTENT, 0, 0);
-    const int modeLists[] = {resolutionList, colorDepthList, refreshRateList};
+    SendDlgItemMessageA(page, IDC_RESOLUTION, CB_RESETCONTENT, 0, 0);
+    const int modeLists[] = {IDC_RESOLUTION, IDC_COLOR_DEPTH, IDC_REFRESH_RATE};
     for (int controlId : modeLists) EnableWindow(GetDlgItem(page, controlId), settings.useDisplayMode == 1);
     if (followsDesktopMode(settings.useDisplayMode, settings.displayWidth, settings.displayHeight)) {
         DisplayModeRecord desktop;
@@ -140,45 +131,45 @@ void fillResolutionList(SaverSettings& settings, HWND page) {
             settings.displayRefresh = desktop.refresh;
         }
     }
-    showChoices(page, resolutionList, resolutionChoices(driverModes, settings.displayWidth, settings.displayHeight));
+    showChoices(page, IDC_RESOLUTION, resolutionChoices(driverModes, settings.displayWidth, settings.displayHeight));
 }
 
 void fillModeDetails(SaverSettings& settings, HWND page) {
     ModeDetailChoices lists = modeDetailChoices(driverModes, settings.displayWidth, settings.displayHeight,
                                                 settings.displayBits, settings.displayRefresh);
-    showChoices(page, colorDepthList, lists.depths);
-    showChoices(page, refreshRateList, lists.refreshRates);
+    showChoices(page, IDC_COLOR_DEPTH, lists.depths);
+    showChoices(page, IDC_REFRESH_RATE, lists.refreshRates);
     // Read both settings back from the lists, as a user's choice would.
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(colorDepthList, CBN_SELCHANGE), 0);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(refreshRateList, CBN_SELCHANGE), 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_COLOR_DEPTH, CBN_SELCHANGE), 0);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_REFRESH_RATE, CBN_SELCHANGE), 0);
 }
 
 void handleScreenPageCommand(SaverSettings& settings, HWND page, int controlId, int notification) {
     if (int32_t* setting = checkBoxSetting(settings, controlId)) {
         *setting = readCheck(page, controlId);
-        if (controlId == displayModeBox) {
+        if (controlId == IDC_USE_DISPLAY_MODE) {
             fillResolutionList(settings, page);
             fillModeDetails(settings, page);
         }
         return;
     }
-    if (controlId == targetFrameRateList) {
-        settings.frameRateIndex = int32_t(SendDlgItemMessageA(page, targetFrameRateList, CB_GETCURSEL, 0, 0));
+    if (controlId == IDC_TARGET_FRAME_RATE) {
+        settings.frameRateIndex = int32_t(SendDlgItemMessageA(page, IDC_TARGET_FRAME_RATE, CB_GETCURSEL, 0, 0));
         return;
     }
     if (notification != CBN_SELCHANGE) return;
     char text[256];
     switch (controlId) {
-        case resolutionList:
-            if (!selectedText(page, resolutionList, text)) return;
+        case IDC_RESOLUTION:
+            if (!selectedText(page, IDC_RESOLUTION, text)) return;
             parseResolution(text, settings.displayWidth, settings.displayHeight);
             fillModeDetails(settings, page);
             break;
-        case refreshRateList:
-            readModeNumber(page, refreshRateList, settings.displayRefresh);
+        case IDC_REFRESH_RATE:
+            readModeNumber(page, IDC_REFRESH_RATE, settings.displayRefresh);
             break;
-        case colorDepthList:
-            readModeNumber(page, colorDepthList, settings.displayBits);
+        case IDC_COLOR_DEPTH:
+            readModeNumber(page, IDC_COLOR_DEPTH, settings.displayBits);
             break;
     }
 }

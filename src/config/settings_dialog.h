@@ -10,8 +10,6 @@
 #include "config/page_set.h"
 #include "saver/saver_settings.h"
 
-constexpr int settingsDialogId = 2003;
-
 // Posted by the dialog to itself once, to build its pages.
 constexpr UINT UM_BUILDPAGES = WM_USER + 172;
 

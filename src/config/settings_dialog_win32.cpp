@@ -5,9 +5,8 @@
 #include <cstdio>
 
 #include "common/byte_string.h"
+#include "common/resource_ids.h"
 #include "common/scoped_handles.h"
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
@@ -19,12 +18,6 @@
 
 namespace {
 
-constexpr int tabControlId = 1001;
-constexpr int versionLabelId = 1054;
-constexpr int aboutPageId = 102;
-constexpr int aboutTextId = 1054;
-constexpr int systemInfoButtonId = 1053;
-constexpr int iconId = 100;
 constexpr UINT fitToDpiMessage = WM_APP + 1;
 
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
@@ -62,18 +55,19 @@ void lowerContextHelp(HWND helpControl) {
 // its template height reaches below the row over the frame of the pages, so it
 // takes the height of its text and, where even that would, stands on the frame.
 void fitVersionLabel(HWND dialog, HWND tabs) {
-    HWND label = GetDlgItem(dialog, versionLabelId);
+    HWND label = GetDlgItem(dialog, IDC_VERSION_LABEL);
     RECT area = {};
     GetWindowRect(label, &area);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&area), 2);
     RECT firstTab = {};
     SendMessageA(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
     MapWindowPoints(tabs, dialog, reinterpret_cast<POINT*>(&firstTab), 2);
-    WindowDc dc(label);
-    HGDIOBJ previous = SelectObject(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
     TEXTMETRICA metrics = {};
-    GetTextMetricsA(dc.get(), &metrics);
-    SelectObject(dc.get(), previous);
+    {
+        WindowDc dc(label);
+        SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label, WM_GETFONT, 0, 0)));
+        GetTextMetricsA(dc.get(), &metrics);
+    }
     const LONG height = metrics.tmHeight;
     const LONG top = area.top + height <= firstTab.bottom ? area.top : firstTab.bottom - height;
     SetWindowPos(label, nullptr, area.left, top, area.right - area.left, height, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -85,13 +79,12 @@ void fitToDpi(const PageSet& pageSet) {
 }
 
 void setAboutText(HWND aboutPage) {
-    char text[1024];
-    int length =
-        std::snprintf(text, sizeof text, ScrambledText(scrambled::aboutTextFormat).text(), productName, productVersion);
-    if (length >= 0 && size_t(length) < sizeof text)
-        std::snprintf(text + length, sizeof text - size_t(length), "%s",
-                      ScrambledText(scrambled::aboutTextMore).text());
-    SetDlgItemTextA(aboutPage, aboutTextId, text);
+    setItemTextFormatted(aboutPage, IDC_ABOUT_TEXT,
+                         "%s %.1f\r\n\r\nA game of life whose cells age and change color as they grow older. The "
+                         "classic rules decide birth and death; a fifth rule lets every cell older than 60 generations "
+                         "die and leave one child for each of its neighbors, so the colony keeps evolving instead of "
+                         "dying out.\r\n\r\nCopyright (C) Velquor. All rights reserved.",
+                         productName, productVersion);
 }
 
 // The page that holds the control a command names, when the command came to
@@ -114,7 +107,7 @@ void restoreArrowCursor() {
 }  // namespace
 
 INT_PTR SettingsDialog::run(HWND owner) {
-    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(settingsDialogId), owner, dialogProc,
+    return DialogBoxParamA(instance_, MAKEINTRESOURCEA(IDD_SETTINGS), owner, dialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
@@ -198,13 +191,13 @@ void SettingsDialog::contextHelpStep(UINT message, LPARAM lParam) {
 
 void SettingsDialog::initialize(HWND dialog) {
     InitCommonControls();
-    HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(iconId));
+    HICON icon = LoadIconA(instance_, MAKEINTRESOURCEA(IDI_SAVER));
     SendMessageA(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     PostMessageA(dialog, UM_BUILDPAGES, 0, 0);
     pageSet_.instance = instance_;
     pageSet_.dialogWindow = dialog;
-    pageSet_.tabControl = GetDlgItem(dialog, tabControlId);
+    pageSet_.tabControl = GetDlgItem(dialog, IDC_TABS);
     pageSet_.pageProc = dialogProc;
     pageSet_.pageParam = reinterpret_cast<LPARAM>(this);
     pageSet_.applyTheme(pageSet_.tabControl);
@@ -214,17 +207,17 @@ void SettingsDialog::initialize(HWND dialog) {
 void SettingsDialog::buildPages(HWND dialog) {
     HWND effectPage = pageSet_.addPage(effectPage_.templateId(), effectPage_.caption());
     pageSet_.selectPage(pageSet_.findPageIndex(effectPage_.templateId()));
-    HWND musicPage = pageSet_.addPage(musicPageId, ScrambledText(scrambled::musicTabCaption).text());
+    HWND musicPage = pageSet_.addPage(IDD_MUSIC_PAGE, "Music");
     attachMusicPageTooltip(musicPage);
-    HWND screenPage = pageSet_.addPage(screenPageId, ScrambledText(scrambled::screenTabCaption).text());
-    HWND aboutPage = pageSet_.addPage(aboutPageId, ScrambledText(scrambled::aboutTabCaption).text());
+    HWND screenPage = pageSet_.addPage(IDD_SCREEN_PAGE, "Misc");
+    HWND aboutPage = pageSet_.addPage(IDD_ABOUT_PAGE, "About");
     attachScreenPageTooltips(screenPage);
-    fillComboFromList(screenPage, targetFrameRateListId, frameRateNames, settings_.frameRateIndex);
+    fillComboFromList(screenPage, IDC_TARGET_FRAME_RATE, frameRateNames, settings_.frameRateIndex);
     const int32_t openCount = SettingsStore::addToCounter(dialogOpenCountIndex, 1);
     ByteString caption(productName);
-    caption.appendText(ScrambledText(scrambled::dialogCaptionSuffix).text());
+    caption.appendText(" Settings");
     SetWindowTextA(dialog, caption.text());
-    setItemTextFormatted(dialog, versionLabelId, ScrambledText(scrambled::versionLabelFormat).text(), productVersion);
+    setItemTextFormatted(dialog, IDC_VERSION_LABEL, "Version %.1f", productVersion);
     fitVersionLabel(dialog, pageSet_.tabControl);
     setAboutText(aboutPage);
     fillMusicPage(settings_, musicPage);
@@ -236,11 +229,11 @@ void SettingsDialog::buildPages(HWND dialog) {
 void SettingsDialog::handleCommand(HWND window, int controlId, int notification) {
     if (controlId == IDOK || controlId == IDCANCEL) {
         EndDialog(window, controlId);
-    } else if (window == pageSet_.findPage(screenPageId)) {
+    } else if (window == pageSet_.findPage(IDD_SCREEN_PAGE)) {
         handleScreenPageCommand(settings_, window, controlId, notification);
-    } else if (window == pageSet_.findPage(musicPageId)) {
+    } else if (window == pageSet_.findPage(IDD_MUSIC_PAGE)) {
         handleMusicPageCommand(settings_, window, controlId);
-    } else if (window == pageSet_.findPage(aboutPageId) && controlId == systemInfoButtonId &&
+    } else if (window == pageSet_.findPage(IDD_ABOUT_PAGE) && controlId == IDC_SYSTEM_INFO &&
                notification == BN_CLICKED) {
         showSystemInfo(window);
     }

@@ -2,15 +2,28 @@
 
 #include "common/result_codes.h"
 
-const char glyphOrder[font_grid::cells + 1] =
-    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_'abcdefghijklmnopqrstuvwxyz{|}\"~";
-
 namespace {
 
 constexpr uint32_t tableSize = 128;
-GlyphCoordinates glyphTable[tableSize];
-bool glyphTableFilled = false;
-const GlyphCoordinates noGlyph = {};
+constexpr GlyphCoordinates noGlyph = {};
+
+struct GlyphTable {
+    GlyphCoordinates glyphs[tableSize] = {};
+};
+
+// Each character's cell of the picture, computed while the program is compiled.
+constexpr GlyphTable makeGlyphTable() {
+    GlyphTable table;
+    for (int32_t cell = 0; cell < font_grid::cells; ++cell) {
+        const float u0 = float(cell % font_grid::columns) / float(font_grid::columns);
+        const float u1 = u0 + 1.0f / float(font_grid::columns);
+        const float vTop = 1.0f - float(cell / font_grid::columns) / float(font_grid::rows);
+        const float vBottom = vTop - 1.0f / float(font_grid::rows);
+        table.glyphs[uint8_t(glyphOrder[cell])] = {{u0, vBottom, u1, vBottom, u1, vTop, u0, vTop}};
+    }
+    return table;
+}
+constexpr GlyphTable glyphTable = makeGlyphTable();
 
 // The OpenGL modes of kinds 0 to 9: points (twice), line strip, line loop,
 // lines, triangle strip, triangle fan, triangles, quad strip, quads.
@@ -18,22 +31,9 @@ constexpr int32_t primitiveModes[] = {0x0000, 0x0000, 0x0003, 0x0002, 0x0001, 0x
 
 }  // namespace
 
-void fillGlyphTable() {
-    if (glyphTableFilled) return;
-    for (int32_t cell = 0; cell < font_grid::cells; ++cell) {
-        float u0 = float(cell % font_grid::columns) / float(font_grid::columns);
-        float u1 = u0 + 1.0f / float(font_grid::columns);
-        float vTop = 1.0f - float(cell / font_grid::columns) / float(font_grid::rows);
-        float vBottom = vTop - 1.0f / float(font_grid::rows);
-        glyphTable[uint8_t(glyphOrder[cell])] = {{u0, vBottom, u1, vBottom, u1, vTop, u0, vTop}};
-    }
-    glyphTableFilled = true;
-}
-
-const GlyphCoordinates& glyphFor(uint32_t code) { return code < tableSize ? glyphTable[code] : noGlyph; }
+const GlyphCoordinates& glyphFor(uint32_t code) { return code < tableSize ? glyphTable.glyphs[code] : noGlyph; }
 
 int32_t buildTextMesh(const char* text, uint32_t length, float x, float y, int32_t alignment, Mesh& mesh) {
-    fillGlyphTable();
     // 12 floats of vertices per character must stay countable in 32 bits.
     if (length > 0x7FFFFFFF / 12) return results::outOfMemory;
     const int32_t n = int32_t(length);

@@ -15,7 +15,8 @@ constexpr int32_t cells = columns * rows;
 
 // The characters of the picture in cell order. The apostrophe and the double
 // quote occur twice; the later cell is the one drawn.
-extern const char glyphOrder[font_grid::cells + 1];
+inline constexpr char glyphOrder[font_grid::cells + 1] =
+    " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_'abcdefghijklmnopqrstuvwxyz{|}\"~";
 
 // Texture coordinates of one glyph: (u, v) of the lower left, lower right,
 // upper right and upper left corners.
@@ -23,8 +24,6 @@ struct GlyphCoordinates {
     float uv[8];
 };
 
-// Fills the process-wide glyph table once; later calls do nothing.
-void fillGlyphTable();
 // All zero for characters without a cell and codes above 127.
 const GlyphCoordinates& glyphFor(uint32_t code);
 
@@ -38,7 +37,7 @@ constexpr int32_t right = 2;
 constexpr int32_t quadsPrimitiveKind = 9;
 
 // The quads of a line of text whose lower left corner is at (x, y), moved left
-// by the alignment; fills the glyph table first.
+// by the alignment.
 int32_t buildTextMesh(const char* text, uint32_t length, float x, float y, int32_t alignment, Mesh& mesh);
 
 // The OpenGL mode of a mesh's primitive kind, or -1 for a kind outside the table.

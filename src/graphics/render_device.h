@@ -7,14 +7,8 @@
 
 #include <GL/gl.h>
 
+#include "common/printf_format.h"
 #include "graphics/streamable.h"
-
-#ifdef __GNUC__
-#define VIVARELL_PRINTF_FORMAT(formatIndex, firstArgument) \
-    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
-#else
-#define VIVARELL_PRINTF_FORMAT(formatIndex, firstArgument)
-#endif
 
 class RenderDevice {
 public:

@@ -1,32 +1,30 @@
 #include "host/crash_log.h"
 
-#include <cstdlib>
-
+#include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "host/crash_log_message.h"
 
 namespace {
 
-// The start of a file, at most maxBytes of it, with a NUL after what was read.
+// The start of a file, at most maxBytes of it.
 struct FileStart {
-    char* bytes = nullptr;  // null when the file could not be read
-    uint32_t length = 0;
+    bool read = false;  // false when the file could not be read
+    ByteString bytes;
     uint32_t fileSize = 0;
 };
 
-FileStart readWholeFile(const char* path, uint32_t maxBytes) {
+FileStart readFileStart(const char* path, uint32_t maxBytes) {
     FileStart result;
-    HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return result;
-    result.fileSize = GetFileSize(file, nullptr);
-    uint32_t wanted = result.fileSize < maxBytes ? result.fileSize : maxBytes;
-    result.bytes = static_cast<char*>(std::malloc(size_t(wanted) + 1));
+    ScopedKernelObject file(validHandle(
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr)));
+    if (!file) return result;
+    result.fileSize = GetFileSize(file.get(), nullptr);
+    const uint32_t wanted = result.fileSize < maxBytes ? result.fileSize : maxBytes;
+    if (!result.bytes.resize(wanted)) return result;  // out of memory: not shown now, nor deleted
     DWORD read = 0;
-    if (result.bytes != nullptr && !ReadFile(file, result.bytes, wanted, &read, nullptr)) read = 0;
-    if (result.bytes != nullptr) result.bytes[read] = '\0';
-    result.length = read;
-    CloseHandle(file);
+    if (wanted > 0 && !ReadFile(file.get(), result.bytes.data(), wanted, &read, nullptr)) read = 0;
+    result.bytes.resize(read);
+    result.read = true;
     return result;
 }
 
@@ -55,10 +53,10 @@ ByteString crashLogPath() {
 void showCrashLog() {
     ByteString path = crashLogPath();
     // One byte more than is shown tells whether the log goes on.
-    FileStart log = readWholeFile(path.text(), crashLogShownBytes + 1);
-    if (log.bytes == nullptr) return;
-    ByteString message = crashLogMessage(log.bytes, log.length, log.fileSize);
-    std::free(log.bytes);
+    const FileStart log = readFileStart(path.text(), crashLogShownBytes + 1);
+    if (!log.read) return;
+    const ByteString message =
+        crashLogMessage(log.bytes.empty() ? "" : log.bytes.text(), log.bytes.length(), log.fileSize);
     messageBoxCalls.show(GetDesktopWindow(), message.text(), "Fatal Program Warning", MB_ICONWARNING);
     DeleteFileA(path.text());
 }

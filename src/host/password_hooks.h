@@ -3,6 +3,6 @@
 
 #include <windows.h>
 
-// Nonzero when the saver may close.
-int verifyPassword(HWND window);
+// True when the saver may close.
+bool verifyPassword(HWND window);
 void changePassword(HWND parent);

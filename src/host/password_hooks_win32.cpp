@@ -13,14 +13,14 @@ using ChangeEntry = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
 
 }  // namespace
 
-int verifyPassword(HWND window) {
+bool verifyPassword(HWND window) {
     OSVERSIONINFOA version = {};
     version.dwOSVersionInfoSize = sizeof version;
-    if (systemCalls.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return 1;
+    if (systemCalls.getVersion(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT) return true;
     ScopedLibrary library(systemCalls.loadLibrary(ScrambledText(scrambled::verifyLibraryName).text()));
-    if (!library) return 1;
+    if (!library) return true;
     auto entry = libraryFunction<VerifyEntry>(library.get(), ScrambledText(scrambled::verifyEntryName).text());
-    return entry != nullptr ? entry(window) : 1;
+    return entry == nullptr || entry(window) != FALSE;
 }
 
 void changePassword(HWND parent) {

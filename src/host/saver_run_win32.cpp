@@ -1,8 +1,7 @@
 #include "host/saver_run.h"
 
 #include "common/monitors.h"
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "config/settings_store.h"
 #include "host/display_switch.h"
@@ -56,15 +55,15 @@ void SaverRun::run() {
     windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     windowClass.lpfnWndProc = windowProc;
     windowClass.hInstance = options_.instance;
-    windowClass.hIcon = LoadIconA(options_.instance, MAKEINTRESOURCEA(100));
+    windowClass.hIcon = LoadIconA(options_.instance, MAKEINTRESOURCEA(IDI_SAVER));
     windowClass.hbrBackground = HBRUSH(GetStockObject(BLACK_BRUSH));
     windowClass.lpszClassName = saverClassName;
-    if (RegisterClassA(&windowClass) == 0) {
+    ScopedWindowClass registered(windowClass);
+    if (!registered.registered()) {
         messageBoxCalls.show(nullptr, "RegisterClass() failed: Cannot register window class.", "Error", MB_ICONWARNING);
         return;
     }
     runWindow(runTimer);
-    UnregisterClassA(saverClassName, options_.instance);
 }
 
 // The window's shape for the run mode; false when the run must end here.
@@ -103,7 +102,7 @@ bool SaverRun::shapeWindow(WindowShape& shape) {
             const DisplayModeRecord mode = {settings_.displayWidth, settings_.displayHeight, settings_.displayBits,
                                             settings_.displayRefresh};
             if (settings_.useDisplayMode == 1 && !switchDisplayTo(mode)) {
-                messageBoxCalls.show(options_.parent, ScrambledText(scrambled::displaySwitchFailedText).text(),
+                messageBoxCalls.show(options_.parent, "Vivarell could not switch to the chosen display mode.",
                                      productName, MB_ICONWARNING);
                 return false;
             }
@@ -168,8 +167,8 @@ bool SaverRun::replaceFadedWindow() {
                         area.bottom - area.top, options_.parent, nullptr, options_.instance, this);
     if (window_ == nullptr) {
         window_ = old;
-        messageBoxCalls.show(nullptr, ScrambledText(scrambled::fadeReplaceFailedText).text(),
-                             ScrambledText(scrambled::fadeReplaceFailedCaption).text(), MB_ICONWARNING);
+        messageBoxCalls.show(nullptr, "The saver window could not be re-created after fading.", "Fade-in",
+                             MB_ICONWARNING);
         return false;
     }
     WindowDc oldDc = std::move(dc_);

@@ -46,7 +46,7 @@ void SaverRun::respondTo(HWND window, InputEvent event, int32_t x, int32_t y) {
 bool SaverRun::passwordConfirmed(HWND window) {
     exitRules_.passwordDialogOpen = true;
     SendMessageA(window, WM_SETCURSOR, 0, 0);
-    const bool confirmed = verifyPassword(window) != 0;
+    const bool confirmed = verifyPassword(window);
     exitRules_.passwordDialogOpen = false;
     SendMessageA(window, WM_SETCURSOR, 0, 0);
     return confirmed;
@@ -133,7 +133,7 @@ LRESULT SaverRun::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
             music_.onPlaybackError(lParam);
             break;
         case passwordCheckMessage:
-            return verifyPassword(window);
+            return verifyPassword(window) ? 1 : 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -2,8 +2,6 @@
 
 #include <GL/gl.h>
 
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
 #include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
@@ -107,8 +105,8 @@ void Overlays::draw() {
     if (!state.ready()) return;
     using namespace overlay_layout;
     if (showFrameRate_)
-        renderDevice_.drawText(frameRateX, upperLineY, text_alignment::left,
-                               ScrambledText(scrambled::frameRateFormat).text(), int(frameRateCount_.shownFrameRate));
+        renderDevice_.drawText(frameRateX, upperLineY, text_alignment::left, "%d fps",
+                               int(frameRateCount_.shownFrameRate));
     if (showsDateTime) {
         const DateTimeLines lines = dateTimeLines(dateTime.minute);
         renderDevice_.drawText(dateTimeRight, lines.dateY, text_alignment::right, "%s", dateTime.date);

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "common/resource_ids.h"
 #include "config/settings_dialog.h"
 #include "life/life_settings.h"
 #include "life/slider_bindings.h"
@@ -13,7 +14,7 @@ class LifeSettingsPage : public EffectPage {
 public:
     explicit LifeSettingsPage(LifeSettings& settings) : settings_(settings) {}
 
-    int templateId() const override { return 111; }
+    int templateId() const override { return IDD_EFFECT_PAGE; }
     const char* caption() const override { return "Settings"; }
     void fill(HWND page) override;
     INT_PTR handleMessage(const DialogMessage& message) override;

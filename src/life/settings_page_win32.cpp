@@ -2,35 +2,21 @@
 
 #include <commctrl.h>
 
+#include "common/resource_ids.h"
 #include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "config/dialog_tools.h"
 
 namespace {
 
-enum ControlId {
-    youngSwatch = 1006,
-    midSwatch = 1008,
-    oldSwatch = 1010,
-    backgroundSwatch = 1011,
-    outlinedBox = 1013,
-    randomBox = 1014,
-    roundedBox = 1015,
-    rulesButton = 1033,
-    speedSlider = 1098,
-    speedLabel = 1099,
-    sizeSlider = 1102,
-    sizeLabel = 1103,
-};
-
 const struct {
     int controlId;
     int32_t LifeSettings::*colour;
 } swatches[] = {
-    {youngSwatch, &LifeSettings::youngColour},
-    {midSwatch, &LifeSettings::midColour},
-    {oldSwatch, &LifeSettings::oldColour},
-    {backgroundSwatch, &LifeSettings::backgroundColour},
+    {IDC_YOUNG_SWATCH, &LifeSettings::youngColour},
+    {IDC_MID_SWATCH, &LifeSettings::midColour},
+    {IDC_OLD_SWATCH, &LifeSettings::oldColour},
+    {IDC_BACKGROUND_SWATCH, &LifeSettings::backgroundColour},
 };
 
 constexpr const char* rulesText =
@@ -85,25 +71,27 @@ void LifeSettingsPage::fill(HWND page) {
         int controlId;
         const char* text;
     } tips[] = {
-        {youngSwatch, "Color of the cells when they are young."},
-        {midSwatch, "Color of the cells when they are middle age."},
-        {oldSwatch, "Color of the cells when they are old."},
-        {outlinedBox, "If checked then an outlined box is drawn, otherwise a solid box is drawn."},
-        {roundedBox,
+        {IDC_YOUNG_SWATCH, "Color of the cells when they are young."},
+        {IDC_MID_SWATCH, "Color of the cells when they are middle age."},
+        {IDC_OLD_SWATCH, "Color of the cells when they are old."},
+        {IDC_OUTLINED, "If checked then an outlined box is drawn, otherwise a solid box is drawn."},
+        {IDC_ROUNDED,
          "If checked rounded instead of square dots are drawn, this may not work on some graphics "
          "cards."},
-        {speedSlider,
+        {IDC_SPEED_SLIDER,
          "How fast the animation will update.  NOTE This is limited by the target framerate setting "
          "under the Misc tab, set that to Unlimited for the fastest simulation."},
-        {sizeSlider, "How large the effects will be."},
-        {randomBox, "If checked a random color is used for each different cell stage."},
+        {IDC_SIZE_SLIDER, "How large the effects will be."},
+        {IDC_RANDOM_COLOURS, "If checked a random color is used for each different cell stage."},
     };
     for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
-    sliderBindings_.bindSlider(page, speedSlider, speedLabel, 0, 100, 1, nullptr, &settings_.animationSpeed, nullptr);
-    sliderBindings_.bindSlider(page, sizeSlider, sizeLabel, 0, 100, 1, nullptr, &settings_.effectSize, nullptr);
-    setCheck(page, outlinedBox, settings_.drawOutlined);
-    setCheck(page, roundedBox, settings_.drawRounded);
-    setCheck(page, randomBox, settings_.randomColours);
+    sliderBindings_.bindSlider(page, IDC_SPEED_SLIDER, IDC_SPEED_VALUE, 0, 100, 1, nullptr, &settings_.animationSpeed,
+                               nullptr);
+    sliderBindings_.bindSlider(page, IDC_SIZE_SLIDER, IDC_SIZE_VALUE, 0, 100, 1, nullptr, &settings_.effectSize,
+                               nullptr);
+    setCheck(page, IDC_OUTLINED, settings_.drawOutlined);
+    setCheck(page, IDC_ROUNDED, settings_.drawRounded);
+    setCheck(page, IDC_RANDOM_COLOURS, settings_.randomColours);
     sliderBindings_.applySliders();
     redraw(page);
 }
@@ -145,8 +133,8 @@ void LifeSettingsPage::handleCommand(HWND page, int controlId) {
             settings_.*swatch.colour = pickColour(page, settings_.*swatch.colour);
             redraw(page);
         }
-    if (controlId == outlinedBox) settings_.drawOutlined = readCheck(page, outlinedBox);
-    if (controlId == randomBox) settings_.randomColours = readCheck(page, randomBox);
-    if (controlId == roundedBox) settings_.drawRounded = readCheck(page, roundedBox);
-    if (controlId == rulesButton) messageBoxCalls.show(page, rulesText, "Vivarell Rules", MB_OK);
+    if (controlId == IDC_OUTLINED) settings_.drawOutlined = readCheck(page, IDC_OUTLINED);
+    if (controlId == IDC_RANDOM_COLOURS) settings_.randomColours = readCheck(page, IDC_RANDOM_COLOURS);
+    if (controlId == IDC_ROUNDED) settings_.drawRounded = readCheck(page, IDC_ROUNDED);
+    if (controlId == IDC_RULES) messageBoxCalls.show(page, rulesText, "Vivarell Rules", MB_OK);
 }

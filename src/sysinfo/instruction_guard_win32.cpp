@@ -2,7 +2,9 @@
 
 namespace {
 
-// The guard that the handler answers for; one at a time, on the thread that made it.
+// The guard that the handler answers for; one at a time, on the thread that made
+// it. A vectored exception handler is given nothing of the caller's, so this is
+// where it finds the guard.
 InstructionGuard* activeGuard = nullptr;
 
 }  // namespace

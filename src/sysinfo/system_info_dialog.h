@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-constexpr int systemInfoReportId = 3001;
-
 // Returns when the user closes the box (IDOK for the Close button, IDCANCEL for
 // Escape or the title bar), or -1 when the dialog could not be created.
 INT_PTR showSystemInfo(HWND owner);

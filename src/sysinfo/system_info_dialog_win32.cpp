@@ -1,8 +1,11 @@
 #include "sysinfo/system_info_dialog.h"
 
 #include <cstring>
+#include <utility>
 
 #include "common/byte_string.h"
+#include "common/resource_ids.h"
+#include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "common/window_dpi.h"
 #include "sysinfo/system_report.h"
@@ -77,7 +80,6 @@ public:
     ReportFont() = default;
     ReportFont(const ReportFont&) = delete;
     ReportFont& operator=(const ReportFont&) = delete;
-    ~ReportFont() { release(); }
 
     void applyTo(HWND dialog) {
         LOGFONTA shape = {};
@@ -86,19 +88,14 @@ public:
         shape.lfOutPrecision = OUT_TT_PRECIS;
         shape.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
         std::strcpy(shape.lfFaceName, "Courier New");
-        HFONT made = CreateFontIndirectA(&shape);
-        HGDIOBJ font = made != nullptr ? HGDIOBJ(made) : GetStockObject(ANSI_FIXED_FONT);
-        SendDlgItemMessageA(dialog, systemInfoReportId, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        release();  // no longer in use
-        font_ = made;
+        ScopedGdiObject<HFONT> made(CreateFontIndirectA(&shape));
+        HGDIOBJ font = made ? HGDIOBJ(made.get()) : GetStockObject(ANSI_FIXED_FONT);
+        SendDlgItemMessageA(dialog, IDC_SYSTEM_REPORT, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        font_ = std::move(made);  // the one it replaces is no longer in use
     }
 
 private:
-    void release() {
-        if (font_ != nullptr) DeleteObject(font_);
-        font_ = nullptr;
-    }
-    HFONT font_ = nullptr;
+    ScopedGdiObject<HFONT> font_;
 };
 
 struct SystemInfoBox {
@@ -113,7 +110,7 @@ INT_PTR CALLBACK systemInfoProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
             box = reinterpret_cast<SystemInfoBox*>(lParam);
             SetWindowLongPtrA(dialog, DWLP_USER, lParam);
             box->font.applyTo(dialog);
-            SetDlgItemTextA(dialog, systemInfoReportId, box->report);
+            SetDlgItemTextA(dialog, IDC_SYSTEM_REPORT, box->report);
             return TRUE;
         case WM_DPICHANGED:
             PostMessageA(dialog, fitReportFont, 0, 0);
@@ -144,7 +141,7 @@ INT_PTR showSystemInfo(HWND owner) {
     layout.control(
         editClass,
         WS_BORDER | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOHSCROLL | ES_AUTOVSCROLL,
-        7, 7, 376, 88, systemInfoReportId, "");
+        7, 7, 376, 88, IDC_SYSTEM_REPORT, "");
     layout.control(buttonClass, WS_TABSTOP | BS_DEFPUSHBUTTON, 333, 101, 50, 14, IDOK, "Close");
     SystemInfoBox box;
     box.report = report.text();

@@ -24,33 +24,14 @@ bool isServerEdition() {
 
 const char* const probeClassName = "VivarellOpenGlProbe";
 
-// A hidden window of its own for the temporary context: a window's pixel format
-// can be set only once, and the dialog's windows are drawn by GDI. It goes, with
-// its class, when the object does.
-class ProbeWindow {
-public:
-    explicit ProbeWindow(HWND owner) {
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_OWNDC;
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = probeClassName;
-        RegisterClassA(&windowClass);
-        window_ = CreateWindowExA(0, probeClassName, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 16, 16,
-                                  owner, nullptr, windowClass.hInstance, nullptr);
-    }
-    ~ProbeWindow() {
-        if (window_ != nullptr) DestroyWindow(window_);
-        UnregisterClassA(probeClassName, GetModuleHandleA(nullptr));
-    }
-    ProbeWindow(const ProbeWindow&) = delete;
-    ProbeWindow& operator=(const ProbeWindow&) = delete;
-
-    HWND get() const { return window_; }
-
-private:
-    HWND window_ = nullptr;
-};
+WNDCLASSA probeClass() {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = probeClassName;
+    return windowClass;
+}
 
 const char* glText(GLenum name) { return reinterpret_cast<const char*>(glGetString(name)); }
 
@@ -80,8 +61,13 @@ WindowsVersion getWindowsVersion() {
 }
 
 ByteString describeOpenGL(HWND window) {
-    ProbeWindow probe(window);
-    if (probe.get() == nullptr) return ByteString(openGlErrorLine);
+    // A hidden window of its own for the temporary context: a window's pixel format
+    // can be set only once, and the dialog's windows are drawn by GDI.
+    const WNDCLASSA windowClass = probeClass();
+    ScopedWindowClass registered(windowClass);
+    ScopedWindow probe(CreateWindowExA(0, probeClassName, "", WS_POPUP | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0, 16,
+                                       16, window, nullptr, windowClass.hInstance, nullptr));
+    if (!probe) return ByteString(openGlErrorLine);
     WindowDc dc(probe.get());
     GlContext context;
     if (dc.get() == nullptr || !context.create(dc.get())) return ByteString(openGlErrorLine);

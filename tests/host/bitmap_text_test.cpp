@@ -12,7 +12,6 @@ namespace {
 using Floats = std::vector<float>;
 
 Floats coordinatesOf(uint32_t code) {
-    fillGlyphTable();
     const GlyphCoordinates& glyph = glyphFor(code);
     return Floats(glyph.uv, glyph.uv + 8);
 }

@@ -60,7 +60,7 @@ protected:
 };
 
 TEST_F(PasswordHooksTest, TheNtFamilyNeverAsks) {
-    EXPECT_EQ(verifyPassword(HWND(uintptr_t(0x1234))), 1);
+    EXPECT_TRUE(verifyPassword(HWND(uintptr_t(0x1234))));
     EXPECT_TRUE(requested.empty());
 }
 
@@ -68,7 +68,7 @@ TEST_F(PasswordHooksTest, Windows95AsksTheSystemLibrary) {
     systemCalls.getVersion = windows95;
     for (BOOL answer : {FALSE, TRUE}) {
         setAnswer_(answer);
-        EXPECT_EQ(verifyPassword(HWND(uintptr_t(0x1234))), answer);
+        EXPECT_EQ(verifyPassword(HWND(uintptr_t(0x1234))), answer != FALSE);
         EXPECT_EQ(lastWindow_(), HWND(uintptr_t(0x1234)));
     }
     EXPECT_EQ(requested, (std::vector<std::string>{"password.cpl", "password.cpl"}));
@@ -78,9 +78,9 @@ TEST_F(PasswordHooksTest, AMissingLibraryOrEntryLetsTheSaverClose) {
     systemCalls.getVersion = windows95;
     setAnswer_(FALSE);
     loadsSucceed = false;
-    EXPECT_EQ(verifyPassword(nullptr), 1);
+    EXPECT_TRUE(verifyPassword(nullptr));
     systemCalls.loadLibrary = loadWithoutEntries;
-    EXPECT_EQ(verifyPassword(nullptr), 1);
+    EXPECT_TRUE(verifyPassword(nullptr));
     EXPECT_EQ(calls_(), 0);
 }
 

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "common/monitors.h"
-#include "common/scrambled_text.h"
-#include "common/scrambled_texts.h"
 #include "common/system_calls.h"
 #include "host/saver_run.h"
 #include "message_box_recorder.h"
@@ -361,8 +359,8 @@ TEST_F(RunSaverTest, AFadedInWindowThatCannotBeReplacedEndsTheRunWithTheContextR
 
     expectedBoxes_ = 1;
     ASSERT_EQ(messages_.boxes().size(), 1u);
-    EXPECT_EQ(messages_.boxes()[0].text, ScrambledText(scrambled::fadeReplaceFailedText).text());
-    EXPECT_EQ(messages_.boxes()[0].caption, ScrambledText(scrambled::fadeReplaceFailedCaption).text());
+    EXPECT_EQ(messages_.boxes()[0].text, "The saver window could not be re-created after fading.");
+    EXPECT_EQ(messages_.boxes()[0].caption, "Fade-in");
     EXPECT_EQ(effect_.attachedAtFrame, 0);
     ASSERT_GT(effect_.frames, 30) << "the fade ran to its end";
     EXPECT_GT(effect_.opacities.back(), 240);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/resource_ids.h"
 #include "common/system_calls.h"
 #include "common/system_library.h"
 #include "config/dialog_tools.h"
@@ -722,15 +723,15 @@ TEST(PageSet, HoldsUpTo32PagesAndFindsThemByTemplateId) {
     EXPECT_EQ(pages.addPage(9999, "Missing"), nullptr);  // no such template: the tab is counted all the same
     EXPECT_EQ(pages.pageCount, 2);
     // Page 2 has the first page's caption but a template of its own.
-    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(i == 2 ? screenPageId : 102, "First"), nullptr) << i;
+    for (int i = 2; i < 32; ++i) EXPECT_NE(pages.addPage(i == 2 ? IDD_SCREEN_PAGE : 102, "First"), nullptr) << i;
     EXPECT_EQ(pages.addPage(102, "Too many"), nullptr);
     EXPECT_EQ(pages.pageCount, 32);
     EXPECT_EQ(SendMessageA(pages.tabControl, TCM_GETITEMCOUNT, 0, 0), 32);
     EXPECT_FALSE(visible(pages.pages[2]));
 
     EXPECT_EQ(pages.findPage(102), first);
-    EXPECT_EQ(pages.findPage(screenPageId), pages.pages[2]);
-    EXPECT_EQ(pages.findPageIndex(screenPageId), 2);
+    EXPECT_EQ(pages.findPage(IDD_SCREEN_PAGE), pages.pages[2]);
+    EXPECT_EQ(pages.findPageIndex(IDD_SCREEN_PAGE), 2);
     EXPECT_EQ(pages.findPageIndex(9999), 1);  // the tab whose page could not be made
     EXPECT_EQ(pages.findPage(9999), nullptr);
     EXPECT_EQ(pages.findPage(4242), nullptr);

@@ -1,4 +1,5 @@
 #include "system_info_box.h"
+#include "common/resource_ids.h"
 
 #include "sysinfo/system_info_dialog.h"
 
@@ -46,7 +47,7 @@ void CALLBACK readAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
     if (GetTickCount() - shownAt < 200) return;
     KillTimer(nullptr, timer);
     seen.owner = GetWindow(seen.dialog, GW_OWNER);
-    HWND edit = GetDlgItem(seen.dialog, systemInfoReportId);
+    HWND edit = GetDlgItem(seen.dialog, IDC_SYSTEM_REPORT);
     char text[4096] = {};
     GetWindowTextA(edit, text, sizeof text);
     seen.text = text;

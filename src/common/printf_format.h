@@ -1,0 +1,10 @@
+#pragma once
+// Marks a function that takes a printf format and its arguments, so that the
+// compiler checks every call's format against the arguments.
+
+#ifdef __GNUC__
+#define VIVARELL_PRINTF_FORMAT(formatIndex, firstArgument) \
+    __attribute__((format(gnu_printf, formatIndex, firstArgument)))
+#else
+#define VIVARELL_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif

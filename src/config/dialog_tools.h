@@ -13,6 +13,11 @@ void applyThemeTexture(HWND window);
 // A tooltip for a control of a page, kept in the control's GWLP_USERDATA so that
 // context help can raise it; null, and no tooltip made, when the control is missing.
 HWND attachTooltip(HWND page, int controlId, const char* text);
+// The control's tooltip, or null.
+HWND tooltipOf(HWND control);
+// After a DPI change, every tooltip of the page takes the width of the page's new
+// DPI and its control's new area.
+void refreshTooltips(HWND page);
 
 void setCheck(HWND page, int controlId, int32_t value);
 // 1 when the check box is checked, else 0.

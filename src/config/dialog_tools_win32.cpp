@@ -14,6 +14,20 @@ namespace {
 
 constexpr DWORD enableTabTexture = 6;  // ETDT_ENABLETAB
 
+void fitTooltipWidth(HWND tooltip, HWND page) {
+    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, scaledForDpi(300, windowDpi(page)));
+}
+
+// The tooltip's record of a control, over the control's whole client area.
+TTTOOLINFOA toolOf(HWND control, int controlId) {
+    TTTOOLINFOA tool = {};
+    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.hwnd = control;
+    tool.uId = UINT_PTR(controlId);
+    GetClientRect(control, &tool.rect);
+    return tool;
+}
+
 }  // namespace
 
 void applyThemeTexture(HWND window) {
@@ -30,18 +44,26 @@ HWND attachTooltip(HWND page, int controlId, const char* text) {
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, "Tooltip", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
                         CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, control, nullptr, nullptr, nullptr);
     SetWindowPos(tooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    SendMessageA(tooltip, TTM_SETMAXTIPWIDTH, 0, scaledForDpi(300, windowDpi(page)));
+    fitTooltipWidth(tooltip, page);
     SendMessageA(tooltip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
-    TTTOOLINFOA tool = {};
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    TTTOOLINFOA tool = toolOf(control, controlId);
     tool.uFlags = TTF_SUBCLASS;
-    tool.hwnd = control;
-    tool.uId = UINT_PTR(controlId);
-    GetClientRect(control, &tool.rect);
     tool.lpszText = const_cast<char*>(text);
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tooltip));
     return tooltip;
+}
+
+HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
+
+void refreshTooltips(HWND page) {
+    for (HWND control = GetWindow(page, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
+        HWND tooltip = tooltipOf(control);
+        if (!IsWindow(tooltip)) continue;
+        fitTooltipWidth(tooltip, page);
+        TTTOOLINFOA tool = toolOf(control, GetDlgCtrlID(control));
+        SendMessageA(tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
+    }
 }
 
 void setCheck(HWND page, int controlId, int32_t value) {

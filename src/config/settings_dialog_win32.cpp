@@ -7,6 +7,7 @@
 #include "common/byte_string.h"
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
+#include "config/dialog_placement.h"
 #include "config/dialog_tools.h"
 #include "config/music_page.h"
 #include "config/screen_page.h"
@@ -19,8 +20,6 @@
 namespace {
 
 constexpr UINT fitToDpiMessage = WM_APP + 1;
-
-HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
 
 // Raises the tooltip of the control that context help asked about; that control,
 // or null when it has no tooltip.
@@ -74,7 +73,10 @@ void fitVersionLabel(HWND dialog, HWND tabs) {
 }
 
 void fitToDpi(const PageSet& pageSet) {
-    for (int32_t index = 0; index < pageSet.pageCount; ++index) pageSet.placePage(pageSet.pages[index]);
+    for (int32_t index = 0; index < pageSet.pageCount; ++index) {
+        pageSet.placePage(pageSet.pages[index]);
+        refreshTooltips(pageSet.pages[index]);
+    }
     fitVersionLabel(pageSet.dialogWindow, pageSet.tabControl);
 }
 
@@ -85,6 +87,30 @@ void setAboutText(HWND aboutPage) {
                          "die and leave one child for each of its neighbors, so the colony keeps evolving instead of "
                          "dying out.\r\n\r\nCopyright (C) Velquor. All rights reserved.",
                          productName, productVersion);
+}
+
+PixelRect pixelRect(const RECT& area) { return {area.left, area.top, area.right, area.bottom}; }
+
+// Centred on its owner when it has one that shows, else in the work area of the
+// monitor under the cursor; in either case inside that monitor's work area.
+void placeInView(HWND dialog) {
+    HWND owner = GetWindow(dialog, GW_OWNER);
+    const bool ownerShows = owner != nullptr && IsWindowVisible(owner) && !IsIconic(owner);
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    HMONITOR monitor = ownerShows ? MonitorFromWindow(owner, MONITOR_DEFAULTTONEAREST)
+                                  : MonitorFromPoint(cursor, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    if (!GetMonitorInfoA(monitor, &info)) return;
+    RECT ownerArea = {};
+    if (ownerShows) GetWindowRect(owner, &ownerArea);
+    RECT own = {};
+    GetWindowRect(dialog, &own);
+    const PixelRect workArea = pixelRect(info.rcWork);
+    const PixelRect placed =
+        placeDialog(own.right - own.left, own.bottom - own.top, ownerShows ? pixelRect(ownerArea) : workArea, workArea);
+    SetWindowPos(dialog, nullptr, placed.left, placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The page that holds the control a command names, when the command came to
@@ -201,6 +227,7 @@ void SettingsDialog::initialize(HWND dialog) {
     pageSet_.pageProc = dialogProc;
     pageSet_.pageParam = reinterpret_cast<LPARAM>(this);
     pageSet_.applyTheme(pageSet_.tabControl);
+    placeInView(dialog);
 }
 
 // The effect's page comes first and is shown; the settings are loaded already.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/system_calls.h"
+#include "failing_allocations.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "presented_frame.h"
@@ -249,6 +250,18 @@ TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
     EXPECT_EQ(grid.cellCount, 0);
     EXPECT_EQ(grid.placedCount, 0);
     failed.paint(window.window());  // nothing to draw with: nothing happens
+}
+
+// Memory running out while the colonies are made ends the start, as a grid
+// whose arrays cannot be obtained does; it must not end the program.
+TEST(LifeEffectMemory, AColonyThatCannotBeMadeEndsTheStartAndNotTheProgram) {
+    TestWindow window(64, 48);
+    FailingAllocations noColonies(sizeof(Colony));
+    LifeEffect effect;
+    EXPECT_FALSE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
+    EXPECT_EQ(effect.colonies().size(), 0u);
+    EXPECT_FALSE(effect.renderer().attached()) << "nothing is drawn without a colony";
+    effect.stop();
 }
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "common/resource_ids.h"
 #include "common/scoped_handles.h"
+#include "common/system_calls.h"
 #include "common/window_dpi.h"
+#include "replaced.h"
 #include "saver_process.h"
 #include "screenshot.h"
 #include "settings_dialog_run.h"
@@ -189,6 +192,45 @@ TEST(DialogLayout, ADpiChangeFitsThePagesAndTheVersionLabelAgain) {
         faults = dialogFaults(run);
     });
     EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// The DPI that windows report while a test moves the dialog to another monitor.
+UINT madeUpDpi = 0;
+UINT WINAPI reportMadeUpDpi(HWND) { return madeUpDpi; }
+
+// Moving to a monitor of another DPI: the tooltips take the new DPI's width and
+// the areas their controls have after the system's new layout.
+TEST(DialogLayout, ADpiChangeRefreshesTheTooltips) {
+    FreshSettingsKey key;
+    SettingsDialogRun run;
+    LRESULT widthBefore = 0, widthAfter = 0;
+    RECT toolArea = {}, controlArea = {};
+    run.run([&] {
+        HWND control = run.control(screenPage, IDC_SHOW_FRAME_RATE);
+        HWND tooltip = reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA));
+        ASSERT_TRUE(IsWindow(tooltip));
+        widthBefore = SendMessageA(tooltip, TTM_GETMAXTIPWIDTH, 0, 0);
+        madeUpDpi = UINT(windowDpi(run.dialog()) * 3 / 2);
+        Replaced<decltype(optionalCalls.GetDpiForWindow)> dpi(optionalCalls.GetDpiForWindow, reportMadeUpDpi);
+        RECT area = windowRect(control);
+        SetWindowPos(control, nullptr, 0, 0, (area.right - area.left) * 3 / 2, (area.bottom - area.top) * 3 / 2,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        RECT suggested = windowRect(run.dialog());
+        SendMessageA(run.dialog(), WM_DPICHANGED, MAKEWPARAM(madeUpDpi, madeUpDpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        TestWindow::pumpMessages();
+        widthAfter = SendMessageA(tooltip, TTM_GETMAXTIPWIDTH, 0, 0);
+        TTTOOLINFOA tool = {};
+        tool.cbSize = TTTOOLINFOA_V2_SIZE;
+        tool.hwnd = control;
+        tool.uId = IDC_SHOW_FRAME_RATE;
+        ASSERT_TRUE(SendMessageA(tooltip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&tool)));
+        toolArea = tool.rect;
+        GetClientRect(control, &controlArea);
+    });
+    EXPECT_EQ(widthBefore, scaledForDpi(300, systemDpi()));
+    EXPECT_EQ(widthAfter, scaledForDpi(300, int32_t(madeUpDpi)));
+    EXPECT_EQ(text(toolArea), text(controlArea));
 }
 
 // The system DPI that processes started from now on read, put back afterwards.

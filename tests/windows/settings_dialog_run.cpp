@@ -36,11 +36,11 @@ SettingsDialogRun::SettingsDialogRun()
 
 SettingsDialogRun::~SettingsDialogRun() = default;
 
-INT_PTR SettingsDialogRun::run(const std::function<void()>& drive, int closeWith) {
+INT_PTR SettingsDialogRun::run(const std::function<void()>& drive, int closeWith, HWND owner) {
     Driving state = {this, &drive, closeWith, GetTickCount()};
     driving = &state;
     SetTimer(nullptr, 0, 20, driveOnce);
-    INT_PTR result = saver.configure(dialog_, nullptr);
+    INT_PTR result = saver.configure(dialog_, owner);
     driving = nullptr;
     return result;
 }

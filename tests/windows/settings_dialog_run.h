@@ -19,9 +19,10 @@ public:
     SettingsDialogRun(const SettingsDialogRun&) = delete;
     SettingsDialogRun& operator=(const SettingsDialogRun&) = delete;
 
-    // Runs the dialog; after drive, clicks the button closeWith (IDOK or IDCANCEL)
-    // unless it is 0. Returns the dialog's result, -2 when its pages never came.
-    INT_PTR run(const std::function<void()>& drive, int closeWith = IDCANCEL);
+    // Runs the dialog, owned by owner; after drive, clicks the button closeWith
+    // (IDOK or IDCANCEL) unless it is 0. Returns the dialog's result, -2 when its
+    // pages never came.
+    INT_PTR run(const std::function<void()>& drive, int closeWith = IDCANCEL, HWND owner = nullptr);
 
     const PageSet& pages() const { return dialog_.pages(); }
     HWND dialog() const { return pages().dialogWindow; }

@@ -610,6 +610,30 @@ TEST_F(SettingsDialogTest, EnterOnAFocusedButtonOfAPageDoesWhatItsClickDoes) {
     EXPECT_NE(seen.dialog, nullptr) << "System Info";
 }
 
+POINT centreOf(const RECT& area) { return {(area.left + area.right) / 2, (area.top + area.bottom) / 2}; }
+
+// As the "Vivarell Settings" shortcut starts it (/c:0) the dialog has no owner;
+// as the Screen Saver Settings start it (/c:HWND) it has one.
+TEST_F(SettingsDialogTest, OpensCentredOnItsOwnerOrElseInTheWorkArea) {
+    RECT workArea = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    RECT placed = {};
+    SettingsDialogRun alone;
+    alone.run([&] { GetWindowRect(alone.dialog(), &placed); });
+    EXPECT_NEAR(centreOf(placed).x, centreOf(workArea).x, 1);
+    EXPECT_NEAR(centreOf(placed).y, centreOf(workArea).y, 1);
+
+    TestWindow owner(400, 300);
+    SetWindowPos(owner.window(), nullptr, workArea.right - 410, workArea.top + 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    RECT ownerArea = {};
+    GetWindowRect(owner.window(), &ownerArea);
+    SettingsDialogRun owned;
+    owned.run([&] { GetWindowRect(owned.dialog(), &placed); }, IDCANCEL, owner.window());
+    EXPECT_NEAR(centreOf(placed).y, centreOf(ownerArea).y, 1);
+    // Centred across, the dialog would reach past the right edge: it stays inside.
+    EXPECT_EQ(placed.right, workArea.right);
+}
+
 TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
     replayedModes = {{640, 480, 16, 60},   {800, 600, 16, 60},  {800, 600, 16, 75},  {800, 600, 32, 60},
                      {1024, 768, 15, 60},  {600, 400, 32, 60},  {1024, 768, 16, 60}, {1024, 768, 32, 60},

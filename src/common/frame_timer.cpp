@@ -1,5 +1,7 @@
 #include "common/frame_timer.h"
 
+#include <cmath>
+
 namespace {
 
 // 0.001 as the 32-bit float the measurements are scaled with.
@@ -43,12 +45,27 @@ float frameInterval(int32_t frameRateIndex) {
     return frameRateIndex < unlimitedFrameRateIndex ? intervals[frameRateIndex] : 0.0f;
 }
 
-void paceFrame(FrameTimer& pacingTimer, int32_t frameRateIndex) {
-    float elapsed = float(pacingTimer.elapsedSeconds());
-    float interval = frameInterval(frameRateIndex);
-    if (frameRateIndex < unlimitedFrameRateIndex && elapsed < interval) {
-        pacingTimer.clock->sleep(uint32_t(interval * 1000.0f - elapsed * 1000.0f));
-        while (pacingTimer.elapsedSeconds() < interval) pacingTimer.clock->sleep(0);
-    }
-    pacingTimer.restart();
+int32_t frameRateIndexOnBattery(int32_t frameRateIndex) {
+    constexpr int32_t thirtyFramesIndex = 2;
+    return frameRateIndex > thirtyFramesIndex ? thirtyFramesIndex : frameRateIndex;
+}
+
+double FramePacing::secondsToWait(float interval, double untilChange) {
+    const double now = timer_.elapsedSeconds();
+    double due = interval > 0 ? double(interval) - late_ : 0.0;
+    const double change = now + untilChange;
+    if (untilChange > 0 && change > due)
+        due = interval > 0 ? due + std::ceil((change - due) / double(interval)) * double(interval) : change;
+    const double wait = due - now;
+    if (wait > 0) waited_ = true;
+    return wait;
+}
+
+void FramePacing::startFrame(float interval) {
+    const double now = timer_.elapsedSeconds();
+    const double first = double(interval) - late_;
+    // Only a wait that overslept is made up; a slow frame is not.
+    late_ = waited_ && interval > 0 && now > first ? std::fmod(now - first, double(interval)) : 0.0;
+    waited_ = false;
+    timer_.restart();
 }

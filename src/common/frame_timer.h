@@ -35,8 +35,27 @@ public:
 // Index 5 and above: no pacing; a negative index paces like index 0.
 constexpr int32_t unlimitedFrameRateIndex = 5;
 float frameInterval(int32_t frameRateIndex);
+// The target on battery power or battery saver: at most 30 frames a second.
+int32_t frameRateIndexOnBattery(int32_t frameRateIndex);
 
-// Waits until the frame interval of frameRateIndex has passed since the previous
-// call, then restarts the timer. The first call after the timer is created waits
-// a whole interval.
-void paceFrame(FrameTimer& pacingTimer, int32_t frameRateIndex);
+// The main loop's frame times: a frame is due an interval after the one before
+// (the first an interval after the pacing starts), and a frame time at which the
+// picture would not change is passed over. The caller waits as told, handles
+// whatever woke it early, and asks again.
+class FramePacing {
+public:
+    explicit FramePacing(const ClockCalls& clock) : timer_(clock) {}
+
+    // Seconds to wait from now for the next frame: the first frame time at which
+    // untilChange seconds from now have passed (without pacing, interval 0, that
+    // moment itself). 0 or less: the frame starts now.
+    double secondsToWait(float interval, double untilChange);
+    // The frame starts now; the next is timed from here. A wait that ended late
+    // shortens the next interval by as much, so the frames keep the target rate.
+    void startFrame(float interval);
+
+private:
+    FrameTimer timer_;
+    double late_ = 0;      // how late the last frame started after its frame time
+    bool waited_ = false;  // the coming frame was waited for
+};

@@ -60,6 +60,11 @@ struct OptionalCalls {
     BOOL(WINAPI* Process32First)(HANDLE snapshot, PROCESSENTRY32* entry);
     BOOL(WINAPI* Process32Next)(HANDLE snapshot, PROCESSENTRY32* entry);
     LONG(WINAPI* ZwQuerySystemInformation)(ULONG informationClass, PVOID buffer, ULONG length, PULONG returnLength);
+    // KERNEL32 (Vista; the high-resolution flag Windows 10 1803): the main loop's waits.
+    HANDLE(WINAPI* CreateWaitableTimerExW)(LPSECURITY_ATTRIBUTES attributes, LPCWSTR name, DWORD flags, DWORD access);
+    // USER32 (Vista): news of the power source and of battery saver.
+    HPOWERNOTIFY(WINAPI* RegisterPowerSettingNotification)(HANDLE recipient, LPCGUID setting, DWORD flags);
+    BOOL(WINAPI* UnregisterPowerSettingNotification)(HPOWERNOTIFY notification);
 };
 extern OptionalCalls optionalCalls;
 
@@ -74,6 +79,9 @@ struct GlContextCalls {
     BOOL(WINAPI* makeCurrent)(HDC dc, HGLRC context);
     BOOL(WINAPI* deleteContext)(HGLRC context);
     BOOL(WINAPI* swapBuffers)(HDC dc);
+    // Extension entry points of the current context, and the display's refresh rate.
+    PROC(WINAPI* getProcAddress)(LPCSTR name);
+    int(WINAPI* getDeviceCaps)(HDC dc, int index);
 };
 extern GlContextCalls glContextCalls;
 
@@ -107,6 +115,25 @@ struct SystemReportCalls {
     ByteString (*buildReport)(HWND window);
 };
 extern SystemReportCalls systemReportCalls;
+
+// host/
+
+// The main loop's waits: a waitable timer, the wait that also ends on messages,
+// and the system timer's resolution (host/frame_waiter.h).
+struct PacingCalls {
+    BOOL(WINAPI* setWaitableTimer)
+    (HANDLE timer, const LARGE_INTEGER* due, LONG period, PTIMERAPCROUTINE routine, LPVOID argument, BOOL resume);
+    DWORD(WINAPI* waitForMessages)(DWORD count, const HANDLE* handles, DWORD milliseconds, DWORD wakeMask, DWORD flags);
+    UINT(WINAPI* beginTimerPeriod)(UINT milliseconds);
+    UINT(WINAPI* endTimerPeriod)(UINT milliseconds);
+};
+extern PacingCalls pacingCalls;
+
+// Whether the computer runs on battery, and battery saver.
+struct PowerCalls {
+    BOOL(WINAPI* getSystemPowerStatus)(SYSTEM_POWER_STATUS* status);
+};
+extern PowerCalls powerCalls;
 
 // config/
 

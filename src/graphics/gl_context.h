@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
 // Sets the best pixel format on dc, creates a context into *context (also when it
 // then fails) and makes it current. The pixel format index goes to *pixelFormat
 // when that is not null. Pixel-format failures are shown in a message box.
@@ -28,6 +30,11 @@ public:
     bool create(HDC dc);
     // False, keeping the context, when it cannot be made not current.
     bool reset() { return release(false); }
+
+    // Where the driver offers WGL_EXT_swap_control, makes each present of this
+    // current context wait for interval refreshes of the display; false where
+    // it does not.
+    bool setSwapInterval(int32_t interval);
 
     HGLRC get() const { return context_; }
     HDC dc() const { return dc_; }

@@ -2,9 +2,11 @@
 
 #include "common/system_calls.h"
 #include "graphics/pixel_format.h"
+#include "graphics/swap_control.h"
 
-GlContextCalls glContextCalls = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat, wglCreateContext,
-                                 wglMakeCurrent,      wglDeleteContext,  SwapBuffers};
+GlContextCalls glContextCalls = {DescribePixelFormat, ChoosePixelFormat, SetPixelFormat,
+                                 wglCreateContext,    wglMakeCurrent,    wglDeleteContext,
+                                 SwapBuffers,         wglGetProcAddress, GetDeviceCaps};
 
 namespace {
 
@@ -81,4 +83,24 @@ bool GlContext::release(bool evenIfStillCurrent) {
     context_ = nullptr;
     dc_ = nullptr;
     return released;
+}
+
+namespace {
+
+// An extension's entry point, which the driver gives for the current context.
+template <typename Function>
+Function extensionEntry(const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(glContextCalls.getProcAddress(name)));
+}
+
+}  // namespace
+
+bool GlContext::setSwapInterval(int32_t interval) {
+    if (!isCurrent()) return false;
+    const auto listExtensions = extensionEntry<const char*(WINAPI*)()>("wglGetExtensionsStringEXT");
+    const char* extensions =
+        listExtensions != nullptr ? listExtensions() : reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    if (!extensionListed(extensions, "WGL_EXT_swap_control")) return false;
+    const auto swapInterval = extensionEntry<BOOL(WINAPI*)(int)>("wglSwapIntervalEXT");
+    return swapInterval != nullptr && swapInterval(interval);
 }

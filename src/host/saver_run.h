@@ -13,6 +13,8 @@
 #include "common/scoped_handles.h"
 #include "host/exit_rules.h"
 #include "host/fade_in.h"
+#include "host/frame_waiter.h"
+#include "host/power_watch.h"
 #include "music/music_player.h"
 #include "saver/effect.h"
 #include "saver/saver_settings.h"
@@ -48,6 +50,8 @@ private:
     void runWindow(FrameTimer& runTimer);
     bool runFrames();
     bool paused() const;
+    // The frame interval of the target frame rate, at most 30 a second on battery.
+    float targetInterval() const;
     bool replaceFadedWindow();
     void restoreDisplayMode();
     void setScreenSaverRunning(BOOL running);
@@ -67,10 +71,13 @@ private:
     WindowDc dc_;
     ExitRules exitRules_;
     FadeIn fade_;
-    std::optional<FrameTimer> pacingTimer_;  // started by the first frame
-    DWORD createTick_ = 0;                   // the grace period for closing starts at WM_CREATE
-    bool closeRequested_ = false;            // user input asked a full-screen saver to end
-    bool started_ = false;                   // the effect started: frames may be drawn
-    bool minimized_ = false;                 // a Windowed saver
-    bool displayOff_ = false;                // a FullScreen saver's display is powered down
+    std::optional<FramePacing> pacing_;  // started by the first frame
+    std::optional<FrameWaiter> waiter_;  // while the loop runs
+    PowerWatch power_;
+    float frameIntervalShown_ = -1.0f;  // as the effect was last told
+    DWORD createTick_ = 0;              // the grace period for closing starts at WM_CREATE
+    bool closeRequested_ = false;       // user input asked a full-screen saver to end
+    bool started_ = false;              // the effect started: frames may be drawn
+    bool minimized_ = false;            // a Windowed saver
+    bool displayOff_ = false;           // a FullScreen saver's display is powered down
 };

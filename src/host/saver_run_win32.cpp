@@ -134,19 +134,33 @@ bool SaverRun::paused() const {
     return !started_ || ((minimized_ || displayOff_) && settings_.supportPowerDown);
 }
 
+float SaverRun::targetInterval() const {
+    const int32_t index = settings_.frameRateIndex;
+    return frameInterval(power_.savingPower() ? frameRateIndexOnBattery(index) : index);
+}
+
 // The main loop; false when it ended because the faded-in window could not be replaced.
 bool SaverRun::runFrames() {
     while (dispatchMessages()) {
         if (paused()) {
+            effect_.invalidate();  // for when the loop goes on
             WaitMessage();
             continue;
         }
+        const float interval = targetInterval();
+        if (interval != frameIntervalShown_) effect_.setFrameInterval(frameIntervalShown_ = interval);
+        // Each step of the fade-in shows the picture anew.
+        if (fade_.fading()) effect_.invalidate();
+        if (!pacing_) pacing_.emplace(clockCalls);
+        const double wait = pacing_->secondsToWait(interval, effect_.secondsUntilChange());
+        if (wait > 0) {
+            waiter_->wait(wait);  // whatever came meanwhile is handled first
+            continue;
+        }
+        pacing_->startFrame(interval);
         if (fade_.fading() && fade_.step(window_) && !replaceFadedWindow()) return false;
-        if (!pacingTimer_) pacingTimer_.emplace(clockCalls);
-        paceFrame(*pacingTimer_, settings_.frameRateIndex);
         music_.startWhenDue(fade_.fading(), window_);
         if (!effect_.drawFrame(window_, dc_.get())) break;
-        Sleep(0);
     }
     return true;
 }
@@ -174,6 +188,8 @@ bool SaverRun::replaceFadedWindow() {
     WindowDc oldDc = std::move(dc_);
     dc_ = WindowDc(window_);
     effect_.attachWindow(window_, dc_.get());
+    power_.watch(window_);
+    effect_.invalidate();
     effect_.drawFrame(window_, dc_.get());
     ShowWindow(window_, options_.showCommand);
     oldDc.reset();
@@ -212,9 +228,12 @@ void SaverRun::runWindow(FrameTimer& runTimer) {
         return;
     }
     started_ = true;
+    power_.watch(window_);
     if (options_.mode != Preview) SetForegroundWindow(window_);
     ShowWindow(window_, options_.showCommand);
+    waiter_.emplace();
     const bool replaced = runFrames();
+    waiter_.reset();
 
     effect_.stop();
     dc_.reset();

@@ -91,6 +91,15 @@ LRESULT SaverRun::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_DESTROY:
             if (window == window_) PostQuitMessage(0);
             break;
+        case WM_PAINT: {
+            // The picture is OpenGL's: the next frame shows it again.
+            PaintDc paint(window);
+            effect_.invalidate();
+            return 0;
+        }
+        case WM_POWERBROADCAST:
+            power_.onPowerBroadcast(wParam, lParam);
+            break;
         case WM_SIZE:
             if (options_.mode != Windowed) break;
             minimized_ = wParam == SIZE_MINIMIZED;

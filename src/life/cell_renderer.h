@@ -1,11 +1,15 @@
 #pragma once
 // CellRenderer: draws the colonies with OpenGL, in a rendering context of its own
 // on the window's device context. Every living cell is one point coloured by its
-// age; outlined cells get a smaller point of the background colour on top.
+// age; outlined cells get a smaller point of the background colour on top. The
+// points of a colony come from client arrays made once a generation (one draw
+// call, and one more for the holes).
 
 #include <windows.h>
 
+#include "common/monitors.h"
 #include "graphics/gl_context.h"
+#include "life/cell_batch.h"
 #include "life/colonies.h"
 #include "life/life_settings.h"
 
@@ -21,12 +25,21 @@ public:
     const GlContext& context() const { return context_; }
 
     // A frame: clears the window, then draws the colonies in drawing order, each
-    // into its own part of the window. That part stays the viewport when this
+    // into its own part of the window; with cellsChanged, their arrays are made
+    // anew from the grids first. That part stays the viewport when this
     // returns, so what is drawn next goes over the primary (drawn last).
-    void drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings);
+    void drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings, bool cellsChanged);
     // Shows the frame.
     void present(HWND window);
+    // The time between the frames the host paces (0: unpaced): presents wait
+    // for the display's refresh where that keeps to it (host/frame_waiter.h
+    // holds the rate; this only aligns the presents).
+    void setFrameInterval(float seconds);
 
 private:
+    void presentInStep();
+
     GlContext context_;
+    CellBatch batches_[maxMonitors];  // one a colony, in drawing order
+    float frameInterval_ = -1.0f;     // not told yet
 };

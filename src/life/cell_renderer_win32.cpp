@@ -2,19 +2,12 @@
 
 #include <GL/gl.h>
 
-#include <cstddef>
 #include <initializer_list>
 
 #include "common/system_calls.h"
+#include "graphics/swap_control.h"
 
 namespace {
-
-// A ramp colour goes to glColor4fv as the address of its red channel, which GL
-// reads as four floats in a row: red, green, blue, alpha.
-static_assert(sizeof(RgbaColour) == 4 * sizeof(GLfloat) && offsetof(RgbaColour, red) == 0 &&
-                  offsetof(RgbaColour, green) == sizeof(GLfloat) && offsetof(RgbaColour, blue) == 2 * sizeof(GLfloat) &&
-                  offsetof(RgbaColour, alpha) == 3 * sizeof(GLfloat),
-              "RgbaColour must be four packed GL floats, red first");
 
 RECT clientArea(HWND window) {
     RECT client = {};
@@ -32,25 +25,40 @@ void loadGridProjection(const LifeGrid& grid) {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The state that the cells are drawn in, for as long as it lives: their arrays,
+// point size and colour. The overlays after them find the state as it was.
+class CellPassState {
+public:
+    CellPassState() {
+        glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT);
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+    }
+    ~CellPassState() {
+        glPopClientAttrib();
+        glPopAttrib();
+    }
+    CellPassState(const CellPassState&) = delete;
+    CellPassState& operator=(const CellPassState&) = delete;
+};
+
 // Both passes of one colony over the viewport: a point of its age's colour for
 // every living cell, then, for outlined cells, a background-coloured hole.
-void drawColony(const LifeGrid& grid, bool outlined, const RgbaColour& background) {
+void drawColony(const LifeGrid& grid, const CellBatch& cells, bool outlined, const RgbaColour& background) {
     loadGridProjection(grid);
     glLoadIdentity();
+    if (cells.count() == 0) return;
+    glVertexPointer(2, GL_FLOAT, 0, cells.positions());
+    glColorPointer(4, GL_UNSIGNED_BYTE, 0, cells.colours());
+    glEnableClientState(GL_COLOR_ARRAY);
     glPointSize(grid.cellSize);
-    glBegin(GL_POINTS);
-    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
-        glColor4fv(&grid.colourForAge(age).red);
-        glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
-    });
-    glEnd();
+    glDrawArrays(GL_POINTS, 0, cells.count());
+    glDisableClientState(GL_COLOR_ARRAY);
 
     if (grid.holeSize > 0.0f && outlined) {
         glPointSize(grid.holeSize);
         glColor3f(background.red, background.green, background.blue);
-        glBegin(GL_POINTS);
-        grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
-        glEnd();
+        glDrawArrays(GL_POINTS, 0, cells.count());
     }
 }
 
@@ -81,18 +89,23 @@ bool CellRenderer::attach(HWND window, HDC dc, const LifeSettings& settings) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     }
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    presentInStep();
     return true;
 }
 
-void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings) {
+void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings,
+                                bool cellsChanged) {
+    if (cellsChanged)
+        for (size_t index = 0; index < colonies.size(); ++index) batches_[index].build(colonies[index].grid);
     const RECT client = clientArea(window);
     viewWholeWindow(client);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const RgbaColour background = colourFromColorref(settings.backgroundColour);
     glEnable(GL_SCISSOR_TEST);
+    CellPassState state;
     for (size_t index = 0; index < colonies.size(); ++index) {
         drawOnlyInto(colonies[index], client.bottom - client.top);
-        drawColony(colonies[index].grid, settings.drawOutlined != 0, background);
+        drawColony(colonies[index].grid, batches_[index], settings.drawOutlined != 0, background);
     }
 }
 
@@ -101,4 +114,15 @@ void CellRenderer::present(HWND window) {
     viewWholeWindow(clientArea(window));
     glFlush();
     glContextCalls.swapBuffers(context_.dc());
+}
+
+void CellRenderer::setFrameInterval(float seconds) {
+    frameInterval_ = seconds;
+    if (attached()) presentInStep();
+}
+
+void CellRenderer::presentInStep() {
+    if (frameInterval_ < 0.0f) return;
+    const int32_t interval = swapIntervalFor(frameInterval_, glContextCalls.getDeviceCaps(context_.dc(), VREFRESH));
+    if (interval >= 0) context_.setSwapInterval(interval);
 }

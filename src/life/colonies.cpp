@@ -1,5 +1,6 @@
 #include "life/colonies.h"
 
+#include <cmath>
 #include <new>
 
 namespace {
@@ -64,6 +65,12 @@ bool Colonies::stepWhenDue(LifeSettings& settings) {
     for (const std::unique_ptr<Colony>& colony : colonies_)
         if (colony->grid.computeGeneration(random_)) buildColours(colony->grid, settings);
     return true;
+}
+
+double Colonies::secondsUntilStep() {
+    if (colonies_.empty()) return HUGE_VAL;
+    if (!stepTimer_) return 0.0;  // the first frame starts the timer
+    return double(colonies_.back()->grid.stepInterval) - stepTimer_->elapsedSeconds();
 }
 
 void Colonies::releaseArrays() {

@@ -34,6 +34,9 @@ public:
     // Steps every colony once more than the step interval has passed since the
     // last step, or since the timer's start at the first call. True when they stepped.
     bool stepWhenDue(LifeSettings& settings);
+    // Seconds from now until stepWhenDue steps (0 or less: it would now;
+    // HUGE_VAL without a colony).
+    double secondsUntilStep();
     // Gives back every colony's arrays.
     void releaseArrays();
 

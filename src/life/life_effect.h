@@ -28,13 +28,17 @@ public:
     bool start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) override;
     bool attachWindow(HWND window, HDC dc) override;
     bool drawFrame(HWND window, HDC dc) override;
+    void invalidate() override { invalidated_ = true; }
+    double secondsUntilChange() override;
+    void setFrameInterval(float seconds) override;
     // In the Windowed mode the one colony follows the window's size; in the
     // FullScreen mode the monitors have changed and the colonies are laid out again.
     void resize(HWND window) override;
     void stop() override;
 
-    // Draws the colonies as they are, with the overlays, and shows the frame.
+    // Draws the colonies as they are now, with the overlays, and shows the frame.
     void paint(HWND window);
+    bool invalidated() const { return invalidated_; }
 
     // What tests look at.
     Colonies& colonies() { return colonies_; }
@@ -47,6 +51,9 @@ private:
     bool layOutColonies(HWND window, bool keepUnchanged);
     // Gives back the rendering context and what lives in it.
     void releaseRendering();
+    // Draws the colonies from the cells of their last generation, with the
+    // overlays, and shows the frame.
+    void show(HWND window);
 
     LifeSettings settings_;
     RunMode mode_ = Windowed;
@@ -54,4 +61,6 @@ private:
     CellRenderer renderer_;
     Overlays overlays_;
     LifeSettingsPage page_{settings_};
+    bool invalidated_ = true;   // the picture shown is not this effect's
+    bool cellsChanged_ = true;  // the colonies have not been drawn since they changed
 };

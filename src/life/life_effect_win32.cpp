@@ -1,5 +1,6 @@
 #include "life/life_effect.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/monitors.h"
@@ -36,6 +37,7 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
     srand(GetTickCount());
+    cellsChanged_ = true;
     mode_ = mode;
     overlays_.start(settings.showFrameRate != 0, settings.showDateTime != 0);
     return layOutColonies(window, false) && attachWindow(window, dc);
@@ -51,6 +53,7 @@ bool LifeEffect::layOutColonies(HWND window, bool keepUnchanged) {
 }
 
 bool LifeEffect::attachWindow(HWND window, HDC dc) {
+    invalidated_ = true;
     releaseRendering();
     if (!renderer_.attach(window, dc, settings_)) return false;
     overlays_.loadFont();
@@ -58,20 +61,35 @@ bool LifeEffect::attachWindow(HWND window, HDC dc) {
 }
 
 bool LifeEffect::drawFrame(HWND window, HDC) {
-    colonies_.stepWhenDue(settings_);
-    paint(window);
+    if (colonies_.stepWhenDue(settings_)) cellsChanged_ = true;
+    if (cellsChanged_ || invalidated_ || overlays_.secondsUntilChange() <= 0) show(window);
     return true;
 }
 
+double LifeEffect::secondsUntilChange() {
+    if (invalidated_ || cellsChanged_) return 0.0;
+    return std::min(colonies_.secondsUntilStep(), overlays_.secondsUntilChange());
+}
+
+void LifeEffect::setFrameInterval(float seconds) { renderer_.setFrameInterval(seconds); }
+
 void LifeEffect::paint(HWND window) {
+    cellsChanged_ = true;
+    show(window);
+}
+
+void LifeEffect::show(HWND window) {
+    invalidated_ = false;
     if (!renderer_.attached()) return;
-    renderer_.drawColonies(window, colonies_, settings_);
+    renderer_.drawColonies(window, colonies_, settings_, cellsChanged_);
+    cellsChanged_ = false;
     // The primary is drawn last: the overlays go into its part of the window.
     overlays_.draw();
     renderer_.present(window);
 }
 
 void LifeEffect::resize(HWND window) {
+    cellsChanged_ = true;
     if (mode_ == FullScreen) {
         layOutColonies(window, true);
         return;

@@ -26,6 +26,10 @@ public:
     // Counts the frame and draws what the run shows over the current viewport,
     // leaving the GL state as it found it.
     void draw();
+    // Seconds from now until a text would differ from the one drawn last: the
+    // frame rate at the end of its period, the time at the next second; 0 or
+    // less when one does now, HUGE_VAL when nothing is shown.
+    double secondsUntilChange();
     // One line of text as the overlays draw it; false without a font texture.
     bool drawLine(float x, float y, int alignment, const char* text);
 
@@ -35,12 +39,25 @@ public:
     Image& fontImage() { return fontImage_; }
 
 private:
+    // The date and the time, made from one reading of the clock.
+    struct DateTimeTexts {
+        char date[256] = {};
+        char time[256] = {};
+        int32_t minute = 0;
+        int32_t millisecond = 0;
+
+        // False, with both texts empty, when either cannot be made.
+        bool read();
+        bool sameTexts(const DateTimeTexts& other) const;
+    };
+
     void countFrame();
 
     bool showFrameRate_ = false;
     bool showDateTime_ = false;
     std::optional<FrameTimer> frameRateTimer_;  // started by the first frame counted
     FrameRateCount frameRateCount_;
+    DateTimeTexts shownDateTime_;
     Image fontImage_;
     RenderDevice renderDevice_;
 };

@@ -2,6 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/packed_resource.h"
@@ -56,29 +60,32 @@ private:
     bool ready_ = false;
 };
 
-// The date and the time, made from one reading of the clock, in the user's
-// default locale: its short date and its time format.
-struct DateTimeTexts {
-    char date[256] = {};
-    char time[256] = {};
-    int32_t minute = 0;
-
-    bool read() {
-        SYSTEMTIME now = {};
-        dateTimeCalls.getLocalTime(&now);
-        minute = now.wMinute;
-        return dateTimeCalls.getDateFormat(0, 0, &now, nullptr, date, sizeof date) != 0 &&
-               dateTimeCalls.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) != 0;
-    }
-};
-
 }  // namespace
+
+// In the user's default locale: its short date and its time format.
+bool Overlays::DateTimeTexts::read() {
+    SYSTEMTIME now = {};
+    dateTimeCalls.getLocalTime(&now);
+    minute = now.wMinute;
+    millisecond = now.wMilliseconds;
+    if (dateTimeCalls.getDateFormat(0, 0, &now, nullptr, date, sizeof date) != 0 &&
+        dateTimeCalls.getTimeFormat(0, 0, &now, nullptr, time, sizeof time) != 0)
+        return true;
+    date[0] = time[0] = '\0';
+    return false;
+}
+
+bool Overlays::DateTimeTexts::sameTexts(const DateTimeTexts& other) const {
+    return std::strcmp(date, other.date) == 0 && std::strcmp(time, other.time) == 0 &&
+           dateTimeLines(minute).dateY == dateTimeLines(other.minute).dateY;
+}
 
 void Overlays::start(bool showFrameRate, bool showDateTime) {
     showFrameRate_ = showFrameRate;
     showDateTime_ = showDateTime;
     frameRateTimer_.reset();
     frameRateCount_ = FrameRateCount();
+    shownDateTime_ = DateTimeTexts();
 }
 
 void Overlays::loadFont() {
@@ -100,6 +107,7 @@ void Overlays::draw() {
     if (showFrameRate_) countFrame();
     DateTimeTexts dateTime;
     const bool showsDateTime = showDateTime_ && dateTime.read();
+    shownDateTime_ = dateTime;
     if (!showFrameRate_ && !showsDateTime) return;
     TextState state(renderDevice_, fontImage_);
     if (!state.ready()) return;
@@ -112,6 +120,19 @@ void Overlays::draw() {
         renderDevice_.drawText(dateTimeRight, lines.dateY, text_alignment::right, "%s", dateTime.date);
         renderDevice_.drawText(dateTimeRight, lines.timeY, text_alignment::right, "%s", dateTime.time);
     }
+}
+
+double Overlays::secondsUntilChange() {
+    double until = HUGE_VAL;
+    // A frame that finds more than a second gone ends the period.
+    if (showFrameRate_ && frameRateTimer_) until = 1.0 - frameRateTimer_->elapsedSeconds();
+    if (showDateTime_) {
+        DateTimeTexts now;
+        now.read();
+        if (!now.sameTexts(shownDateTime_)) return 0.0;
+        until = std::min(until, double(1000 - now.millisecond) * 0.001);
+    }
+    return until;
 }
 
 bool Overlays::drawLine(float x, float y, int alignment, const char* text) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,63 +136,124 @@ TEST(FrameInterval, FollowsTheTargetRates) {
     EXPECT_EQ(frameInterval(99), 0.0f);
 }
 
-// Runs frames that each take drawMicroseconds to draw; returns the frames that
-// start within one simulated second after the first.
-int framesInOneSecond(int32_t frameRateIndex, int64_t drawMicroseconds) {
-    FrameTimer pacing(fakeClock);
-    paceFrame(pacing, frameRateIndex);
-    int64_t start = fake.counter;
-    int frames = 0;
-    while (fake.counter - start < 1000000) {
-        fake.advanceMicroseconds(drawMicroseconds);
-        fake.sleeps.clear();
-        paceFrame(pacing, frameRateIndex);
-        ++frames;
+TEST(FrameRateOnBattery, IsAtMostThirty) {
+    const std::pair<int32_t, int32_t> cases[] = {{-7, -7}, {0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {99, 2}};
+    for (auto [index, onBattery] : cases) EXPECT_EQ(frameRateIndexOnBattery(index), onBattery) << index;
+}
+
+// The main loop as the host runs it, on the scripted clock: it waits as the
+// pacing tells it, each wait ending lateMicroseconds after the time asked for,
+// then draws a frame that takes drawMicroseconds. What it did is recorded.
+struct PacedRun {
+    std::vector<double> waits;         // seconds asked for, in order
+    std::vector<int64_t> frameStarts;  // microseconds on the counter
+    int64_t lateMicroseconds = 0;
+    int64_t drawMicroseconds = 1000;
+
+    void wait(double seconds) {
+        waits.push_back(seconds);
+        fake.advanceMicroseconds(int64_t(std::ceil(seconds * 1e6)) + lateMicroseconds);
     }
-    return frames;
-}
+    // Runs the frames given; untilChange answers for the effect.
+    template <class UntilChange>
+    void runFrames(FramePacing& pacing, float interval, size_t frames, UntilChange untilChange) {
+        while (frameStarts.size() < frames) {
+            const double seconds = pacing.secondsToWait(interval, untilChange());
+            if (seconds > 0) {
+                wait(seconds);
+                continue;
+            }
+            pacing.startFrame(interval);
+            frameStarts.push_back(fake.counter);
+            fake.advanceMicroseconds(drawMicroseconds);
+        }
+    }
+};
 
-TEST_F(FrameTimerTest, SixtyFramesPerSecondWithShortFrames) {
-    int frames = framesInOneSecond(3, 5000);
-    EXPECT_GE(frames, 59);
-    EXPECT_LE(frames, 61);
-    // Each wait sleeps the bulk of the remaining 11.67 ms, then spins in zero sleeps.
-    ASSERT_FALSE(fake.sleeps.empty());
-    EXPECT_EQ(fake.sleeps.front(), 11u);
-    for (size_t i = 1; i < fake.sleeps.size(); ++i) EXPECT_EQ(fake.sleeps[i], 0u);
-}
+constexpr double dueNow = 0.0;
 
-TEST_F(FrameTimerTest, SlowFramesAreNotDelayed) {
-    FrameTimer pacing(fakeClock);
-    paceFrame(pacing, 0);
-    for (int frame = 0; frame < 10; ++frame) {
-        fake.advanceMicroseconds(150000);
-        fake.sleeps.clear();
-        paceFrame(pacing, 0);
+TEST_F(FrameTimerTest, TheWaitCoversTheIntervalInOneWaitAFrame) {
+    struct Case {
+        int32_t frameRateIndex;
+        int64_t lateMicroseconds;  // how late the system ends each wait
+        size_t framesInASecond;
+    };
+    // A second of frames at 60 and 10 a second (and at 10 for a damaged
+    // index), with waits that end on time and waits that each end a
+    // millisecond late, as Wine's do.
+    const Case cases[] = {{3, 0, 60}, {3, 1000, 60}, {0, 0, 10}, {0, 1000, 10}, {-3, 0, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.frameRateIndex << ", " << c.lateMicroseconds << " us late");
+        fake = FakeClock();
+        const float interval = frameInterval(c.frameRateIndex);
+        FramePacing pacing(fakeClock);
+        PacedRun run;
+        run.lateMicroseconds = c.lateMicroseconds;
+        run.runFrames(pacing, interval, c.framesInASecond, [] { return dueNow; });
+
+        // No busy loop: one wait before each frame, for all of the time left.
+        EXPECT_EQ(run.waits.size(), c.framesInASecond);
+        const double timeLeft = interval - double(run.drawMicroseconds + c.lateMicroseconds) / 1e6;
+        for (double wait : run.waits) EXPECT_GT(wait, timeLeft - 1e-6);
         EXPECT_TRUE(fake.sleeps.empty());
+        // The last frame of the second starts at its end; each came an interval
+        // after the one before, or as much less as the wait before came late.
+        EXPECT_NEAR(double(run.frameStarts.back()), 1e6, double(c.lateMicroseconds) + 2);
+        for (size_t i = 1; i < run.frameStarts.size(); ++i) {
+            const int64_t gap = run.frameStarts[i] - run.frameStarts[i - 1];
+            EXPECT_GE(gap, int64_t(interval * 1e6) - c.lateMicroseconds - 1) << "frame " << i;
+            EXPECT_LE(gap, int64_t(interval * 1e6) + c.lateMicroseconds + 1) << "frame " << i;
+        }
     }
 }
 
-TEST_F(FrameTimerTest, UnlimitedRateNeverSleepsButRestarts) {
-    FrameTimer pacing(fakeClock);
-    for (int32_t index : {5, 6}) {
-        fake.sleeps.clear();
-        fake.advanceMicroseconds(300);
-        paceFrame(pacing, index);
-        EXPECT_TRUE(fake.sleeps.empty());
-        EXPECT_EQ(pacing.startCount, fake.counter);
-    }
+TEST_F(FrameTimerTest, TheFirstFrameWaitsAWholeInterval) {
+    FramePacing pacing(fakeClock);
+    EXPECT_DOUBLE_EQ(pacing.secondsToWait(0.1f, dueNow), double(0.1f));
 }
 
-TEST_F(FrameTimerTest, NegativeIndexPacesLikeTenFramesPerSecond) { EXPECT_EQ(framesInOneSecond(-3, 1000), 10); }
+TEST_F(FrameTimerTest, FrameTimesWithNothingNewArePassedOverInOneWait) {
+    // 60 frame times a second, a change 40 ms after each frame: the change
+    // waits for the first frame time after it, the third, as it did when every
+    // frame was drawn.
+    FramePacing pacing(fakeClock);
+    PacedRun run;
+    int64_t nextChange = 40000;
+    run.runFrames(pacing, 1.0f / 60, 19, [&] {
+        if (fake.counter < nextChange) return double(nextChange - fake.counter) / 1e6;
+        nextChange = fake.counter + run.drawMicroseconds + 40000;
+        return dueNow;
+    });
+    for (size_t i = 0; i < run.frameStarts.size(); ++i)
+        EXPECT_NEAR(double(run.frameStarts[i]), double(i + 1) * 50000, 3.0) << "frame " << i;
+    EXPECT_EQ(run.waits.size(), run.frameStarts.size()) << "one wait over the frame times passed over";
+}
 
-TEST_F(FrameTimerTest, TheFirstFrameWaitsAFullInterval) {
-    FrameTimer pacing(fakeClock);
-    int64_t created = fake.counter;
-    paceFrame(pacing, 0);
-    EXPECT_GE(fake.counter - created, 100000);
-    EXPECT_LT(fake.counter - created, 100100);
-    EXPECT_EQ(fake.sleeps.front(), 100u);
+TEST_F(FrameTimerTest, AWaitEndedEarlyGoesOnForWhatIsLeft) {
+    FramePacing pacing(fakeClock);
+    const float interval = 0.125f;
+    ASSERT_DOUBLE_EQ(pacing.secondsToWait(interval, dueNow), 0.125);
+    fake.advanceMicroseconds(30000);  // a message woke the loop
+    EXPECT_DOUBLE_EQ(pacing.secondsToWait(interval, dueNow), 0.095);
+    fake.advanceMicroseconds(95000);
+    EXPECT_LE(pacing.secondsToWait(interval, dueNow), 0.0);
+}
+
+TEST_F(FrameTimerTest, SlowFramesAreNotDelayedNorMadeUp) {
+    FramePacing pacing(fakeClock);
+    PacedRun run;
+    run.drawMicroseconds = 150000;
+    run.runFrames(pacing, 0.1f, 6, [] { return dueNow; });
+    EXPECT_EQ(run.waits.size(), 1u) << "only the first frame waits";
+    for (size_t i = 1; i < run.frameStarts.size(); ++i) EXPECT_EQ(run.frameStarts[i] - run.frameStarts[i - 1], 150000);
+}
+
+TEST_F(FrameTimerTest, WithoutPacingAFrameWaitsOnlyForAChange) {
+    FramePacing pacing(fakeClock);
+    EXPECT_LE(pacing.secondsToWait(0.0f, dueNow), 0.0);
+    EXPECT_DOUBLE_EQ(pacing.secondsToWait(0.0f, 0.05), 0.05);
+    EXPECT_EQ(pacing.secondsToWait(0.0f, HUGE_VAL), HUGE_VAL) << "nothing due: until a message comes";
+    EXPECT_EQ(pacing.secondsToWait(1.0f / 60, HUGE_VAL), HUGE_VAL);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "life/life_effect.h"
 #include "presented_frame.h"
 #include "replaced.h"
+#include "screenshot.h"
 #include "test_window.h"
 
 namespace {
@@ -158,11 +161,22 @@ TEST_F(CellRenderingTest, StartingSizesTheGridForTheWindowAndTheRunMode) {
     }
 }
 
-TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
+// Counts the frames presented.
+int presents = 0;
+BOOL WINAPI countPresent(HDC dc) {
+    ++presents;
+    return readBackAndSwap(dc);
+}
+
+TEST_F(CellRenderingTest, AFrameIsDrawnOnlyWhenTheColonyStepsOrThePictureIsInvalidated) {
     effect.settings().drawOutlined = 0;
     effect.settings().animationSpeed = 100;  // a generation whenever any time has passed
     start();
+    glContextCalls.swapBuffers = countPresent;
+    presents = 0;
+    EXPECT_EQ(effect.secondsUntilChange(), 0.0) << "the first frame shows the colony";
     effect.drawFrame(window.window(), window.dc());  // the first frame starts the step timer
+    EXPECT_EQ(presents, 1);
     // A blinker among four blocks, which keep the colony above the reseed limit.
     show({{1, 1, 1},
           {2, 1, 1},
@@ -184,12 +198,113 @@ TEST_F(CellRenderingTest, RenderFrameStepsWhenDueAndDrawsEveryTime) {
           {7, 5, 1},
           {8, 5, 1}});
     Sleep(20);
+    presents = 0;
+    EXPECT_LE(effect.secondsUntilChange(), 0.0);
     EXPECT_TRUE(effect.drawFrame(window.window(), window.dc()));
+    EXPECT_EQ(presents, 1);
     EXPECT_EQ(grid().ages[4 * 16 + 7], 1);  // the blinker stood up
     EXPECT_EQ(grid().ages[5 * 16 + 7], 2);
     EXPECT_EQ(grid().ages[5 * 16 + 6], 0);
     EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << shownAt(70, 40);
     EXPECT_TRUE(sameColour(shownAt(60, 50), backgroundRgb)) << shownAt(60, 50);
+
+    // Slower: a generation every 50 ms. Until it is due nothing is drawn,
+    // unless the window needs the picture again.
+    grid().stepInterval = 0.05f;
+    Sleep(20);
+    effect.drawFrame(window.window(), window.dc());  // the generation due since the sleep
+    presents = 0;
+    EXPECT_GT(effect.secondsUntilChange(), 0.0);
+    EXPECT_LE(effect.secondsUntilChange(), 0.05);
+    effect.drawFrame(window.window(), window.dc());
+    EXPECT_EQ(presents, 0);
+    effect.invalidate();
+    EXPECT_EQ(effect.secondsUntilChange(), 0.0);
+    effect.drawFrame(window.window(), window.dc());
+    EXPECT_EQ(presents, 1);
+    EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << "the same picture again";
+    EXPECT_GT(effect.secondsUntilChange(), 0.0);
+    Sleep(60);
+    EXPECT_LE(effect.secondsUntilChange(), 0.0);
+    effect.drawFrame(window.window(), window.dc());
+    EXPECT_EQ(presents, 2);
+}
+
+// The cells as they were drawn before they came from arrays: a colour and a
+// vertex call for each point, in the same state otherwise.
+void drawPointByPoint(const LifeGrid& grid, bool outlined, const RgbaColour& background) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glPointSize(grid.cellSize);
+    glBegin(GL_POINTS);
+    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
+        glColor4fv(&grid.colourForAge(age).red);
+        glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
+    });
+    glEnd();
+    if (grid.holeSize > 0.0f && outlined) {
+        glPointSize(grid.holeSize);
+        glColor3f(background.red, background.green, background.blue);
+        glBegin(GL_POINTS);
+        grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
+        glEnd();
+    }
+}
+
+TEST(CellLooks, EachLookShowsTheSamePixelsFromArraysAsPointByPoint) {
+    struct Look {
+        const char* name;
+        int32_t drawRounded;
+        int32_t drawOutlined;
+        int32_t effectSize;
+    };
+    const Look looks[] = {
+        {"square-solid", 0, 0, 50},   {"square-outlined", 0, 1, 50},       {"round-solid", 1, 0, 50},
+        {"round-outlined", 1, 1, 50}, {"large-square-outlined", 0, 1, 90}, {"large-round-outlined", 1, 1, 90},
+    };
+    Replaced<GlContextCalls> glContext(glContextCalls);
+    glContextCalls.swapBuffers = readBackAndSwap;
+    CreateDirectoryA("screenshots", nullptr);
+    TestWindow window(640, 480);
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.name);
+        LifeEffect effect;
+        effect.settings().drawRounded = look.drawRounded;
+        effect.settings().drawOutlined = look.drawOutlined;
+        effect.settings().effectSize = look.effectSize;
+        effect.settings().backgroundColour = 0x00302010;
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
+        LifeGrid& grid = *effect.colonies().primaryGrid();
+        for (int generation = 0; generation < 80; ++generation) grid.computeGeneration(rand);  // cells of many ages
+        effect.paint(window.window());
+        const PresentedFrame fromArrays = presented;
+        drawPointByPoint(grid, look.drawOutlined != 0, colourFromColorref(effect.settings().backgroundColour));
+        const PresentedFrame pointByPoint = readBackBuffer();
+
+        ASSERT_EQ(fromArrays.pixels.size(), pointByPoint.pixels.size());
+        int differing = 0;
+        for (size_t i = 0; i < fromArrays.pixels.size(); ++i)
+            differing += fromArrays.pixels[i] != pointByPoint.pixels[i];
+        EXPECT_EQ(differing, 0);
+        int lit = 0;
+        for (int y = 0; y < fromArrays.height; y += 2)
+            for (int x = 0; x < fromArrays.width; x += 2) lit += fromArrays.at(x, y).red != 0x10;
+        EXPECT_GT(lit, 1000) << "a colony shows";
+        Screenshot shot;
+        shot.width = fromArrays.width;
+        shot.height = fromArrays.height;
+        for (int y = shot.height - 1; y >= 0; --y)
+            for (int x = 0; x < shot.width; ++x) {
+                const Rgb c = fromArrays.at(x, y);
+                shot.pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue));
+            }
+        EXPECT_TRUE(shot.saveBmp(std::string("screenshots\\cells-") + look.name + ".bmp"));
+        effect.stop();
+    }
 }
 
 // Counts the deletions the effect makes through the context calls.

@@ -30,15 +30,19 @@ void CALLBACK powerUp(HWND, UINT, UINT_PTR, DWORD) {
 // Ends a run that never woke up, so that the test fails instead of waiting for ever.
 void CALLBACK giveUp(HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); }
 
-// A clock that moves only when it is read (a millisecond a reading) or slept on,
-// so that a run's timing is the same every time; the sleeps are recorded.
+// A clock that moves only when it is read (a millisecond a reading) or waited
+// on, so that a run's timing is the same every time; the waits are recorded. A
+// wait ends at once when a message is queued, as the system's does.
 uint32_t fakeTick = 0;
 std::vector<uint32_t> sleeps;
 bool noCounter(int64_t*) { return false; }
 uint32_t readFakeTick() { return ++fakeTick; }
-void sleepFakeTime(uint32_t milliseconds) {
+DWORD WINAPI waitFakeTime(DWORD count, const HANDLE*, DWORD milliseconds, DWORD, DWORD) {
+    MSG queued;
+    if (PeekMessageA(&queued, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0 + count;
     sleeps.push_back(milliseconds);
     fakeTick += milliseconds;
+    return WAIT_TIMEOUT;
 }
 
 // While armed, no saver window can be created.
@@ -97,6 +101,11 @@ public:
     }
     bool drawFrame(HWND window, HDC) override {
         ++frames;
+        frameTicks.push_back(fakeTick);
+        invalidated = false;
+        nextChangeTick = fakeTick + changeMilliseconds;
+        if (frames == exposeAtFrame) InvalidateRect(window, nullptr, FALSE);
+        if (frames == powerNewsAtFrame) SendMessageA(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE, powerNews);
         opacities.push_back(opacityOf(window));
         RECT area = {};
         GetWindowRect(window, &area);
@@ -121,6 +130,13 @@ public:
     }
     void resize(HWND) override { ++resizes; }
     void stop() override { ++stops; }
+    void invalidate() override { invalidated = true; }
+    // With changeMilliseconds, the picture changes that long after each frame.
+    double secondsUntilChange() override {
+        if (changeMilliseconds == 0 || invalidated) return 0.0;
+        return (double(nextChangeTick) - double(fakeTick)) / 1000.0;
+    }
+    void setFrameInterval(float seconds) override { frameIntervals.push_back(seconds); }
 
     bool failInitialize = false;
     bool refuseReplacement = false;
@@ -135,7 +151,15 @@ public:
     int powerDownAtFrame = 0;
     int displayChangeAtFrame = 0;
     PixelRect displayChangedTo = {};
-    std::vector<RECT> windowAreas;  // the saver window's at each frame
+    std::vector<RECT> windowAreas;      // the saver window's at each frame
+    std::vector<uint32_t> frameTicks;   // the fake clock's at each frame
+    std::vector<float> frameIntervals;  // as the host told them
+    uint32_t changeMilliseconds = 0;
+    uint32_t nextChangeTick = 0;
+    bool invalidated = false;
+    int exposeAtFrame = 0;
+    int powerNewsAtFrame = 0;
+    LPARAM powerNews = 0;
     int resizes = 0;
     int initializations = 0, frames = 0, stops = 0, framesWhileDark = 0, framesAfterPowerUp = 0;
     bool sawDc = false;
@@ -166,12 +190,14 @@ protected:
         EXPECT_EQ(messages_.boxes().size(), expectedBoxes_);
         refuseSaverWindows = false;
     }
-    // Frames paced at ten a second on the fake clock.
+    // Frames paced at ten a second on the fake clock, waited for in whole
+    // milliseconds as where Windows has no high-resolution timer.
     void useFakeClock() {
         settings_.frameRateIndex = 0;
         clockCalls.readFrequency = noCounter;
         clockCalls.readTickCount = readFakeTick;
-        clockCalls.sleep = sleepFakeTime;
+        optionalCalls.CreateWaitableTimerExW = nullptr;
+        pacingCalls.waitForMessages = waitFakeTime;
         sleeps.clear();
     }
     // A run of the window, as the saver makes one once the settings are loaded.
@@ -182,6 +208,8 @@ protected:
     }
 
     Replaced<ClockCalls> clock_{clockCalls};
+    Replaced<PacingCalls> pacing_{pacingCalls};
+    Replaced<OptionalCalls> optional_{optionalCalls};
     size_t expectedBoxes_ = 0;
     MessageBoxRecorder messages_;
     FreshSettingsKey key_;
@@ -189,6 +217,19 @@ protected:
     RunOptions options_;
     ScriptedEffect effect_;
 };
+
+// The fake clock's milliseconds between frames, from the frame given on.
+std::vector<uint32_t> gapsBetween(const std::vector<uint32_t>& frameTicks, size_t from = 1) {
+    std::vector<uint32_t> gaps;
+    for (size_t i = from; i < frameTicks.size(); ++i) gaps.push_back(frameTicks[i] - frameTicks[i - 1]);
+    return gaps;
+}
+
+bool allWithin(const std::vector<uint32_t>& values, uint32_t low, uint32_t high) {
+    for (uint32_t value : values)
+        if (value < low || value > high) return false;
+    return !values.empty();
+}
 
 TEST_F(RunSaverTest, AFailingFrameEndsTheLoopAndTheRunStillShutsDown) {
     effect_.failAfterFrames = 3;
@@ -367,6 +408,83 @@ TEST_F(RunSaverTest, AFadedInWindowThatCannotBeReplacedEndsTheRunWithTheContextR
     EXPECT_EQ(effect_.stops, 1) << "the effect released its context";
     EXPECT_FALSE(IsWindow(effect_.firstWindow));
     EXPECT_FALSE(runSecondsCounted()) << "an ended run is not timed";
+}
+
+TEST_F(RunSaverTest, TheLoopSleepsUntilTheEffectChangesAndDrawsAnExposedWindowAtTheNextFrameTime) {
+    useFakeClock();  // a frame time every 100 ms
+    effect_.changeMilliseconds = 250;
+    effect_.exposeAtFrame = 4;
+    effect_.failAfterFrames = 6;
+    run(effect_);
+    ASSERT_EQ(effect_.frameTicks.size(), 7u);
+    // A change 250 ms after a frame waits for the third frame time, in one wait;
+    // an exposed window is drawn again at the next.
+    const std::vector<uint32_t> gaps = gapsBetween(effect_.frameTicks, 2);
+    EXPECT_TRUE(allWithin({gaps[0], gaps[1], gaps[3], gaps[4]}, 295, 305)) << testing::PrintToString(gaps);
+    EXPECT_TRUE(allWithin({gaps[2]}, 95, 105)) << testing::PrintToString(gaps);
+    EXPECT_LE(sleeps.size(), effect_.frameTicks.size() + 1) << "no busy loop: " << testing::PrintToString(sleeps);
+}
+
+// News of the power source or battery saver, as Windows sends it.
+struct PowerNews {
+    GUID setting;
+    DWORD length;
+    DWORD value;
+};
+constexpr GUID powerSource = {0x5d3e9a59, 0xe9d5, 0x4b00, {0xa6, 0xbd, 0xff, 0x34, 0xff, 0x51, 0x65, 0x48}};
+constexpr GUID batterySaver = {0xe00958c0, 0xc213, 0x4ace, {0xac, 0x77, 0xfe, 0xcc, 0xed, 0x2e, 0xee, 0xa5}};
+
+SYSTEM_POWER_STATUS reportedPower = {};
+BOOL WINAPI reportPower(SYSTEM_POWER_STATUS* status) {
+    *status = reportedPower;
+    return TRUE;
+}
+
+TEST_F(RunSaverTest, OnBatteryOrBatterySaverTheTargetIsAtMostThirtyFramesASecond) {
+    Replaced<PowerCalls> power(powerCalls, PowerCalls{reportPower});
+    struct Case {
+        const char* what;
+        BYTE acLine;
+        BYTE systemStatus;
+        int32_t frameRateIndex;
+        int32_t pacedIndex;
+        PowerNews news;
+        int32_t pacedIndexAfterNews;
+    };
+    const Case cases[] = {
+        {"on AC at 60", 1, 0, 3, 3, {powerSource, 4, 1}, 2},  // then the battery
+        {"on battery at 60", 0, 0, 3, 2, {powerSource, 4, 0}, 3},
+        {"battery saver on AC at 100", 1, 1, 4, 2, {batterySaver, 4, 0}, 4},
+        {"on battery at 20", 0, 0, 1, 1, {batterySaver, 4, 1}, 1},
+        {"on AC, damaged news", 1, 0, 3, 3, {powerSource, 0, 1}, 3},
+    };
+    // The gap between frames on the fake clock, which moves a millisecond at
+    // each reading, a few times a frame.
+    auto pacedAt = [](const std::vector<uint32_t>& gaps, int32_t index) {
+        const uint32_t interval = uint32_t(frameInterval(index) * 1000.0f);
+        return allWithin(gaps, interval, interval + 2);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        useFakeClock();
+        settings_.frameRateIndex = c.frameRateIndex;
+        reportedPower = {};
+        reportedPower.ACLineStatus = c.acLine;
+        reportedPower.Reserved1 = c.systemStatus;
+        PowerNews news = c.news;
+        ScriptedEffect effect;
+        effect.failAfterFrames = 12;
+        effect.powerNewsAtFrame = 6;
+        effect.powerNews = reinterpret_cast<LPARAM>(&news);
+        run(effect);
+        ASSERT_EQ(effect.frameTicks.size(), 13u);
+        const std::vector<uint32_t> gaps = gapsBetween(effect.frameTicks);
+        const std::vector<uint32_t> before(gaps.begin() + 1, gaps.begin() + 5), after(gaps.begin() + 7, gaps.end());
+        EXPECT_TRUE(pacedAt(before, c.pacedIndex)) << testing::PrintToString(gaps);
+        EXPECT_TRUE(pacedAt(after, c.pacedIndexAfterNews)) << testing::PrintToString(gaps);
+        ASSERT_FALSE(effect.frameIntervals.empty());
+        EXPECT_EQ(effect.frameIntervals.back(), frameInterval(c.pacedIndexAfterNews)) << "as the effect was told";
+    }
 }
 
 }  // namespace

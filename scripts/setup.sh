@@ -49,7 +49,8 @@ run_cleanup() {  # last started, first stopped
 }
 trap run_cleanup EXIT
 
-# Starts an Xvfb on a free display and exports DISPLAY. Its screens are the
+# Starts an Xvfb on a free display and exports DISPLAY (its process id is in
+# xvfb_pid). Its screens are the
 # sizes given, 1024x768 when none is. With more than one, Xinerama joins them
 # and RandR stays off, so that Wine lists each screen as a monitor (Xvfb puts
 # every screen at 0, 0, so the sizes should differ).
@@ -62,6 +63,7 @@ start_xvfb() {
     done
     Xvfb ":$display" "${arguments[@]}" -nolisten tcp >/dev/null 2>&1 &
     local pid=$!
+    xvfb_pid=$pid
     cleanup_actions+=("kill $pid 2>/dev/null")
     for _ in $(seq 100); do
         [ -e "/tmp/.X11-unix/X$display" ] && break

@@ -1,14 +1,15 @@
 // Frames per second of the effect's drawFrame without pacing on the largest
-// grid in a 1024 x 768 window, next to an empty frame (clear and swap only), and
-// where a frame's time goes: the generation, issuing the point batches, the
-// rasteriser finishing them, and presenting. Then the same comparison for a
-// full-screen saver over two 1024 x 768 monitors: two colonies in one window.
+// grid in a 1024 x 768 window, a generation every frame, next to an empty frame
+// (clear and swap only), and where a frame's time goes: the generation, issuing
+// the cells' arrays, the rasteriser finishing them, and presenting; for
+// comparison the same cells drawn point by point, a call per point, as before
+// they came from arrays. Then the same comparison for a full-screen saver over
+// two 1024 x 768 monitors: two colonies in one window.
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
@@ -69,14 +70,11 @@ BOOL WINAPI finishThenSwap(HDC dc) {
     return swapped;
 }
 
-// For comparison: the same two passes drawn from client arrays with one draw
-// call each instead of a call per point.
-std::vector<GLfloat> positions;
-std::vector<RgbaColour> colours;
-
+// For comparison: the same two passes drawn point by point, a colour and a
+// vertex call for each cell, as the cells were drawn before.
 LifeGrid& primaryGrid(LifeEffect& effect) { return *effect.colonies().primaryGrid(); }
 
-void paintFromArrays(LifeEffect& effect, HDC dc) {
+void paintPointByPoint(LifeEffect& effect, HDC dc) {
     const LifeGrid& grid = primaryGrid(effect);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -84,26 +82,19 @@ void paintFromArrays(LifeEffect& effect, HDC dc) {
     glMatrixMode(GL_MODELVIEW);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
-    positions.clear();
-    colours.clear();
-    grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t age) {
-        positions.push_back(GLfloat(x));
-        positions.push_back(GLfloat(y));
-        colours.push_back(grid.colourForAge(age));
-    });
-    const GLsizei count = GLsizei(colours.size());
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, positions.data());
-    glColorPointer(4, GL_FLOAT, 0, colours.data());
     glPointSize(grid.cellSize);
-    glDrawArrays(GL_POINTS, 0, count);
-    glDisableClientState(GL_COLOR_ARRAY);
+    glBegin(GL_POINTS);
+    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
+        glColor4fv(&grid.colourForAge(age).red);
+        glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
+    });
+    glEnd();
     const RgbaColour background = colourFromColorref(effect.settings().backgroundColour);
     glColor3f(background.red, background.green, background.blue);
     glPointSize(grid.holeSize);
-    glDrawArrays(GL_POINTS, 0, count);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    glBegin(GL_POINTS);
+    grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
+    glEnd();
     glFlush();
     glContextCalls.swapBuffers(dc);
 }
@@ -111,7 +102,7 @@ void paintFromArrays(LifeEffect& effect, HDC dc) {
 void printSplit(const char* what, double fps, double stepMs) {
     const double perFrame = 1000.0 / split.frames;
     std::printf(
-        "%s: %.1f fps; per frame: generation %.3f ms, issuing the point batches %.3f ms, "
+        "%s: %.1f fps; per frame: generation %.3f ms, issuing the cells %.3f ms, "
         "rasteriser finishing %.3f ms, presenting %.3f ms\n",
         what, fps, stepMs, split.issue * perFrame, split.finish * perFrame, split.present * perFrame);
     split = FrameSplit();
@@ -187,12 +178,12 @@ int main() {
         split.paintStart = now();
         effect.paint(window.window());
     });
-    printSplit("paint alone, finished before the swap", paintFps, stepMs);
-    const double arraysFps = framesPerSecond([&] {
+    printSplit("paint alone (cells from arrays), finished before the swap", paintFps, stepMs);
+    const double pointsFps = framesPerSecond([&] {
         split.paintStart = now();
-        paintFromArrays(effect, window.dc());
+        paintPointByPoint(effect, window.dc());
     });
-    printSplit("the same from client arrays", arraysFps, stepMs);
+    printSplit("the same point by point, a call per point", pointsFps, stepMs);
     std::printf("(%d live cells, drawn in two passes)\n", liveCells(primaryGrid(effect)));
     effect.stop();
     glContextCalls = realContext;

@@ -31,22 +31,18 @@ FrameWaiter::~FrameWaiter() {
 }
 
 bool FrameWaiter::wait(double seconds) {
-    // MWMO_INPUTAVAILABLE: input already queued, though seen, ends the wait too.
-    const DWORD wakeMask = QS_ALLINPUT, flags = MWMO_INPUTAVAILABLE;
-    DWORD result;
-    if (!(seconds < longestTimedWait)) {
-        result = pacingCalls.waitForMessages(0, nullptr, INFINITE, wakeMask, flags);
-    } else if (timer_) {
-        // Negative: relative, in 100 ns units; rounded up, so never short.
+    const HANDLE timer = timer_.get();
+    DWORD handles = 0, milliseconds = INFINITE;
+    if (seconds < longestTimedWait) {
+        // Negative: relative, in 100 ns units. Rounded up, so never short.
         LARGE_INTEGER due;
         due.QuadPart = -LONGLONG(std::ceil(seconds * 1e7));
-        const HANDLE timer = timer_.get();
-        if (!pacingCalls.setWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) return true;
-        result = pacingCalls.waitForMessages(1, &timer, INFINITE, wakeMask, flags);
-    } else {
-        const DWORD milliseconds = DWORD(std::ceil(seconds * 1000.0));
-        result = pacingCalls.waitForMessages(0, nullptr, milliseconds, wakeMask, flags);
+        if (timer_ && pacingCalls.setWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE))
+            handles = 1;
+        else
+            milliseconds = DWORD(std::ceil(seconds * 1000.0));
     }
-    const DWORD messageCame = timer_ && seconds < longestTimedWait ? WAIT_OBJECT_0 + 1 : WAIT_OBJECT_0;
-    return result != messageCame;
+    // MWMO_INPUTAVAILABLE: input already queued, though seen, ends the wait too.
+    const DWORD result = pacingCalls.waitForMessages(handles, &timer, milliseconds, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    return result != WAIT_OBJECT_0 + handles;
 }

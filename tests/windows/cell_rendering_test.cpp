@@ -380,3 +380,56 @@ TEST(LifeEffectMemory, AColonyThatCannotBeMadeEndsTheStartAndNotTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// A driver as a test makes it up: its WGL extensions and the display's refresh.
+const char* offeredExtensions = "";
+int refreshRate = 0;
+std::vector<int> swapIntervals;
+const char* WINAPI listOfferedExtensions() { return offeredExtensions; }
+BOOL WINAPI recordSwapInterval(int interval) {
+    swapIntervals.push_back(interval);
+    return TRUE;
+}
+PROC WINAPI madeUpProcAddress(LPCSTR name) {
+    if (std::string(name) == "wglGetExtensionsStringEXT")
+        return reinterpret_cast<PROC>(reinterpret_cast<void*>(listOfferedExtensions));
+    if (std::string(name) == "wglSwapIntervalEXT")
+        return reinterpret_cast<PROC>(reinterpret_cast<void*>(recordSwapInterval));
+    return nullptr;
+}
+int WINAPI madeUpDeviceCaps(HDC dc, int index) { return index == VREFRESH ? refreshRate : GetDeviceCaps(dc, index); }
+
+TEST(PresentingInStep, PresentsWaitForTheDisplayWhereTheDriverOffersItAndTheTargetIsNoFaster) {
+    Replaced<GlContextCalls> glContext(glContextCalls);
+    glContextCalls.getProcAddress = madeUpProcAddress;
+    glContextCalls.getDeviceCaps = madeUpDeviceCaps;
+    struct Case {
+        const char* extensions;
+        int refresh;
+        std::vector<int> intervals;  // set for 60, 100 and unpaced frames, then again in a new context
+    };
+    const Case cases[] = {
+        {"WGL_ARB_pixel_format WGL_EXT_swap_control", 60, {1, 0, 0, 0}},
+        {"WGL_EXT_swap_control", 144, {1, 1, 0, 0}},
+        {"WGL_EXT_swap_control", 1, {}},        // the rate is unknown: the driver's choice stays
+        {"WGL_EXT_swap_control_tear", 60, {}},  // not offered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extensions << " at " << c.refresh << " Hz");
+        offeredExtensions = c.extensions;
+        refreshRate = c.refresh;
+        swapIntervals.clear();
+        TestWindow window(160, 120), second(160, 120);
+        LifeEffect effect;
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
+        EXPECT_TRUE(swapIntervals.empty()) << "nothing is set before the host tells the frame rate";
+        for (float interval : {1.0f / 60, 0.01f, 0.0f}) effect.setFrameInterval(interval);
+        ASSERT_TRUE(effect.attachWindow(second.window(), second.dc()));
+        EXPECT_EQ(swapIntervals, c.intervals);
+        effect.stop();
+    }
+}
+
+}  // namespace

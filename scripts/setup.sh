@@ -27,9 +27,9 @@ x86_packages=(
     libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386 libxxf86vm1:i386
 )
 # The emulator reserves this much address space for a 32-bit program. Wine needs
-# its shared data at 0x7ffe0000, just below 2 GB, and maps nothing of its own
-# above; but every start tries to reserve the space above 2 GB in 64 KB steps,
-# which this emulator does slowly: with 0xf7000000 a start took 1.5 to 3
+# its shared data at 0x7ffe0000, just below 2 GB, and the emulator a few MB of
+# its own at the top; every start tries to reserve the space above 2 GB in 64 KB
+# steps, which this emulator does slowly: with 0xf7000000 a start took 1.5 to 3
 # minutes, with 64 MB above 2 GB about 10 seconds.
 export QEMU_RESERVED_VA=0x84000000
 

@@ -37,17 +37,24 @@ as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-ensure_packages() {
-    local missing=()
-    for package in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
+# Prints those of the packages given that are not installed.
+missing_packages() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || echo "$package"
     done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    say "installing ${missing[*]}"
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+}
+
+install_packages() {
+    say "installing $*"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null &&
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$@" >/dev/null
+}
+
+ensure_packages() {
+    local missing
+    missing=$(missing_packages "${packages[@]}")
+    [ -z "$missing" ] || install_packages $missing
 }
 
 # Whether a 32-bit Linux program runs here: Wine's 32-bit loader, which the
@@ -59,31 +66,29 @@ x86_runs() { timeout 60 /usr/lib/wine/wine --version </dev/null >/dev/null 2>&1;
 # one that runs them is there. Needs root; where the machine refuses, it says so
 # and the x86 tests report themselves skipped.
 ensure_x86_emulation() {
-    local missing=() package
-    for package in "${x86_packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-            missing+=("$package")
-    done
-    if [ ${#missing[@]} -gt 0 ]; then
-        say "installing ${missing[*]}"
+    local missing
+    missing=$(missing_packages "${x86_packages[@]}")
+    if [ -n "$missing" ]; then
         { dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386; } &&
-            as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq >/dev/null &&
-            as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-                "${missing[@]}" >/dev/null ||
-            say "could not install the packages for 32-bit programs"
+            install_packages $missing || say "could not install the packages for 32-bit programs"
     fi
-    x86_runs && return 0
+    x86_runs || register_i386_emulator
+    x86_runs || say "this machine cannot run 32-bit programs: the x86 tests will be skipped"
+}
+
+# A binfmt_misc entry that hands i386 ELF files to the emulator. The F flag has
+# the kernel open the emulator at once, so that it is found inside any root.
+register_i386_emulator() {
     local binfmt=/proc/sys/fs/binfmt_misc
-    [ -e $binfmt/register ] || as_root mount -t binfmt_misc binfmt_misc $binfmt ||
-        say "could not mount $binfmt"
-    if [ -e $binfmt/register ] && [ -x /usr/bin/qemu-i386-static ]; then
+    [ -e $binfmt/register ] || as_root mount -t binfmt_misc binfmt_misc $binfmt || say "could not mount $binfmt"
+    if [ -e $binfmt/qemu-i386 ]; then  # registered before, then switched off
+        echo 1 | as_root tee $binfmt/qemu-i386 >/dev/null || say "could not switch on $binfmt/qemu-i386"
+    elif [ -e $binfmt/register ] && [ -x /usr/bin/qemu-i386-static ]; then
         local magic='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
         local mask='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
-        # F: the kernel opens the emulator now, so it is found inside any root.
         echo ":qemu-i386:M::$magic:$mask:/usr/bin/qemu-i386-static:F" | as_root tee $binfmt/register >/dev/null ||
             say "could not register the emulator for i386 programs"
     fi
-    x86_runs || say "this machine cannot run 32-bit programs: the x86 tests will be skipped"
 }
 
 build_preset() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/resource_ids.h"
 #include "saver_process.h"
 #include "settings_key.h"
 #include "sysinfo/report_format.h"
@@ -75,7 +76,7 @@ TEST(SettingsDialogProcess, OkSavesAChangedSettingAndSystemInfoNamesTheProcessor
     ASSERT_NE(box, nullptr) << "no System Info box";
     // Another process's text is read with the message; GetWindowText would not send it.
     char report[4096] = {};
-    SendMessageA(GetDlgItem(box, systemInfoReportId), WM_GETTEXT, sizeof report, LPARAM(report));
+    SendMessageA(GetDlgItem(box, IDC_SYSTEM_REPORT), WM_GETTEXT, sizeof report, LPARAM(report));
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
     DWORD exitCode = 99;

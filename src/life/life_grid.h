@@ -119,9 +119,9 @@ public:
     PatternSequence* patterns = nullptr;  // when set, fresh starts take their next pattern; not owned
     enum class Reseed { none, thinnedOut, stalled };
     Reseed lastReseed = Reseed::none;  // what the last computeGeneration did
-    // Of the colony made by the last step, from where its scan placed cells
-    // (not their ages, nor the children of burst cells): equal colonies give
-    // equal fingerprints.
+    // Of the colony made by the last step, from the positions its scan flagged
+    // for a cell (those that burst among them, not their children), not from
+    // ages, which change every generation: equal colonies give equal fingerprints.
     uint64_t fingerprint = 0;
     StallWatch stallWatch;
 

@@ -51,20 +51,32 @@ inline void place(int32_t* targetAges, int32_t* targetCounts, int32_t rowBelow, 
 }
 
 // A position's state as one byte, its neighbour count plus livingState for a
-// living cell, and the states in which the rule places a cell. Counts stay at
-// 16 or below (at most two placements land on one position in a generation),
-// so the two halves never meet.
+// living cell, and the states in which the rule places a cell, as ranges of
+// consecutive states (B3678 is 3, and 6 to 8). Counts stay at 16 or below (at
+// most two placements land on one position in a generation), so the two halves
+// never meet.
 constexpr uint8_t livingState = 32;
 constexpr uint8_t noState = 0xFF;  // the positions of a run past the row's end
 
-struct PlacingStates {
-    uint8_t states[18];
+struct PlacingRanges {
+    uint8_t first[10];
+    uint8_t span[10];  // the range's states are first to first + span
     int32_t count = 0;
 
-    explicit PlacingStates(const LifeRule& rule) {
+    explicit PlacingRanges(const LifeRule& rule) {
+        add(rule.birth, 0);
+        add(rule.survival, livingState);
+    }
+    void add(uint32_t counts, uint8_t offset) {
         for (uint32_t neighbours = 0; neighbours <= 8; ++neighbours) {
-            if ((rule.birth >> neighbours & 1u) != 0) states[count++] = uint8_t(neighbours);
-            if ((rule.survival >> neighbours & 1u) != 0) states[count++] = uint8_t(neighbours | livingState);
+            if ((counts >> neighbours & 1u) == 0) continue;
+            const uint32_t state = offset + neighbours;
+            if (count > 0 && uint32_t(first[count - 1] + span[count - 1] + 1) == state) {
+                ++span[count - 1];
+            } else {
+                first[count] = uint8_t(state);
+                span[count++] = 0;
+            }
         }
     }
 };
@@ -247,7 +259,7 @@ void LifeGrid::scanGeneration(RandomNumbers random) {
     const int32_t* const currentCounts = neighbourCounts;
     int32_t* const targetAges = nextAges;
     int32_t* const targetCounts = nextNeighbourCounts;
-    const PlacingStates placingStates(rule);
+    const PlacingRanges placingRanges(rule);
     // Without bursting, a cell past this age is one at oldestAge, which keeps its age.
     const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
     placedCount = 0;
@@ -264,12 +276,12 @@ void LifeGrid::scanGeneration(RandomNumbers random) {
                 state[x - runStart] =
                     uint8_t(currentCounts[row + x]) | (currentAges[row + x] > 0 ? livingState : uint8_t(0));
             for (int32_t x = runEnd - runStart; x < runLength; ++x) state[x] = noState;
-            // One pass over the run for each placing state, which compilers
-            // make into compares of sixteen states at once.
+            // One pass over the run for each range of placing states, which
+            // compilers make into compares of sixteen states at once.
             uint8_t placing[runLength] = {};
-            for (int32_t i = 0; i < placingStates.count; ++i) {
-                const uint8_t placingState = placingStates.states[i];
-                for (int32_t x = 0; x < runLength; ++x) placing[x] |= uint8_t(state[x] == placingState);
+            for (int32_t i = 0; i < placingRanges.count; ++i) {
+                const uint8_t first = placingRanges.first[i], span = placingRanges.span[i];
+                for (int32_t x = 0; x < runLength; ++x) placing[x] |= uint8_t(uint8_t(state[x] - first) <= span);
             }
             for (int32_t group = 0; group < runLength; group += 8) {
                 uint64_t flags;

@@ -64,7 +64,7 @@ protected:
 TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
     std::vector<const char*> rules;
     for (const NamedRule& named : namedRules) rules.push_back(named.name);
-    rules.insert(rules.end(), {"B1/S", "B12345678/S012345678", "B45678/S2345"});
+    rules.insert(rules.end(), {"B1/S", "B12345678/S012345678", "B45678/S2345", "B1357/S02468"});
     // Widths around the scan's runs of 128 positions, and the smallest grid.
     const std::pair<int32_t, int32_t> sizes[] = {{131, 37}, {128, 5}, {257, 3}, {4, 4}};
     for (const char* text : rules)

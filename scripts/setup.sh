@@ -4,7 +4,7 @@
 
 packages=(
     cmake ninja-build g++ clang clang-format-14 libclang-rt-14-dev
-    libgtest-dev googletest libbenchmark-dev zlib1g-dev
+    libgtest-dev googletest libbenchmark-dev zlib1g-dev golly
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix mingw-w64-tools libz-mingw-w64-dev
     libfreetype-dev fonts-dejavu-core
     wine wine64 fonts-wine xvfb xauth libgl1-mesa-dri imagemagick icoutils libxml2-utils

@@ -38,7 +38,7 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
             colony->grid.stepInterval = stepIntervalFor(settings.animationSpeed);
             if (colony->grid.allocate()) {
                 buildColours(colony->grid, settings);
-                colony->grid.seedColony(random_);
+                colony->grid.sowColony(random_);
             } else {
                 allocated = false;
             }

@@ -9,6 +9,8 @@
 #include "life/colonies.h"
 #include "life/life_settings.h"
 #include "life/overlays.h"
+#include "life/pattern_sequence.h"
+#include "life/rules_page.h"
 #include "life/settings_page.h"
 #include "saver/effect.h"
 
@@ -21,9 +23,10 @@ public:
     LifeSettings& settings() { return settings_; }
     const LifeSettings& settings() const { return settings_; }
     // Loads its settings (defaults first) from the saver's settings key, or stores
-    // them: indices 100 to 108 of group 0.
+    // them: indices 100 to 114 of group 0.
     void exchangeSettings(bool write, HKEY key);
-    EffectPage& page() { return page_; }
+    // Its pages in the settings dialog: the look of the cells, then their rules.
+    EffectPages pages() { return {&settingsPage_, &rulesPage_}; }
 
     bool start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) override;
     bool attachWindow(HWND window, HDC dc) override;
@@ -47,11 +50,16 @@ private:
     bool layOutColonies(HWND window, bool keepUnchanged);
     // Gives back the rendering context and what lives in it.
     void releaseRendering();
+    // The rule, the fifth rule and the patterns, from the settings, for the
+    // colonies to come.
+    void prepareRules();
 
     LifeSettings settings_;
     RunMode mode_ = Windowed;
     Colonies colonies_;
     CellRenderer renderer_;
     Overlays overlays_;
-    LifeSettingsPage page_{settings_};
+    PatternSequence patterns_;
+    LifeSettingsPage settingsPage_{settings_};
+    LifeRulesPage rulesPage_{settings_};
 };

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -249,6 +250,9 @@ struct Agreement {
     int32_t columns;
     int32_t rows;
 };
+
+// How a case shows in test listings: its name and rule, not its bytes.
+void PrintTo(const Agreement& agreement, std::ostream* out) { *out << agreement.name << " " << agreement.rule; }
 
 std::string testName(const testing::TestParamInfo<Agreement>& info) {
     std::string name;

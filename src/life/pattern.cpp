@@ -62,6 +62,13 @@ PatternRead finish(Pattern& pattern) {
     return succeeded;
 }
 
+// A '#' line; the name of a "#N" line is kept.
+bool takeCommentLine(const TextSpan& content, Pattern& pattern) {
+    if (content.at(0) != '#') return false;
+    if (content.at(1) == 'N') setName(pattern, content.from(2));
+    return true;
+}
+
 // --- RLE ------------------------------------------------------------------
 
 PatternRead readSide(TextSpan value, const char* key, int32_t lineNumber, int32_t& side) {
@@ -164,11 +171,7 @@ PatternRead readRle(TextSpan text, Pattern& pattern) {
     TextSpan line = {};
     while (lines.next(line)) {
         const TextSpan content = trimmed(line);
-        if (content.length == 0) continue;
-        if (content.at(0) == '#') {
-            if (content.at(1) == 'N') setName(pattern, content.from(2));
-            continue;
-        }
+        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
         const PatternRead header = readRleHeader(content, lines.lineNumber(), pattern);
         if (!header.ok) return header;
         return readRleCells(lines, pattern);
@@ -193,11 +196,7 @@ PatternRead readLife106(TextSpan text, Pattern& pattern) {
     int64_t firstX = 0, firstY = 0, left = 0, top = 0, right = 0, bottom = 0;
     while (lines.next(line)) {
         const TextSpan content = trimmed(line);
-        if (content.length == 0) continue;
-        if (content.at(0) == '#') {
-            if (content.at(1) == 'N') setName(pattern, content.from(2));
-            continue;
-        }
+        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
         size_t position = 0;
         int64_t x = 0, y = 0;
         bool numbers = readNumber(content, position, x) && isBlank(content.at(position));

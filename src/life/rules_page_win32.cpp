@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "life/life_rule.h"
 #include "life/pattern_folder.h"
@@ -171,20 +170,11 @@ void LifeRulesPage::showSeeding(HWND page) {
     if (seeding != folderSeeding) SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "");
 }
 
-// The file dialog works on a copy, as the music page's does: a cancelled or
-// failed dialog leaves the folder as it was.
+// A cancelled or failed dialog leaves the folder as it was.
 void LifeRulesPage::chooseFolder(HWND page) {
     char path[MAX_PATH] = {};
-    OPENFILENAMEA request = {};
-    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    request.hwndOwner = page;
-    request.lpstrFilter = patternFileFilter;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrInitialDir = settings_.patternFolder[0] != '\0' ? settings_.patternFolder : nullptr;
-    request.lpstrTitle = "Choose a Pattern File in the Folder to Use";
-    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (!commonDialogCalls.getOpenFileName(&request)) return;
+    const char* initialFolder = settings_.patternFolder[0] != '\0' ? settings_.patternFolder : nullptr;
+    if (!chooseFile(page, "Choose a Pattern File in the Folder to Use", patternFileFilter, initialFolder, path)) return;
     folderOf(path, settings_.patternFolder);
     SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
     showFolder(page);

@@ -8,5 +8,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Tests built for Windows run under Wine, started with its 64-bit loader (see
-# scripts/setup.sh); the 32-bit build runs no tests this way.
+# scripts/setup.sh); the 32-bit build's tests are the 64-bit build's programs.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds every preset and runs all tests: host tests of the core under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows tests under
-# Wine on a private Xvfb. Ends with the test runner's summary.
+# Wine on a private Xvfb, the 32-bit saver's under emulation. Ends with the test
+# runner's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 
 ensure_packages
+ensure_x86_emulation
 for preset in host bench x64 x86; do build_preset "$preset"; done
 
 start_xvfb

@@ -10,6 +10,7 @@
 /* The settings dialog and its pages. */
 #define IDD_SETTINGS 2003
 #define IDD_EFFECT_PAGE 111
+#define IDD_RULES_PAGE 113
 #define IDD_MUSIC_PAGE 2007
 #define IDD_SCREEN_PAGE 110
 #define IDD_ABOUT_PAGE 102
@@ -33,6 +34,20 @@
 #define IDC_SPEED_VALUE 1099
 #define IDC_SIZE_SLIDER 1102
 #define IDC_SIZE_VALUE 1103
+
+/* The effect's rules page. */
+#define IDC_RULE 1201
+#define IDC_RULE_TEXT 1202
+#define IDC_RULE_MESSAGE 1203
+#define IDC_RULE_FOR_PATTERNS 1204
+#define IDC_BURSTING 1205
+#define IDC_SEED_SOUP 1206
+#define IDC_SEED_GALLERY 1207
+#define IDC_SEED_FOLDER 1208
+#define IDC_GALLERY_PATTERN 1209
+#define IDC_PATTERN_FOLDER 1210
+#define IDC_BROWSE_FOLDER 1211
+#define IDC_FOLDER_MESSAGE 1212
 
 /* The music page. */
 #define IDC_MUSIC_PATH 1060

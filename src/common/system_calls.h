@@ -9,7 +9,7 @@
 //
 // Two tables that the platform-free core reads are declared with it:
 // ClockCalls (common/frame_timer.h), whose instance clockCalls is the Windows
-// clock, and gridMemory (life/life_grid.h), the automaton's allocator.
+// clock, and gridMemoryCalls (life/life_grid.h), the automaton's allocator.
 
 #include <windows.h>
 

@@ -19,6 +19,11 @@ HWND tooltipOf(HWND control);
 // DPI and its control's new area.
 void refreshTooltips(HWND page);
 
+// The open-file dialog, starting from the file in path or else in initialFolder
+// (null: the system's choice); true, with the chosen file in path, when the user
+// chose one. A dialog that fails leaves path as it was.
+bool chooseFile(HWND owner, const char* title, const char* filter, const char* initialFolder, char (&path)[MAX_PATH]);
+
 void setCheck(HWND page, int controlId, int32_t value);
 // 1 when the check box is checked, else 0.
 int32_t readCheck(HWND page, int controlId);

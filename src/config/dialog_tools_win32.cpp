@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 #include "common/system_calls.h"
 #include "common/window_dpi.h"
@@ -64,6 +65,25 @@ void refreshTooltips(HWND page) {
         TTTOOLINFOA tool = toolOf(control, GetDlgCtrlID(control));
         SendMessageA(tooltip, TTM_NEWTOOLRECTA, 0, reinterpret_cast<LPARAM>(&tool));
     }
+}
+
+bool chooseFile(HWND owner, const char* title, const char* filter, const char* initialFolder, char (&path)[MAX_PATH]) {
+    // The dialog works on a copy: one that fails may leave its buffer changed (too
+    // small a buffer gets the size it needed).
+    char chosen[MAX_PATH];
+    std::memcpy(chosen, path, sizeof chosen);
+    OPENFILENAMEA request = {};
+    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    request.hwndOwner = owner;
+    request.lpstrFilter = filter;
+    request.lpstrFile = chosen;
+    request.nMaxFile = sizeof chosen;
+    request.lpstrInitialDir = initialFolder;
+    request.lpstrTitle = title;
+    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+    if (!commonDialogCalls.getOpenFileName(&request)) return false;
+    std::memcpy(path, chosen, sizeof chosen);
+    return true;
 }
 
 void setCheck(HWND page, int controlId, int32_t value) {

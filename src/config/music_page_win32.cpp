@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "common/resource_ids.h"
-#include "common/system_calls.h"
 #include "config/dialog_tools.h"
 #include "saver/saver_settings.h"
 
@@ -18,20 +17,8 @@ const unsigned musicFileFilterSize = sizeof musicFileFilter;
 
 namespace {
 
-// The dialog works on a copy: a failing dialog may leave its buffer changed (too
-// small a buffer gets the size it needed), and the path must then stay as it was.
 void browse(SaverSettings& settings, HWND page) {
-    char path[sizeof settings.musicPath];
-    std::memcpy(path, settings.musicPath, sizeof path);
-    OPENFILENAMEA request = {};
-    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    request.hwndOwner = page;
-    request.lpstrFilter = musicFileFilter;
-    request.lpstrFile = path;
-    request.nMaxFile = sizeof path;
-    request.lpstrTitle = "Open Song or Playlist File";
-    request.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    if (commonDialogCalls.getOpenFileName(&request)) std::memcpy(settings.musicPath, path, sizeof path);
+    chooseFile(page, "Open Song or Playlist File", musicFileFilter, nullptr, settings.musicPath);
 }
 
 }  // namespace

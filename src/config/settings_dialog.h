@@ -1,5 +1,5 @@
 #pragma once
-// The tabbed settings dialog (resource 2003): the effect's page first, then the
+// The tabbed settings dialog (resource 2003): the effect's pages first, then the
 // music, screen options and about pages. The dialog and its pages share one
 // dialog procedure, which finds the SettingsDialog in DWLP_USER. The pages edit
 // the settings in memory; whoever opened the dialog saves them when it returns
@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "common/bounded_list.h"
 #include "config/page_set.h"
 #include "saver/saver_settings.h"
 
@@ -19,13 +20,13 @@ struct DialogMessage {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    HWND page;       // the effect's page; null before the pages are built
-    bool pageShown;  // its tab is the selected one
+    HWND page;       // the effect's page that sees it; null before the pages are built
+    bool pageShown;  // that page's tab is the selected one
     HDC paintDc;     // the dialog's paint while it handles WM_PAINT, else null
 };
 
-// What the effect adds to the dialog: a page of its own, made from its template
-// before the dialog's pages and selected first.
+// What the effect adds to the dialog: pages of its own, made from their templates
+// before the dialog's pages; the first is selected first.
 class EffectPage {
 public:
     virtual ~EffectPage() = default;
@@ -34,14 +35,15 @@ public:
     // The page exists and the settings are loaded: show them.
     virtual void fill(HWND page) = 0;
     // Every message of the dialog's windows, after the dialog's own handling; the
-    // answer is the dialog procedure's.
+    // first nonzero answer of the effect's pages is the dialog procedure's.
     virtual INT_PTR handleMessage(const DialogMessage& message) = 0;
 };
+using EffectPages = BoundedList<EffectPage*, 4>;
 
 class SettingsDialog {
 public:
-    SettingsDialog(HINSTANCE instance, SaverSettings& settings, EffectPage& effectPage)
-        : instance_(instance), settings_(settings), effectPage_(effectPage) {}
+    SettingsDialog(HINSTANCE instance, SaverSettings& settings, const EffectPages& effectPages)
+        : instance_(instance), settings_(settings), effectPages_(effectPages) {}
     SettingsDialog(const SettingsDialog&) = delete;
     SettingsDialog& operator=(const SettingsDialog&) = delete;
 
@@ -64,7 +66,7 @@ private:
 
     HINSTANCE instance_;
     SaverSettings& settings_;
-    EffectPage& effectPage_;
+    EffectPages effectPages_;
     PageSet pageSet_;
     HDC paintDc_ = nullptr;       // while the dialog handles WM_PAINT
     HWND helpControl_ = nullptr;  // the control whose tooltip context help has raised

@@ -190,15 +190,20 @@ INT_PTR SettingsDialog::dispatch(HWND window, UINT message, WPARAM wParam, LPARA
             fitToDpi(pageSet_);
             break;
     }
-    const int effectPageId = effectPage_.templateId();
-    const DialogMessage seen = {window,
-                                message,
-                                wParam,
-                                lParam,
-                                pageSet_.findPage(effectPageId),
-                                pageSet_.findPageIndex(effectPageId) == pageSet_.currentPage,
-                                paintDc_};
-    return effectPage_.handleMessage(seen);
+    INT_PTR answer = 0;
+    for (EffectPage* effectPage : effectPages_) {
+        const int pageId = effectPage->templateId();
+        const DialogMessage seen = {window,
+                                    message,
+                                    wParam,
+                                    lParam,
+                                    pageSet_.findPage(pageId),
+                                    pageSet_.findPageIndex(pageId) == pageSet_.currentPage,
+                                    paintDc_};
+        const INT_PTR pageAnswer = effectPage->handleMessage(seen);
+        if (answer == 0) answer = pageAnswer;
+    }
+    return answer;
 }
 
 // A tooltip raised by context help shows at once until the mouse leaves the
@@ -230,10 +235,11 @@ void SettingsDialog::initialize(HWND dialog) {
     placeInView(dialog);
 }
 
-// The effect's page comes first and is shown; the settings are loaded already.
+// The effect's pages come first, the first of them shown; the settings are loaded
+// already.
 void SettingsDialog::buildPages(HWND dialog) {
-    HWND effectPage = pageSet_.addPage(effectPage_.templateId(), effectPage_.caption());
-    pageSet_.selectPage(pageSet_.findPageIndex(effectPage_.templateId()));
+    for (EffectPage* effectPage : effectPages_) pageSet_.addPage(effectPage->templateId(), effectPage->caption());
+    pageSet_.selectPage(0);
     HWND musicPage = pageSet_.addPage(IDD_MUSIC_PAGE, "Music");
     attachMusicPageTooltip(musicPage);
     HWND screenPage = pageSet_.addPage(IDD_SCREEN_PAGE, "Misc");
@@ -250,7 +256,7 @@ void SettingsDialog::buildPages(HWND dialog) {
     fillMusicPage(settings_, musicPage);
     fillScreenPage(settings_, screenPage);
     if (softwareRendererCheckDue(openCount)) checkSoftwareRenderer(dialog);
-    effectPage_.fill(effectPage);
+    for (EffectPage* effectPage : effectPages_) effectPage->fill(pageSet_.findPage(effectPage->templateId()));
 }
 
 void SettingsDialog::handleCommand(HWND window, int controlId, int notification) {

@@ -13,7 +13,7 @@ void Saver::run(int showCommand) {
             break;
         case Configure: {
             showCrashLog();
-            SettingsDialog dialog(instance_, settings, effect.page());
+            SettingsDialog dialog(instance_, settings, effect.pages());
             configure(dialog, parent);
             break;
         }

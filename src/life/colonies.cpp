@@ -37,9 +37,12 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
             colony->area = layout.area;
             colony->grid.setLayout(layout.grid);
             colony->grid.stepInterval = stepIntervalFor(settings.animationSpeed);
+            colony->grid.rule = rules_.rule;
+            colony->grid.bursting = rules_.bursting;
+            colony->grid.patterns = rules_.patterns;
             if (colony->grid.allocate()) {
                 buildColours(colony->grid, settings);
-                colony->grid.seedColony(random_);
+                colony->grid.sowColony(random_);
             } else {
                 allocated = false;
             }

@@ -10,7 +10,18 @@
 #include "common/frame_timer.h"
 #include "life/colony_layout.h"
 #include "life/life_grid.h"
+#include "life/life_rule.h"
 #include "life/life_settings.h"
+
+class PatternSequence;
+
+// How new colonies live: the rule of their soups, the fifth rule, and the
+// patterns that their fresh starts take in turn (none: soups).
+struct ColonyRules {
+    LifeRule rule = conwayRule;
+    bool bursting = true;
+    PatternSequence* patterns = nullptr;  // not owned
+};
 
 // One monitor's colony and the part of the window it is drawn in.
 struct Colony {
@@ -23,6 +34,9 @@ struct Colony {
 class Colonies {
 public:
     Colonies(const ClockCalls& clock, RandomNumbers random) : clock_(clock), random_(random) {}
+
+    // For the colonies laid out from now on.
+    void setRules(const ColonyRules& rules) { rules_ = rules; }
 
     // A colony for each layout: seeded anew or, with keepUnchanged, kept where a
     // colony is laid out as before. False when a colony or its arrays cannot be
@@ -52,6 +66,7 @@ private:
 
     const ClockCalls& clock_;
     RandomNumbers random_;
+    ColonyRules rules_;
     BoundedList<std::unique_ptr<Colony>, maxMonitors> colonies_;
     std::optional<FrameTimer> stepTimer_;
 };

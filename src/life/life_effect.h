@@ -9,6 +9,8 @@
 #include "life/colonies.h"
 #include "life/life_settings.h"
 #include "life/overlays.h"
+#include "life/pattern_sequence.h"
+#include "life/rules_page.h"
 #include "life/settings_page.h"
 #include "saver/effect.h"
 
@@ -21,9 +23,10 @@ public:
     LifeSettings& settings() { return settings_; }
     const LifeSettings& settings() const { return settings_; }
     // Loads its settings (defaults first) from the saver's settings key, or stores
-    // them: indices 100 to 108 of group 0.
+    // them: indices 100 to 114 of group 0.
     void exchangeSettings(bool write, HKEY key);
-    EffectPage& page() { return page_; }
+    // Its pages in the settings dialog: the look of the cells, then their rules.
+    EffectPages pages() { return {&settingsPage_, &rulesPage_}; }
 
     bool start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) override;
     bool attachWindow(HWND window, HDC dc) override;
@@ -54,13 +57,18 @@ private:
     // Draws the colonies from the cells of their last generation, with the
     // overlays, and shows the frame.
     void show(HWND window);
+    // The rule, the fifth rule and the patterns, from the settings, for the
+    // colonies to come.
+    void prepareRules();
 
     LifeSettings settings_;
     RunMode mode_ = Windowed;
     Colonies colonies_;
     CellRenderer renderer_;
     Overlays overlays_;
-    LifeSettingsPage page_{settings_};
+    PatternSequence patterns_;
+    LifeSettingsPage settingsPage_{settings_};
+    LifeRulesPage rulesPage_{settings_};
     bool invalidated_ = true;   // the picture shown is not this effect's
     bool cellsChanged_ = true;  // the colonies have not been drawn since they changed
 };

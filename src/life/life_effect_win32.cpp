@@ -6,6 +6,8 @@
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "config/settings_store.h"
+#include "life/pattern_folder.h"
+#include "life/pattern_gallery.h"
 
 namespace {
 
@@ -26,13 +28,44 @@ LifeEffect::~LifeEffect() { releaseRendering(); }
 
 void LifeEffect::exchangeSettings(bool write, HKEY key) {
     if (!write) settings_ = LifeSettings();
-    int32_t* const settingsInIndexOrder[] = {
-        &settings_.youngColour,   &settings_.midColour,   &settings_.oldColour,
-        &settings_.randomColours, &settings_.effectSize,  &settings_.animationSpeed,
-        &settings_.drawOutlined,  &settings_.drawRounded, &settings_.backgroundColour};
+    // In index order from 100; the rules came later, at the end, so that older
+    // settings keep their meaning.
+    const ValueRef settingsInIndexOrder[] = {
+        integerRef(settings_.youngColour),
+        integerRef(settings_.midColour),
+        integerRef(settings_.oldColour),
+        integerRef(settings_.randomColours),
+        integerRef(settings_.effectSize),
+        integerRef(settings_.animationSpeed),
+        integerRef(settings_.drawOutlined),
+        integerRef(settings_.drawRounded),
+        integerRef(settings_.backgroundColour),
+        textRef(settings_.rule, sizeof settings_.rule),
+        integerRef(settings_.ruleForPatterns),
+        integerRef(settings_.bursting),
+        integerRef(settings_.seeding),
+        textRef(settings_.galleryPattern, sizeof settings_.galleryPattern),
+        textRef(settings_.patternFolder, sizeof settings_.patternFolder),
+    };
     int32_t index = 100;
-    for (int32_t* setting : settingsInIndexOrder)
-        SettingsStore::exchangeValue(write, key, 0, index++, integerRef(*setting));
+    for (const ValueRef& setting : settingsInIndexOrder) SettingsStore::exchangeValue(write, key, 0, index++, setting);
+}
+
+void LifeEffect::prepareRules() {
+    patterns_.clear();
+    patterns_.ruleChoice = {storedRuleOrConway(settings_.rule), settings_.ruleForPatterns != 0};
+    if (settings_.seeding == gallerySeeding) {
+        const int32_t index = galleryPatternIndex(settings_.galleryPattern);
+        if (index >= 0)
+            patterns_.addGalleryPattern(index);
+        else
+            patterns_.addGallery();
+    } else if (settings_.seeding == folderSeeding) {
+        // A folder that gives nothing leaves soups, as a pattern that cannot be placed does.
+        readPatternFolder(settings_.patternFolder, patterns_);
+    }
+    colonies_.setRules(
+        {patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr});
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
@@ -40,6 +73,7 @@ bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& s
     cellsChanged_ = true;
     mode_ = mode;
     overlays_.start(settings.showFrameRate != 0, settings.showDateTime != 0);
+    prepareRules();
     return layOutColonies(window, false) && attachWindow(window, dc);
 }
 

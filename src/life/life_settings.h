@@ -1,8 +1,16 @@
 #pragma once
 // The effect's settings as the registry holds them: COLORREF colours, 0/1
-// switches and sliders from 0 to 100 (damaged values are clamped where used).
+// switches, sliders from 0 to 100 and texts (damaged values are clamped or
+// replaced where used).
 
 #include <cstdint>
+
+// Where a colony's fresh starts come from.
+enum Seeding : int32_t {
+    soupSeeding = 0,     // a random soup
+    gallerySeeding = 1,  // the built-in gallery: one pattern, or each in turn
+    folderSeeding = 2,   // the pattern files of a folder, each in turn
+};
 
 struct LifeSettings {
     int32_t youngColour = 0x0000FFFF;  // yellow
@@ -14,4 +22,12 @@ struct LifeSettings {
     int32_t drawOutlined = 1;
     int32_t drawRounded = 0;
     int32_t backgroundColour = 0x00000000;  // black
+    // The automaton: its rule in B/S notation (a damaged one runs as Conway's),
+    // whether that rule also replaces the ones patterns name, the fifth rule.
+    char rule[24] = "B3/S23";
+    int32_t ruleForPatterns = 0;
+    int32_t bursting = 1;
+    int32_t seeding = soupSeeding;
+    char galleryPattern[64] = {};  // a gallery pattern's name; empty: each in turn
+    char patternFolder[260] = {};  // MAX_PATH
 };

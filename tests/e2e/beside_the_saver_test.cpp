@@ -157,12 +157,10 @@ testing::AssertionResult windowDrawsTheColony(const std::string& program) {
     SaverProcess saver("/w 640x480", program);
     HWND window = saver.waitForWindow(saverClass, 10000);
     if (window == nullptr) return testing::AssertionFailure() << "no window";
-    pumpFor(1000);
-    const Screenshot shot = captureClient(window);
+    const Screenshot shot = captureOnceDrawn(window, 5000);
     PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
-    size_t cellPixels = 0;
-    for (uint32_t pixel : shot.pixels) cellPixels += pixel != 0;
-    if (cellPixels < 1000) return testing::AssertionFailure() << "only " << cellPixels << " pixels drawn";
+    if (shot.drawnPixels() < 1000)
+        return testing::AssertionFailure() << "only " << shot.drawnPixels() << " pixels drawn";
     return endsWithCodeZero(saver, 5000);
 }
 
@@ -176,21 +174,16 @@ testing::AssertionResult fullScreenEndsOnAKey(const std::string& program) {
 
 testing::AssertionResult settingsOpenAndClose(const std::string& program) {
     SaverProcess saver("/c", program);
-    HWND dialog = saver.waitForWindow("#32770", 10000);
-    if (dialog == nullptr) return testing::AssertionFailure() << "no dialog";
-    char caption[64] = "";
-    for (int tries = 0; tries < 100 && std::string(caption) != "Vivarell Settings"; ++tries) {
-        pumpFor(50);
-        GetWindowTextA(dialog, caption, sizeof caption);
-    }
-    if (std::string(caption) != "Vivarell Settings") return testing::AssertionFailure() << "dialog " << caption;
+    // The caption is set once the pages are built.
+    HWND dialog = saver.waitForWindow("#32770", 10000, "Vivarell Settings");
+    if (dialog == nullptr) return testing::AssertionFailure() << "no settings dialog";
     PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
     return endsWithCodeZero(saver, 5000);
 }
 
 testing::AssertionResult passwordChangeEnds(const std::string& program) {
     SaverProcess saver("/a 0", program);
-    return endsWithCodeZero(saver, 10000);
+    return endsWithCodeZero(saver, withStartAllowance(10000));
 }
 
 testing::AssertionResult previewShowsAndEndsWithItsParent(const std::string& program) {
@@ -231,7 +224,7 @@ TEST(PlantedLibraries, WouldBeNoticedIfLoadedByName) {
     for (const std::string& name : copy.names()) names += name + " ";
     SaverProcess plain(names, loader);
     DWORD exitCode = 99;
-    ASSERT_TRUE(plain.waitForExit(10000, exitCode));
+    ASSERT_TRUE(plain.waitForExit(withStartAllowance(10000), exitCode));
     EXPECT_EQ(copy.loaded(), names);
 }
 

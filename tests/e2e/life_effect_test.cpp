@@ -63,7 +63,8 @@ TEST_F(LifeEffectTest, AWindowShowsALivingColonyInTheRampColours) {
     SaverProcess saver("/w 800x600");
     HWND window = saver.waitForWindow(saverClass, 10000);
     ASSERT_NE(window, nullptr);
-    pumpFor(1000);
+    ASSERT_GT(captureOnceDrawn(window, 5000).drawnPixels(), 1000u) << "nothing drawn";
+    pumpFor(1000);  // cells of several ages
     const Screenshot first = captureClient(window);
     pumpFor(500);
     const Screenshot second = captureClient(window);

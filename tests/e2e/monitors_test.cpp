@@ -1,4 +1,4 @@
-// The full-screen saver on a display of two monitors (on_two_screens.sh): a
+// The full-screen saver on a display of two monitors (e2e.two_screens): a
 // primary of 1024 x 768 and a second of 1280 x 1024, both at 0, 0 as the
 // display server places them, so the virtual screen is 1280 x 1024 and the
 // second monitor alone shows its right and bottom strips.
@@ -48,7 +48,7 @@ bool isText(uint32_t pixel) {
 class TwoScreens : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2) << "run through tests/e2e/on_two_screens.sh";
+        ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 2) << "run on a display of two screens, as e2e.two_screens does";
         ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
         ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
     }

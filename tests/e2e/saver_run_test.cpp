@@ -23,14 +23,6 @@ float storedFloat(const char* name) {
     return value;
 }
 
-DWORD storedDword(const char* name) {
-    std::string data;
-    DWORD type = 0, value = 0xDEADBEEF;
-    if (FreshSettingsKey::getRaw(name, data, type) && type == REG_DWORD && data.size() == 4)
-        std::memcpy(&value, data.data(), 4);
-    return value;
-}
-
 class SaverRunTest : public testing::Test {
 protected:
     FreshSettingsKey key_;
@@ -40,7 +32,7 @@ TEST_F(SaverRunTest, RunsAreCountedAndTimedWithoutTouchingTheSettings) {
     ASSERT_TRUE(runWindowedFor(1000));
     // A fresh key holds nothing but the two counters afterwards.
     EXPECT_EQ(FreshSettingsKey::valueNames(), (std::set<std::string>{"000_080", "000_081"}));
-    EXPECT_EQ(storedDword("000_080"), 1u);
+    EXPECT_EQ(FreshSettingsKey::getDword("000_080"), 1u);
     float first = storedFloat("000_081");
     EXPECT_GE(first, 0.9f);
     EXPECT_LT(first, 10.0f);
@@ -48,12 +40,12 @@ TEST_F(SaverRunTest, RunsAreCountedAndTimedWithoutTouchingTheSettings) {
     FreshSettingsKey::setDword("000_001", 1);
     FreshSettingsKey::setString("000_017", "");
     ASSERT_TRUE(runWindowedFor(500));
-    EXPECT_EQ(storedDword("000_080"), 2u);
+    EXPECT_EQ(FreshSettingsKey::getDword("000_080"), 2u);
     float total = storedFloat("000_081");
     EXPECT_GE(total - first, 0.4f);
     EXPECT_LT(total - first, 10.0f);
     EXPECT_EQ(FreshSettingsKey::valueNames(), (std::set<std::string>{"000_001", "000_017", "000_080", "000_081"}));
-    EXPECT_EQ(storedDword("000_001"), 1u);
+    EXPECT_EQ(FreshSettingsKey::getDword("000_001"), 1u);
 }
 
 TEST_F(SaverRunTest, FadeInRaisesTheOpacityThenReplacesTheLayeredWindow) {

@@ -68,7 +68,7 @@ TEST_F(SaverWindowTest, WindowedModeWithoutASizeIs640By480) {
     }
 }
 
-TEST_F(SaverWindowTest, FullScreenIsATopmostPopupCoveringTheScreen) {
+TEST_F(SaverWindowTest, FullScreenIsATopmostPopupCoveringTheScreenThatEscapeEnds) {
     SaverProcess saver("/s");
     HWND window = saver.waitForWindow(saverClass, 10000);
     ASSERT_NE(window, nullptr);
@@ -82,6 +82,9 @@ TEST_F(SaverWindowTest, FullScreenIsATopmostPopupCoveringTheScreen) {
     EXPECT_TRUE(GetWindowLongA(window, GWL_STYLE) & WS_POPUP);
     EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_FALSE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_LAYERED);
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    PostMessageA(window, WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_TRUE(endsWithin(saver, 5000));
 }
 
 // Starts a full-screen saver, posts the messages given, and says whether it ended.

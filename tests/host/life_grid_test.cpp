@@ -444,9 +444,9 @@ void recordRelease(void* block) {
 }
 
 TEST_F(LifeGridTest, AFailedArrayGivesBackThoseAlreadyObtained) {
-    const GridMemory real = gridMemory;
+    const GridMemoryCalls real = gridMemoryCalls;
     for (int obtained = 0; obtained < 4; ++obtained) {
-        gridMemory = {obtainUntilExhausted, recordRelease};
+        gridMemoryCalls = {obtainUntilExhausted, recordRelease};
         obtainsLeft = obtained;
         released.clear();
         grid.setLayout(gridLayout(0, 800, false));
@@ -458,7 +458,7 @@ TEST_F(LifeGridTest, AFailedArrayGivesBackThoseAlreadyObtained) {
         EXPECT_EQ(grid.nextNeighbourCounts, nullptr);
         EXPECT_FALSE(grid.computeGeneration(scriptedRandom));
     }
-    gridMemory = real;
+    gridMemoryCalls = real;
 }
 
 }  // namespace

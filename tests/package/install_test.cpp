@@ -1,12 +1,15 @@
 // The 64-bit installer used the way a person or an administrator's script uses
 // it, msiexec in quiet mode: what an install puts on the machine, that the
-// installed saver runs, that a newer package replaces the installed one, and
-// that an uninstall takes away everything but the user's own settings.
+// installed saver runs, that a newer package replaces the installed one, that
+// the same version built again counts as installed, and that an uninstall takes
+// away everything but the user's own settings.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <msi.h>
+#include <msidefs.h>
+#include <msiquery.h>
 #include <shlobj.h>
 
 #include <cstdlib>
@@ -40,6 +43,20 @@ std::string newerVersion() {
     return version != nullptr ? version : "";
 }
 std::string package32() { return pathFromEnvironment("VIVARELL_X86_PACKAGE", "vivarell-x86.msi"); }
+// The same version's package built a second time.
+std::string rebuiltPackage() { return pathFromEnvironment("VIVARELL_REBUILT_PACKAGE", "vivarell-rebuilt-x64.msi"); }
+
+// The package code that tells one build of a package from another.
+std::string packageCode(const std::string& msi) {
+    MSIHANDLE summary = 0;
+    if (MsiGetSummaryInformationA(0, msi.c_str(), 0, &summary) != ERROR_SUCCESS) return "";
+    char code[64] = {};
+    DWORD length = sizeof code;
+    UINT type = 0;
+    MsiSummaryInfoGetPropertyA(summary, PID_REVNUMBER, &type, nullptr, nullptr, code, &length);
+    MsiCloseHandle(summary);
+    return code;
+}
 
 // msiexec with the arguments given; its exit code, or -1 if it did not end in time.
 DWORD msiexec(const std::string& arguments) {
@@ -306,6 +323,25 @@ TEST_F(InstallTest, ANewerVersionReplacesTheInstalledOneAndAnOlderOneIsRefused) 
     EXPECT_EQ(entries[0].version, newerVersion());
 
     ASSERT_EQ(uninstall(newerPackage()), DWORD(ERROR_SUCCESS));
+    EXPECT_TRUE(vivarellEntries().empty());
+    EXPECT_FALSE(fileExists(installedSaver()));
+    EXPECT_EQ(settingsShortcut(), "");
+}
+
+TEST_F(InstallTest, APackageOfTheInstalledVersionBuiltAgainIsKnownAsInstalled) {
+    ASSERT_NE(packageCode(package()), "");
+    ASSERT_NE(packageCode(package()), packageCode(rebuiltPackage())) << "not another build";
+    ASSERT_EQ(install(package()), DWORD(ERROR_SUCCESS));
+    // Windows refuses another package of an installed product; Wine's installer
+    // takes it for the installed one. Either way the product is installed once.
+    const DWORD again = install(rebuiltPackage());
+    EXPECT_TRUE(again == ERROR_PRODUCT_VERSION || again == ERROR_SUCCESS) << again;
+    std::vector<UninstallEntry> entries = vivarellEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].version, VIVARELL_VERSION_TEXT);
+    EXPECT_TRUE(fileExists(installedSaver()));
+
+    ASSERT_EQ(uninstall(rebuiltPackage()), DWORD(ERROR_SUCCESS));
     EXPECT_TRUE(vivarellEntries().empty());
     EXPECT_FALSE(fileExists(installedSaver()));
     EXPECT_EQ(settingsShortcut(), "");

@@ -8,12 +8,14 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
+#include "life/life_rule.h"
 #include "presented_frame.h"
 #include "replaced.h"
 #include "test_window.h"
@@ -213,6 +215,56 @@ TEST_F(ColoniesTest, ChangedMonitorsLayTheColoniesOutAgainAndKeepTheUnchangedOne
     EXPECT_EQ(colony(0).area, (PixelRect{0, 0, 400, 120}));
     EXPECT_TRUE(colony(0).primary);
     effect.drawFrame(window.window(), window.dc());
+}
+
+}  // namespace
+
+namespace {
+
+// What the settings choose (the rule, the fifth rule, what a colony starts with)
+// reaches the colonies; whatever cannot be used gives way to Life and soups.
+TEST(ColonyRules, TheSettingsChooseTheRuleTheBurstingAndTheStart) {
+    const LifeRule highLife = {countMask("36"), countMask("23")};
+    struct Case {
+        const char* what;
+        int32_t seeding;
+        const char* galleryPattern;
+        const char* folder;
+        const char* rule;
+        int32_t ruleForPatterns;
+        int32_t bursting;
+        LifeRule expectedRule;
+        bool pattern;
+    };
+    const Case cases[] = {
+        {"a soup under HighLife, nothing bursting", soupSeeding, "", "", "B36/S23", 0, 0, highLife, false},
+        {"a rule that does not read", soupSeeding, "", "", "B9/Sx", 0, 1, conwayRule, false},
+        {"the replicator under its own rule", gallerySeeding, "Replicator", "", "B3/S23", 0, 1, highLife, true},
+        {"the replicator under the chosen rule", gallerySeeding, "Replicator", "", "B3/S23", 1, 1, conwayRule, true},
+        {"a folder that cannot be read", folderSeeding, "", "C:\\no\\such\\folder", "B3/S23", 0, 1, conwayRule, false},
+    };
+    TestWindow window(160, 120);
+    for (const Case& c : cases) {
+        LifeEffect effect;
+        LifeSettings& settings = effect.settings();
+        settings.seeding = c.seeding;
+        std::snprintf(settings.galleryPattern, sizeof settings.galleryPattern, "%s", c.galleryPattern);
+        std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", c.folder);
+        std::snprintf(settings.rule, sizeof settings.rule, "%s", c.rule);
+        settings.ruleForPatterns = c.ruleForPatterns;
+        settings.bursting = c.bursting;
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings())) << c.what;
+        const LifeGrid& grid = *effect.colonies().primaryGrid();
+        EXPECT_TRUE(grid.rule == c.expectedRule) << c.what << ": " << ruleText(grid.rule).text;
+        EXPECT_EQ(grid.bursting, c.bursting != 0) << c.what;
+        EXPECT_EQ(grid.patterns != nullptr, c.pattern) << c.what;
+        // The replicator is 12 cells, placed a few times; a soup fills about half the colony.
+        if (c.pattern)
+            EXPECT_LT(grid.placedCount, 100) << c.what;
+        else
+            EXPECT_GT(grid.placedCount, grid.cellCount / 4) << c.what;
+        effect.stop();
+    }
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST(DialogLayout, ADpiChangeFitsThePagesAndTheVersionLabelAgain) {
     SettingsDialogRun run;
     std::vector<std::string> faults;
     run.run([&] {
-        for (int index = 0; index < 4; ++index)
+        for (int index = 0; index < pageCount; ++index)
             SetWindowPos(run.page(index), nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         SetWindowPos(GetDlgItem(run.dialog(), 1054), nullptr, 0, 0, 300, 300, SWP_NOZORDER);
         ASSERT_FALSE(dialogFaults(run).empty());

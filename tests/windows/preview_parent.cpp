@@ -21,11 +21,11 @@ void PreviewParent::destroy() {
 }
 
 HWND PreviewParent::waitForChild(DWORD milliseconds) const {
-    DWORD start = GetTickCount();
+    const DWORD start = GetTickCount(), limit = withStartAllowance(milliseconds);
     for (;;) {
         HWND child = FindWindowExA(window_, nullptr, "WindowsScreenSaverClass", nullptr);
         if (child != nullptr && IsWindowVisible(child)) return child;
-        if (GetTickCount() - start >= milliseconds) return nullptr;
+        if (GetTickCount() - start >= limit) return nullptr;
         pumpFor(50);
     }
 }

@@ -18,7 +18,8 @@ public:
     // The handle as the command line gives it: "/p " + handleText().
     std::string handleText() const { return std::to_string(uintptr_t(window_)); }
     // The saver's child once it is visible (it is found before that while being
-    // created), waiting up to the time given; null if none came.
+    // created), waiting up to the time given plus the start allowance; null if
+    // none came.
     HWND waitForChild(DWORD milliseconds) const;
 
 private:

@@ -15,6 +15,11 @@ std::string pathFromEnvironment(const char* variable, const char* fallback) {
 
 std::string saverPath() { return pathFromEnvironment("VIVARELL_SAVER", "vivarell.scr"); }
 
+DWORD withStartAllowance(DWORD milliseconds) {
+    const char* seconds = std::getenv("VIVARELL_START_ALLOWANCE");
+    return milliseconds + (seconds != nullptr ? DWORD(std::atoi(seconds)) * 1000 : 0);
+}
+
 SaverProcess::SaverProcess(const std::string& switches, const std::string& program) {
     std::string commandLine = "\"" + program + "\" " + switches;
     commandLine_ = program + " " + switches;
@@ -110,6 +115,7 @@ namespace {
 struct WindowSearch {
     DWORD processId;
     const char* className;
+    const char* title;
     HWND found;
 };
 
@@ -117,23 +123,26 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM lParam) {
     auto* search = reinterpret_cast<WindowSearch*>(lParam);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char name[256] = {};
+    char name[256] = {}, title[256] = {};
     GetClassNameA(window, name, sizeof name);
-    if (owner != search->processId || !IsWindowVisible(window) || lstrcmpA(name, search->className) != 0) return TRUE;
+    if (search->title != nullptr) GetWindowTextA(window, title, sizeof title);
+    if (owner != search->processId || !IsWindowVisible(window) || lstrcmpA(name, search->className) != 0 ||
+        (search->title != nullptr && lstrcmpA(title, search->title) != 0))
+        return TRUE;
     search->found = window;
     return FALSE;
 }
 
 }  // namespace
 
-HWND SaverProcess::waitForWindow(const char* className, DWORD milliseconds) const {
-    DWORD start = GetTickCount();
+HWND SaverProcess::waitForWindow(const char* className, DWORD milliseconds, const char* title) const {
+    const DWORD start = GetTickCount(), limit = withStartAllowance(milliseconds);
     do {
-        WindowSearch search = {id_, className, nullptr};
+        WindowSearch search = {id_, className, title, nullptr};
         EnumWindows(matchWindow, LPARAM(&search));
         if (search.found != nullptr) return search.found;
         pumpFor(50);
-    } while (GetTickCount() - start < milliseconds && running());
+    } while (GetTickCount() - start < limit && running());
     return nullptr;
 }
 

@@ -11,6 +11,12 @@ std::string pathFromEnvironment(const char* variable, const char* fallback);
 // The saver under test, from VIVARELL_SAVER.
 std::string saverPath();
 
+// The time given plus the seconds in VIVARELL_START_ALLOWANCE: set where
+// programs are slow to start, as 32-bit ones under emulation are (each start
+// takes ten seconds or more there). For waits that end as soon as a program has
+// shown or done something.
+DWORD withStartAllowance(DWORD milliseconds);
+
 class SaverProcess {
 public:
     // Starts "program switches"; the program is the saver under test unless given.
@@ -28,9 +34,10 @@ public:
     // Processor time used so far, user and kernel, in seconds.
     double processorSeconds() const;
 
-    // The first visible top-level window of this process with the class given,
-    // waiting up to the time given for it to appear; null if none came.
-    HWND waitForWindow(const char* className, DWORD milliseconds) const;
+    // The first visible top-level window of this process with the class (and,
+    // if given, the title) given, waiting up to the time given plus the start
+    // allowance for it to appear; null if none came.
+    HWND waitForWindow(const char* className, DWORD milliseconds, const char* title = nullptr) const;
 
 private:
     HANDLE process_ = nullptr;

@@ -4,8 +4,15 @@
 #include <set>
 
 #include "common/scoped_handles.h"
+#include "saver_process.h"
 
 size_t Screenshot::colourCount() const { return std::set<uint32_t>(pixels.begin(), pixels.end()).size(); }
+
+size_t Screenshot::drawnPixels() const {
+    size_t drawn = 0;
+    for (uint32_t pixel : pixels) drawn += pixel != 0;
+    return drawn;
+}
 
 bool Screenshot::saveBmp(const std::string& path) const {
     const uint32_t rowBytes = (uint32_t(width) * 3 + 3) & ~3u;
@@ -80,6 +87,15 @@ Screenshot captureClient(HWND window) {
     POINT origin = {0, 0};
     if (!GetClientRect(window, &client) || !ClientToScreen(window, &origin)) return Screenshot();
     return captureScreen(origin.x, origin.y, client.right, client.bottom);
+}
+
+Screenshot captureOnceDrawn(HWND window, DWORD milliseconds, size_t pixels) {
+    const DWORD start = GetTickCount(), limit = withStartAllowance(milliseconds);
+    for (;;) {
+        Screenshot shot = captureClient(window);
+        if (shot.drawnPixels() > pixels || GetTickCount() - start >= limit || !IsWindow(window)) return shot;
+        pumpFor(100);
+    }
 }
 
 int systemDpi() {

@@ -16,6 +16,8 @@ struct Screenshot {
     bool empty() const { return pixels.empty(); }
     // How many different colours it shows.
     size_t colourCount() const;
+    // How many of its pixels are not black.
+    size_t drawnPixels() const;
     bool saveBmp(const std::string& path) const;
 };
 
@@ -23,6 +25,10 @@ struct Screenshot {
 Screenshot captureWindow(HWND window);
 // Only the window's client area.
 Screenshot captureClient(HWND window);
+// The client area once more than the number of pixels given are not black,
+// looked at every 100 ms for up to the time given plus the start allowance (see
+// saver_process.h); the last look when that never came.
+Screenshot captureOnceDrawn(HWND window, DWORD milliseconds, size_t pixels = 1000);
 
 // The screen's DPI as the display reports it, whatever a window is told.
 int systemDpi();

@@ -15,7 +15,7 @@ Driving* driving = nullptr;
 void CALLBACK driveOnce(HWND, UINT, UINT_PTR timer, DWORD) {
     SettingsDialogRun& run = *driving->run;
     HWND dialog = run.dialog();
-    const bool built = run.pages().pageCount == 4 && IsWindowVisible(dialog);
+    const bool built = run.pages().pageCount == pageCount && IsWindowVisible(dialog);
     if (!built) {
         if (GetTickCount() - driving->started > 10000 && IsWindow(dialog)) {
             KillTimer(nullptr, timer);
@@ -32,7 +32,7 @@ void CALLBACK driveOnce(HWND, UINT, UINT_PTR timer, DWORD) {
 
 SettingsDialogRun::SettingsDialogRun()
     : saver(GetModuleHandleA(nullptr), CommandLine{}),
-      dialog_(GetModuleHandleA(nullptr), saver.settings, saver.effect.page()) {}
+      dialog_(GetModuleHandleA(nullptr), saver.settings, saver.effect.pages()) {}
 
 SettingsDialogRun::~SettingsDialogRun() = default;
 

@@ -54,4 +54,4 @@ private:
 };
 
 // Page indices in tab order.
-enum PageIndex { effectPage = 0, musicPage = 1, screenPage = 2, aboutPage = 3 };
+enum PageIndex { effectPage = 0, rulesPage = 1, musicPage = 2, screenPage = 3, aboutPage = 4, pageCount = 5 };

@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "common/resource_ids.h"
+#include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "common/system_library.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
+#include "life/life_rule.h"
 #include "message_box_recorder.h"
 #include "replaced.h"
 #include "screenshot.h"
@@ -127,14 +129,14 @@ TEST_F(SettingsDialogTest, OpensWithItsCaptionAndFourTabsOfWhichSettingsIsShown)
         EXPECT_EQ(run.text(run.control(aboutPage, 1054)).rfind("Vivarell " VIVARELL_VERSION_TEXT "\r\n", 0), 0u);
 
         HWND tabs = run.pages().tabControl;
-        ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), 4);
-        const char* captions[] = {"Settings", "Music", "Misc", "About"};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(tabText(tabs, i), captions[i]);
-        for (int chosen : {0, 2, 1, 3, 0}) {
+        ASSERT_EQ(SendMessageA(tabs, TCM_GETITEMCOUNT, 0, 0), pageCount);
+        const char* captions[] = {"Settings", "Rules", "Music", "Misc", "About"};
+        for (int i = 0; i < pageCount; ++i) EXPECT_EQ(tabText(tabs, i), captions[i]);
+        for (int chosen : {0, 2, 1, 4, 3, 0}) {
             if (chosen != 0 || run.pages().currentPage != -1) run.clickTab(chosen);
             EXPECT_EQ(SendMessageA(tabs, TCM_GETCURSEL, 0, 0), chosen);
             EXPECT_EQ(run.pages().currentPage, chosen);
-            for (int i = 0; i < 4; ++i) EXPECT_EQ(visible(run.page(i)), i == chosen) << "tab " << chosen;
+            for (int i = 0; i < pageCount; ++i) EXPECT_EQ(visible(run.page(i)), i == chosen) << "tab " << chosen;
         }
     });
     EXPECT_EQ(result, 2);
@@ -176,11 +178,12 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
     KeySnapshot saved = snapshot();
     std::set<std::string> names;
     for (const auto& value : saved) names.insert(value.first);
-    EXPECT_EQ(names, (std::set<std::string>{"000_000", "000_001", "000_002", "000_003", "000_004", "000_005",
-                                            "000_007", "000_008", "000_009", "000_010", "000_011", "000_012",
-                                            "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
-                                            "000_075", "000_076", "000_077", "000_100", "000_101", "000_102",
-                                            "000_103", "000_104", "000_105", "000_106", "000_107", "000_108"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{
+                  "000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007", "000_008", "000_009",
+                  "000_010", "000_011", "000_012", "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
+                  "000_075", "000_076", "000_077", "000_100", "000_101", "000_102", "000_103", "000_104", "000_105",
+                  "000_106", "000_107", "000_108", "000_109", "000_110", "000_111", "000_112", "000_113", "000_114"}));
     const std::map<std::string, DWORD> numbers = {
         {"000_000", 1},
         {"000_001", 0},
@@ -208,11 +211,15 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
         {"000_106", 1},
         {"000_107", 0},
         {"000_108", 0},
+        {"000_110", 0},
+        {"000_111", 1},
+        {"000_112", 0},
     };
     for (const auto& number : numbers) EXPECT_EQ(saved[number.first], dword(number.second)) << number.first;
+    EXPECT_EQ(saved["000_109"], std::make_pair(DWORD(REG_SZ), std::string("B3/S23", 7)));
     float one = 1.0f;
     EXPECT_EQ(saved["000_005"], std::make_pair(DWORD(REG_BINARY), std::string(reinterpret_cast<char*>(&one), 4)));
-    for (const char* text : {"000_017", "000_075", "000_076"})
+    for (const char* text : {"000_017", "000_075", "000_076", "000_113", "000_114"})
         EXPECT_EQ(saved[text], std::make_pair(DWORD(REG_SZ), std::string(1, '\0'))) << text;
 }
 
@@ -634,6 +641,111 @@ TEST_F(SettingsDialogTest, OpensCentredOnItsOwnerOrElseInTheWorkArea) {
     EXPECT_EQ(placed.right, workArea.right);
 }
 
+// A setting as the registry holds it: a text, or a number as its decimal digits.
+std::string stored(const char* name) {
+    std::string data;
+    DWORD type = 0;
+    if (!FreshSettingsKey::getRaw(name, data, type)) return "(missing)";
+    if (type == REG_DWORD && data.size() == 4) return std::to_string(*reinterpret_cast<const DWORD*>(data.data()));
+    return data.c_str();
+}
+
+TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesAndKeepsOnlyARuleThatReads) {
+    SettingsDialogRun run;
+    std::vector<std::string> names;
+    std::string shownFirst, shownNamed, refusal;
+    const INT_PTR result = run.run(
+        [&] {
+            run.clickTab(rulesPage);
+            names = run.entries(rulesPage, IDC_RULE);
+            HWND text = run.control(rulesPage, IDC_RULE_TEXT);
+            shownFirst = run.text(text);
+            EXPECT_NE(GetWindowLongA(text, GWL_STYLE) & ES_READONLY, 0) << "a named rule's notation is only shown";
+            run.chooseEntry(rulesPage, IDC_RULE, 2);
+            shownNamed = run.text(text);
+            run.chooseEntry(rulesPage, IDC_RULE, namedRuleCount);  // Custom
+            EXPECT_EQ(GetWindowLongA(text, GWL_STYLE) & ES_READONLY, 0);
+            struct Written {
+                const char* text;
+                const char* kept;
+                bool explained;
+            };
+            for (Written written : {Written{"b36/s23", "B36/S23", false}, Written{"B0/S23", "B36/S23", true},
+                                    Written{"23/3", "B3/S23", false}, Written{"B3/S2x", "B3/S23", true}}) {
+                SetWindowTextA(text, written.text);
+                EXPECT_STREQ(run.effectSettings().rule, written.kept) << written.text;
+                const std::string message = run.text(run.control(rulesPage, IDC_RULE_MESSAGE));
+                EXPECT_EQ(!message.empty(), written.explained) << written.text;
+                if (std::string(written.text) == "B0/S23") refusal = message;
+            }
+            SetWindowTextA(text, "B2/S");
+        },
+        IDOK);
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Life", "HighLife", "Day & Night", "Diamoeba", "2x2", "Morley", "Maze", "Coral",
+                                        "Seeds", "Serviettes", "LongLife", "Life without Death", "Custom"}));
+    EXPECT_EQ(shownFirst, "B3/S23");
+    EXPECT_EQ(shownNamed, "B3678/S34678");
+    EXPECT_NE(refusal.find("flash"), std::string::npos) << refusal;
+    EXPECT_EQ(stored("000_109"), "B2/S");
+}
+
+// A folder with one good pattern, one that is cut short and a file that is no pattern.
+class PatternFolder {
+public:
+    PatternFolder() {
+        char temporary[MAX_PATH];
+        GetTempPathA(MAX_PATH, temporary);
+        path_ = std::string(temporary) + "vivarell-patterns";
+        CreateDirectoryA(path_.c_str(), nullptr);
+        write("glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
+        write("broken.rle", "x = 3, y = 3\nbo$2bo");
+        write("notes.txt", "not a pattern");
+    }
+    ~PatternFolder() {
+        for (const char* name : {"glider.rle", "broken.rle", "notes.txt"}) DeleteFileA((path_ + "\\" + name).c_str());
+        RemoveDirectoryA(path_.c_str());
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    void write(const char* name, const std::string& text) {
+        ScopedKernelObject file(validHandle(CreateFileA((path_ + "\\" + name).c_str(), GENERIC_WRITE, 0, nullptr,
+                                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)));
+        DWORD written = 0;
+        WriteFile(file.get(), text.data(), DWORD(text.size()), &written, nullptr);
+    }
+    std::string path_;
+};
+
+TEST_F(SettingsDialogTest, AFolderOfPatternsIsCheckedWhenItIsChosen) {
+    PatternFolder folder;
+    const std::string glider = folder.path() + "\\glider.rle";
+    Replaced<decltype(commonDialogCalls.getOpenFileName)> seam(commonDialogCalls.getOpenFileName, answerFileDialog);
+    fileAnswer = {};
+    fileAnswer.chosen = glider.c_str();
+    SettingsDialogRun run;
+    std::string beforeChoosing, shownFolder, message;
+    run.run(
+        [&] {
+            run.clickTab(rulesPage);
+            EXPECT_FALSE(IsWindowEnabled(run.control(rulesPage, IDC_BROWSE_FOLDER))) << "soups need no folder";
+            run.click(rulesPage, IDC_SEED_FOLDER);
+            EXPECT_TRUE(IsWindowEnabled(run.control(rulesPage, IDC_BROWSE_FOLDER)));
+            beforeChoosing = run.text(run.control(rulesPage, IDC_FOLDER_MESSAGE));
+            run.click(rulesPage, IDC_BROWSE_FOLDER);
+            shownFolder = run.text(run.control(rulesPage, IDC_PATTERN_FOLDER));
+            message = run.text(run.control(rulesPage, IDC_FOLDER_MESSAGE));
+        },
+        IDOK);
+    EXPECT_EQ(beforeChoosing, "Choose a folder of pattern files.");
+    EXPECT_EQ(shownFolder, folder.path());
+    EXPECT_EQ(message.rfind("Patterns read: 1. Files refused: 1. broken.rle: ", 0), 0u) << message;
+    EXPECT_EQ(stored("000_112"), "2");
+    EXPECT_EQ(stored("000_114"), folder.path());
+}
+
 TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
     replayedModes = {{640, 480, 16, 60},   {800, 600, 16, 60},  {800, 600, 16, 75},  {800, 600, 32, 60},
                      {1024, 768, 15, 60},  {600, 400, 32, 60},  {1024, 768, 16, 60}, {1024, 768, 32, 60},
@@ -813,7 +925,7 @@ TEST_F(SettingsDialogTest, TheTabsAndEveryPageTakeTheThemedBackground) {
     std::vector<HWND> expected;
     run.run([&] {
         expected = {GetDlgItem(run.dialog(), 1001)};
-        for (int page = 0; page < 4; ++page) expected.push_back(run.page(page));
+        for (int page = 0; page < pageCount; ++page) expected.push_back(run.page(page));
     });
     std::sort(themedWindows.begin(), themedWindows.end());
     std::sort(expected.begin(), expected.end());
@@ -827,12 +939,12 @@ TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
     CreateDirectoryA("screenshots", nullptr);
     const int dpi = systemDpi();
     const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
-    const char* names[] = {"settings", "music", "misc", "about"};
+    const char* names[] = {"settings", "rules", "music", "misc", "about"};
     SettingsDialogRun run;
     SeenSystemInfo systemInfo;
     run.run([&] {
         SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        for (int tab = 0; tab < 4; ++tab) {
+        for (int tab = 0; tab < pageCount; ++tab) {
             run.clickTab(tab);
             RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             GdiFlush();
@@ -847,7 +959,7 @@ TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
     });
     ASSERT_FALSE(systemInfo.shot.empty()) << "no System Info box";
     EXPECT_GT(systemInfo.shot.colourCount(), 4u);
-    EXPECT_TRUE(systemInfo.shot.saveBmp("screenshots\\settings-5-system-info" + suffix));
+    EXPECT_TRUE(systemInfo.shot.saveBmp("screenshots\\settings-6-system-info" + suffix));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "settings_key.h"
 
+#include <cstring>
 #include <vector>
 
 #include "config/settings_store.h"
@@ -35,6 +36,14 @@ bool FreshSettingsKey::getRaw(const char* name, std::string& data, DWORD& type) 
     RegCloseKey(key);
     if (found) data.assign(buffer.data(), size);
     return found;
+}
+
+DWORD FreshSettingsKey::getDword(const char* name) {
+    std::string data;
+    DWORD type = 0, value = 0xDEADBEEF;
+    if (getRaw(name, data, type) && type == REG_DWORD && data.size() == sizeof value)
+        std::memcpy(&value, data.data(), sizeof value);
+    return value;
 }
 
 std::set<std::string> FreshSettingsKey::valueNames() {

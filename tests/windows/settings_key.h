@@ -22,6 +22,8 @@ public:
     }
     // The raw data and type of a value; false when it is absent.
     static bool getRaw(const char* name, std::string& data, DWORD& type);
+    // A REG_DWORD value; 0xDEADBEEF when it is absent or of another type.
+    static DWORD getDword(const char* name);
     static std::set<std::string> valueNames();
 
 private:

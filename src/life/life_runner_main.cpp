@@ -1,0 +1,408 @@
+// vivarell-life: runs a colony without Windows and prints it as RLE, or checks
+// pattern files before a pattern folder is used. A host program: it links the
+// core alone.
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "life/life_grid.h"
+#include "life/life_rule.h"
+#include "life/pattern.h"
+#include "life/pattern_gallery.h"
+#include "life/pattern_sequence.h"
+
+namespace {
+
+constexpr char usage[] =
+    "usage: vivarell-life [--rule RULE] --size WxH (--pattern FILE | --gallery NAME | --soup SEED)\n"
+    "                     --generations N [--no-burst] [--reseed] [--output FILE]\n"
+    "       vivarell-life --check PATH... [--size WxH]\n"
+    "       vivarell-life --list\n";
+
+constexpr char help[] =
+    "Runs a colony on a WxH torus (4 to 1024 each way) for N generations and prints it as RLE.\n"
+    "  --rule RULE      a life-like rule such as B3/S23 or 23/3, or a named rule such as HighLife;\n"
+    "                   without it, the pattern's own rule, else B3/S23\n"
+    "  --pattern FILE   starts from a pattern file (.rle, .lif, .life, .cells), placed in the middle\n"
+    "  --gallery NAME   starts from a pattern of the built-in gallery (see --list)\n"
+    "  --soup SEED      starts from a random soup, the same for the same seed (0 to 4294967295)\n"
+    "  --no-burst       cells older than 60 generations live on instead of bursting into children\n"
+    "  --reseed         reseeds a colony that thins out or stalls, as the saver does\n"
+    "  --output FILE    writes the RLE there instead of to the standard output\n"
+    "  --check PATH...  reads each pattern file, and the pattern files in each folder, and says for\n"
+    "                   each whether the saver can use it (with --size, in a colony of that size;\n"
+    "                   else in the largest, 200x150); the exit code is 1 if any cannot be used\n"
+    "  --list           lists the gallery's patterns\n";
+
+constexpr int32_t smallestSide = 4;
+constexpr int32_t largestSide = 1024;
+constexpr int32_t largestColonyColumns = 200;  // the saver's grid at the smallest cells
+constexpr int32_t largestColonyRows = 150;
+
+enum class Seed { none, pattern, gallery, soup };
+
+struct Options {
+    bool help = false;
+    bool check = false;
+    bool list = false;
+    bool ruleGiven = false;
+    LifeRule rule = conwayRule;
+    bool sizeGiven = false;
+    int32_t columns = largestColonyColumns;
+    int32_t rows = largestColonyRows;
+    Seed seed = Seed::none;
+    std::string pattern;  // file or gallery name
+    uint32_t soupSeed = 0;
+    bool generationsGiven = false;
+    int64_t generations = 0;
+    bool bursting = true;
+    bool reseeding = false;
+    std::string output;
+    std::vector<std::string> checkPaths;
+};
+
+// The Windows C runtime's generator, so that a seed gives the same soup everywhere.
+uint32_t generatorState = 1;
+int nextRandom() {
+    generatorState = generatorState * 214013u + 2531011u;
+    return int(generatorState >> 16 & 0x7FFF);
+}
+
+bool fail(const std::string& message) {
+    std::fprintf(stderr, "vivarell-life: %s\n%s(--help says more)\n", message.c_str(), usage);
+    return false;
+}
+
+bool parseWhole(const char* text, int64_t lowest, int64_t highest, int64_t& value) {
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < lowest || parsed > highest) return false;
+    value = parsed;
+    return true;
+}
+
+bool parseSize(const char* text, Options& options) {
+    const char* x = std::strchr(text, 'x');
+    if (x == nullptr) return false;
+    const std::string width(text, size_t(x - text));
+    int64_t columns = 0, rows = 0;
+    if (!parseWhole(width.c_str(), smallestSide, largestSide, columns) ||
+        !parseWhole(x + 1, smallestSide, largestSide, rows))
+        return false;
+    options.columns = int32_t(columns);
+    options.rows = int32_t(rows);
+    options.sizeGiven = true;
+    return true;
+}
+
+bool chooseSeed(Options& options, Seed seed) {
+    if (options.seed != Seed::none) return fail("give one of --pattern, --gallery and --soup");
+    options.seed = seed;
+    return true;
+}
+
+// One option with its value, if it takes one; false (with the message) when it is wrong.
+bool parseOption(const std::string& option, const char* value, Options& options, bool& tookValue) {
+    tookValue = option == "--rule" || option == "--size" || option == "--pattern" || option == "--gallery" ||
+                option == "--soup" || option == "--generations" || option == "--output";
+    if (tookValue && value == nullptr) return fail(option + " needs a value");
+    if (option == "--rule") {
+        const RuleParse parse = parseRule(value);
+        if (!parse.ok) return fail(std::string("--rule: ") + parse.message);
+        options.rule = parse.rule;
+        options.ruleGiven = true;
+    } else if (option == "--size") {
+        if (!parseSize(value, options))
+            return fail(std::string("--size ") + value + ": give WxH, each 4 to 1024, such as 200x150");
+    } else if (option == "--pattern" || option == "--gallery") {
+        if (!chooseSeed(options, option == "--pattern" ? Seed::pattern : Seed::gallery)) return false;
+        options.pattern = value;
+    } else if (option == "--soup") {
+        int64_t seed = 0;
+        if (!parseWhole(value, 0, UINT32_MAX, seed))
+            return fail(std::string("--soup ") + value + ": give a seed from 0 to 4294967295");
+        if (!chooseSeed(options, Seed::soup)) return false;
+        options.soupSeed = uint32_t(seed);
+    } else if (option == "--generations") {
+        if (!parseWhole(value, 0, INT32_MAX, options.generations))
+            return fail(std::string("--generations ") + value + ": give a whole number from 0");
+        options.generationsGiven = true;
+    } else if (option == "--output") {
+        options.output = value;
+    } else {
+        if (option == "--no-burst") {
+            options.bursting = false;
+        } else if (option == "--reseed") {
+            options.reseeding = true;
+        } else if (option == "--check") {
+            options.check = true;
+        } else if (option == "--list") {
+            options.list = true;
+        } else if (option == "--help") {
+            options.help = true;
+        } else {
+            return fail("unknown option " + option);
+        }
+    }
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Options& options) {
+    if (argc < 2) return fail("nothing to do");
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (options.check && argument.rfind("--", 0) != 0) {
+            options.checkPaths.push_back(argument);
+            continue;
+        }
+        bool tookValue = false;
+        if (!parseOption(argument, i + 1 < argc ? argv[i + 1] : nullptr, options, tookValue)) return false;
+        if (tookValue) ++i;
+    }
+    if (options.list || options.check) {
+        if (options.check && options.checkPaths.empty()) return fail("--check needs a file or folder");
+        if (options.seed != Seed::none || options.generationsGiven) return fail("--check and --list run no colony");
+        return true;
+    }
+    if (options.help) return true;
+    if (!options.sizeGiven) return fail("give the colony's --size");
+    if (options.seed == Seed::none) return fail("give --pattern, --gallery or --soup");
+    if (!options.generationsGiven) return fail("give the number of --generations");
+    return true;
+}
+
+// The file's bytes, or a message; a file too large to be a pattern is not read.
+bool readFile(const std::string& path, std::string& text, std::string& message) {
+    struct stat status = {};
+    if (stat(path.c_str(), &status) == 0 && uint64_t(status.st_size) > maxPatternFileBytes) {
+        message = "is " + std::to_string(status.st_size) + " bytes; pattern files of up to " +
+                  std::to_string(maxPatternFileBytes >> 20) + " MB are read";
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        message = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) message = "cannot be read";
+    return !failed;
+}
+
+// The pattern in a file, or a message.
+bool loadPattern(const std::string& path, Pattern& pattern, std::string& message) {
+    std::string text;
+    if (!readFile(path, text, message)) return false;
+    const PatternRead read =
+        readPattern(patternFormatFor(path.c_str(), text.data(), text.size()), text.data(), text.size(), pattern);
+    if (!read.ok) message = read.message;
+    return read.ok;
+}
+
+bool isFolder(const std::string& path) {
+    struct stat status = {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::vector<std::string> patternFilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    DIR* directory = opendir(folder.c_str());
+    if (directory == nullptr) return files;
+    while (const dirent* entry = readdir(directory)) {
+        const std::string path = folder + "/" + entry->d_name;
+        if (patternFormatForName(entry->d_name) != PatternFormat::unknown && !isFolder(path)) files.push_back(path);
+    }
+    closedir(directory);
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool checkFile(const std::string& path, const Options& options) {
+    Pattern pattern;
+    std::string message;
+    if (!loadPattern(path, pattern, message)) {
+        std::printf("%s: %s\n", path.c_str(), message.c_str());
+        return false;
+    }
+    if (pattern.width > options.columns || pattern.height > options.rows) {
+        std::printf("%s: the pattern is %d x %d cells, larger than the colony of %d x %d\n", path.c_str(),
+                    int(pattern.width), int(pattern.height), int(options.columns), int(options.rows));
+        return false;
+    }
+    const std::string name = pattern.name[0] != '\0' ? std::string(pattern.name) + ", " : "";
+    const std::string rule =
+        pattern.namesRule ? std::string("rule ") + ruleText(pattern.rule).text : "no rule of its own";
+    std::printf("%s: ok: %s%d x %d cells, %d living, %s\n", path.c_str(), name.c_str(), int(pattern.width),
+                int(pattern.height), int(pattern.cellCount()), rule.c_str());
+    return true;
+}
+
+int check(const Options& options) {
+    bool allUsable = true;
+    for (const std::string& path : options.checkPaths) {
+        if (!isFolder(path)) {
+            allUsable &= checkFile(path, options);
+            continue;
+        }
+        const std::vector<std::string> files = patternFilesIn(path);
+        if (files.empty()) {
+            std::printf("%s: no .rle, .lif, .life or .cells files\n", path.c_str());
+            allUsable = false;
+        }
+        for (const std::string& file : files) allUsable &= checkFile(file, options);
+    }
+    return allUsable ? 0 : 1;
+}
+
+int list() {
+    for (const GalleryPattern& entry : galleryPatterns) {
+        Pattern pattern;
+        readPattern(PatternFormat::rle, entry.rle, std::strlen(entry.rle), pattern);
+        std::printf("%-32s %-11s %4d x %-3d %s\n", entry.name, entry.kind, int(pattern.width), int(pattern.height),
+                    ruleText(pattern.rule).text);
+    }
+    return 0;
+}
+
+// Runs cut into lines of at most 70 characters, as RLE files have them.
+class RleLines {
+public:
+    explicit RleLines(FILE* out) : out_(out) {}
+    void run(int32_t count, char tag) {
+        char token[16];
+        const int length = count > 1 ? std::snprintf(token, sizeof token, "%d%c", int(count), tag)
+                                     : std::snprintf(token, sizeof token, "%c", tag);
+        if (lineLength_ + length > 70) {
+            std::fputc('\n', out_);
+            lineLength_ = 0;
+        }
+        std::fputs(token, out_);
+        lineLength_ += length;
+    }
+
+private:
+    FILE* out_;
+    int lineLength_ = 0;
+};
+
+// The whole torus from its top row. The first line puts it on a torus of the
+// same size in other life programs, whose torus runs from -W/2; they read it
+// only as the first line.
+void writeRle(FILE* out, const LifeGrid& grid, const std::string& origin, int64_t generations) {
+    std::fprintf(out, "#CXRLE Pos=%d,%d\n", -int(grid.columns / 2), -int(grid.rows / 2));
+    std::fprintf(out, "#N vivarell-life\n#C %s, %d generations on a %d x %d torus\n", origin.c_str(), int(generations),
+                 int(grid.columns), int(grid.rows));
+    std::fprintf(out, "x = %d, y = %d, rule = %s\n", int(grid.columns), int(grid.rows), ruleText(grid.rule).text);
+    RleLines lines(out);
+    int32_t rowEnds = 0;
+    for (int32_t y = grid.rows - 1; y >= 0; --y) {
+        const int32_t* row = grid.ages + y * grid.columns;
+        int32_t dead = 0;
+        for (int32_t x = 0; x < grid.columns;) {
+            const bool alive = row[x] > 0;
+            int32_t end = x + 1;
+            while (end < grid.columns && (row[end] > 0) == alive) ++end;
+            if (!alive) {
+                dead = end - x;
+            } else {
+                if (rowEnds > 0) lines.run(rowEnds, '$');
+                if (dead > 0) lines.run(dead, 'b');
+                lines.run(end - x, 'o');
+                rowEnds = dead = 0;
+            }
+            x = end;
+        }
+        ++rowEnds;
+    }
+    lines.run(1, '!');
+    std::fputc('\n', out);
+}
+
+// Places the chosen start; false (with a message on the standard error) when it cannot be used.
+bool sow(LifeGrid& grid, const Options& options, std::string& origin) {
+    if (options.seed == Seed::soup) {
+        generatorState = options.soupSeed;
+        grid.seedColony(nextRandom);
+        origin = "soup " + std::to_string(options.soupSeed);
+        return true;
+    }
+    Pattern pattern;
+    std::string message;
+    if (options.seed == Seed::gallery) {
+        const PatternRead read = readGalleryPattern(galleryPatternIndex(options.pattern.c_str()), pattern);
+        if (!read.ok) message = "is not in the gallery (see --list)";
+    } else {
+        loadPattern(options.pattern, pattern, message);
+    }
+    if (!message.empty()) {
+        std::fprintf(stderr, "vivarell-life: %s: %s\n", options.pattern.c_str(), message.c_str());
+        return false;
+    }
+    const RuleChoice choice = {options.rule, options.ruleGiven};
+    grid.rule = effectiveRule(choice, pattern.namesRule, pattern.rule);
+    const PatternPlacement placement = placePattern(grid, pattern, false, nextRandom);
+    if (!placement.ok) {
+        std::fprintf(stderr, "vivarell-life: %s: %s\n", options.pattern.c_str(), placement.message);
+        return false;
+    }
+    origin = std::string("pattern ") + (pattern.name[0] != '\0' ? pattern.name : options.pattern.c_str());
+    return true;
+}
+
+int run(const Options& options) {
+    LifeGrid grid;
+    grid.setLayout({options.columns, options.rows, 4.0f, 2.0f});
+    if (!grid.allocate()) {
+        std::fprintf(stderr, "vivarell-life: not enough memory for the colony\n");
+        return 1;
+    }
+    grid.rule = options.rule;
+    grid.bursting = options.bursting;
+    std::string origin;
+    if (!sow(grid, options, origin)) return 1;
+    for (int64_t generation = 0; generation < options.generations; ++generation) {
+        if (options.reseeding)
+            grid.computeGeneration(nextRandom);
+        else
+            grid.stepGeneration(nextRandom);
+    }
+    FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "w");
+    if (out == nullptr) {
+        std::fprintf(stderr, "vivarell-life: %s: %s\n", options.output.c_str(), std::strerror(errno));
+        return 1;
+    }
+    writeRle(out, grid, origin, options.generations);
+    const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
+    if (out != stdout) std::fclose(out);
+    if (!written) std::fprintf(stderr, "vivarell-life: the colony could not be written\n");
+    return written ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseArguments(argc, argv, options)) return 2;
+    if (options.help) {
+        std::printf("%s\n%s", usage, help);
+        return 0;
+    }
+    if (options.list) return list();
+    if (options.check) return check(options);
+    return run(options);
+}

@@ -1,0 +1,352 @@
+#include "life/pattern.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "life/text_scan.h"
+
+namespace {
+
+// Larger numbers are taken as this and refused by the range checks that follow.
+constexpr int64_t largestNumberRead = 1000000000;
+
+PatternRead failed(int32_t lineNumber, const char* format, ...) __attribute__((format(printf, 2, 3)));
+PatternRead failed(int32_t lineNumber, const char* format, ...) {
+    PatternRead read = {false, {}};
+    int prefix = 0;
+    if (lineNumber > 0) prefix = std::snprintf(read.message, sizeof read.message, "Line %d: ", int(lineNumber));
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(read.message + prefix, sizeof read.message - size_t(prefix), format, arguments);
+    va_end(arguments);
+    return read;
+}
+
+constexpr PatternRead succeeded = {true, {}};
+
+PatternRead outOfMemory(int32_t lineNumber) {
+    return failed(lineNumber, "The pattern has more cells than can be held (at most %d).", int(maxPatternCells));
+}
+
+void setName(Pattern& pattern, TextSpan name) {
+    name = trimmed(name);
+    const size_t length = name.length < sizeof pattern.name - 1 ? name.length : sizeof pattern.name - 1;
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.text[i]);
+        pattern.name[i] = c < ' ' || c == 0x7F ? ' ' : char(c);
+    }
+    pattern.name[length] = '\0';
+}
+
+// A whole number with an optional sign at text[position...]; false when there is none.
+bool readNumber(TextSpan text, size_t& position, int64_t& value) {
+    const bool negative = text.at(position) == '-';
+    if (negative || text.at(position) == '+') ++position;
+    if (!isDigit(text.at(position))) return false;
+    value = 0;
+    for (; isDigit(text.at(position)); ++position)
+        if (value < largestNumberRead) value = value * 10 + (text.at(position) - '0');
+    if (negative) value = -value;
+    return true;
+}
+
+size_t skipBlanks(TextSpan text, size_t position) {
+    while (position < text.length && isBlank(text.at(position))) ++position;
+    return position;
+}
+
+PatternRead finish(Pattern& pattern) {
+    if (pattern.cellCount() == 0) return failed(0, "The pattern has no living cells.");
+    return succeeded;
+}
+
+// A '#' line; the name of a "#N" line is kept.
+bool takeCommentLine(const TextSpan& content, Pattern& pattern) {
+    if (content.at(0) != '#') return false;
+    if (content.at(1) == 'N') setName(pattern, content.from(2));
+    return true;
+}
+
+// --- RLE ------------------------------------------------------------------
+
+PatternRead readSide(TextSpan value, const char* key, int32_t lineNumber, int32_t& side) {
+    size_t position = 0;
+    int64_t number = 0;
+    if (!readNumber(value, position, number) || position != value.length)
+        return failed(lineNumber, "The header's %s is not a whole number.", key);
+    if (number < 1 || number > maxPatternSide)
+        return failed(lineNumber, "The header gives %s = %.*s; a pattern is 1 to %d cells in each direction.", key,
+                      int(value.length < 24 ? value.length : 24), value.text, int(maxPatternSide));
+    side = int32_t(number);
+    return succeeded;
+}
+
+PatternRead readHeaderRule(TextSpan value, int32_t lineNumber, Pattern& pattern) {
+    // A suffix such as ":T100,80" says what grid the pattern was made on; the
+    // colony's own grid is used.
+    size_t ruleLength = 0;
+    while (ruleLength < value.length && value.at(ruleLength) != ':') ++ruleLength;
+    const RuleParse parse = parseRule(value.text, ruleLength);
+    if (!parse.ok) return failed(lineNumber, "The header's rule cannot be used. %s", parse.message);
+    pattern.namesRule = true;
+    pattern.rule = parse.rule;
+    return succeeded;
+}
+
+// x = 3, y = 3, rule = B3/S23: items apart by commas, in any order; others are
+// ignored. The rule runs to the end of the line: its grid may hold a comma.
+PatternRead readRleHeader(TextSpan line, int32_t lineNumber, Pattern& pattern) {
+    bool seenWidth = false, seenHeight = false;
+    size_t start = 0;
+    while (start < line.length && trimmed(line.from(start)).length > 0) {
+        size_t equals = start;
+        while (equals < line.length && line.at(equals) != '=' && line.at(equals) != ',') ++equals;
+        if (line.at(equals) != '=')
+            return failed(lineNumber, "Expected a header such as x = 3, y = 3, rule = B3/S23 before the cells.");
+        const TextSpan key = trimmed(line.from(start).first(equals - start));
+        const bool ruleItem = equalsIgnoringCase(key, "rule");
+        size_t end = equals + 1;
+        while (end < line.length && (ruleItem || line.at(end) != ',')) ++end;
+        const TextSpan value = trimmed(line.from(equals + 1).first(end - equals - 1));
+        PatternRead read = succeeded;
+        if (equalsIgnoringCase(key, "x")) {
+            read = readSide(value, "x", lineNumber, pattern.width);
+            seenWidth = true;
+        } else if (equalsIgnoringCase(key, "y")) {
+            read = readSide(value, "y", lineNumber, pattern.height);
+            seenHeight = true;
+        } else if (ruleItem) {
+            read = readHeaderRule(value, lineNumber, pattern);
+        }
+        if (!read.ok) return read;
+        start = end + 1;
+    }
+    if (!seenWidth || !seenHeight)
+        return failed(lineNumber, "The header needs both x and y, as in x = 3, y = 3, rule = B3/S23.");
+    return succeeded;
+}
+
+// Runs such as 3o2b$ up to the closing '!'; a line starting with '#' is skipped.
+PatternRead readRleCells(LineReader& lines, Pattern& pattern) {
+    int64_t x = 0, y = 0, count = 0;
+    TextSpan line = {};
+    while (lines.next(line)) {
+        if (line.at(0) == '#') continue;
+        for (size_t position = 0; position < line.length; ++position) {
+            const char c = line.at(position);
+            if (isDigit(c)) {
+                if (count < largestNumberRead) count = count * 10 + (c - '0');
+                continue;
+            }
+            if (isBlank(c)) continue;
+            const int64_t run = count == 0 ? 1 : count;
+            count = 0;
+            if (c == 'b' || c == '.') {
+                x += run;
+            } else if (c == 'o' || c == 'A') {
+                if (x + run > pattern.width || y >= pattern.height)
+                    return failed(lines.lineNumber(), "Cells lie outside the %d x %d given in the header.",
+                                  int(pattern.width), int(pattern.height));
+                for (int64_t cell = 0; cell < run; ++cell)
+                    if (!pattern.addCell(int32_t(x + cell), int32_t(y))) return outOfMemory(lines.lineNumber());
+                x += run;
+            } else if (c == '$') {
+                y += run;
+                x = 0;
+            } else if (c == '!') {
+                return finish(pattern);
+            } else {
+                return failed(lines.lineNumber(), "%s is not a cell: runs are b (dead), o (alive) and $ (row end).",
+                              describeCharacter(c).text);
+            }
+        }
+    }
+    return failed(lines.lineNumber(), "The cells end without '!': the file may be cut short.");
+}
+
+PatternRead readRle(TextSpan text, Pattern& pattern) {
+    LineReader lines(text);
+    TextSpan line = {};
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
+        const PatternRead header = readRleHeader(content, lines.lineNumber(), pattern);
+        if (!header.ok) return header;
+        return readRleCells(lines, pattern);
+    }
+    return failed(0, "There is no header such as x = 3, y = 3, rule = B3/S23 before the cells.");
+}
+
+// --- Life 1.06 ------------------------------------------------------------
+
+PatternRead readLife106(TextSpan text, Pattern& pattern) {
+    LineReader lines(text);
+    TextSpan line = {};
+    while (lines.next(line) && trimmed(line).length == 0) {}
+    const TextSpan first = trimmed(line);
+    if (startsWithIgnoringCase(first, "#Life 1.05"))
+        return failed(lines.lineNumber(), "This is a Life 1.05 file; save it as Life 1.06 or RLE to use it.");
+    if (!startsWithIgnoringCase(first, "#Life 1.06"))
+        return failed(lines.lineNumber(), "A Life 1.06 file starts with the line #Life 1.06.");
+
+    // Cells are stored against the first one, which keeps them small; the box's
+    // corner becomes (0, 0) at the end.
+    int64_t firstX = 0, firstY = 0, left = 0, top = 0, right = 0, bottom = 0;
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
+        size_t position = 0;
+        int64_t x = 0, y = 0;
+        bool numbers = readNumber(content, position, x) && isBlank(content.at(position));
+        if (numbers) {
+            position = skipBlanks(content, position);
+            numbers = readNumber(content, position, y);
+        }
+        if (!numbers || position != content.length)
+            return failed(lines.lineNumber(), "Expected a cell's x and y as two whole numbers, as in -3 2.");
+        if (pattern.cellCount() == 0) firstX = x, firstY = y;
+        x -= firstX;
+        y -= firstY;
+        if (x < left) left = x;
+        if (x > right) right = x;
+        if (y < top) top = y;
+        if (y > bottom) bottom = y;
+        if (right - left >= maxPatternSide || bottom - top >= maxPatternSide)
+            return failed(lines.lineNumber(), "The cells spread over more than %d cells in a direction.",
+                          int(maxPatternSide));
+        if (!pattern.addCell(int32_t(x), int32_t(y))) return outOfMemory(lines.lineNumber());
+    }
+    pattern.moveCells(int32_t(-left), int32_t(-top));
+    pattern.width = int32_t(right - left + 1);
+    pattern.height = int32_t(bottom - top + 1);
+    return finish(pattern);
+}
+
+// --- plaintext ------------------------------------------------------------
+
+PatternRead readPlaintext(TextSpan text, Pattern& pattern) {
+    LineReader lines(text);
+    TextSpan line = {};
+    int32_t row = 0;
+    while (lines.next(line)) {
+        if (line.at(0) == '!') {
+            if (startsWithIgnoringCase(line.from(1), "Name:")) setName(pattern, line.from(6));
+            continue;
+        }
+        size_t length = line.length;
+        while (length > 0 && isBlank(line.at(length - 1))) --length;
+        if (length > 0 && row >= maxPatternSide)
+            return failed(lines.lineNumber(), "The pattern has more than %d rows.", int(maxPatternSide));
+        if (length > size_t(maxPatternSide))
+            return failed(lines.lineNumber(), "The row is longer than %d cells.", int(maxPatternSide));
+        for (size_t column = 0; column < length; ++column) {
+            const char c = line.at(column);
+            if (c == 'O' || c == 'o' || c == '*') {
+                if (!pattern.addCell(int32_t(column), row)) return outOfMemory(lines.lineNumber());
+            } else if (c != '.') {
+                return failed(lines.lineNumber(), "%s is not a cell: plaintext rows are . (dead) and O (alive).",
+                              describeCharacter(c).text);
+            }
+        }
+        if (int32_t(length) > pattern.width) pattern.width = int32_t(length);
+        if (length > 0) pattern.height = row + 1;
+        if (row < maxPatternSide) ++row;
+    }
+    return finish(pattern);
+}
+
+bool endsWithIgnoringCase(const char* text, const char* ending) {
+    const size_t length = std::strlen(text), endingLength = std::strlen(ending);
+    return length >= endingLength && equalsIgnoringCase({text + length - endingLength, endingLength}, ending);
+}
+
+}  // namespace
+
+Pattern::~Pattern() { std::free(cells_); }
+
+Pattern::Pattern(Pattern&& other) noexcept { *this = static_cast<Pattern&&>(other); }
+
+Pattern& Pattern::operator=(Pattern&& other) noexcept {
+    if (this == &other) return *this;
+    std::free(cells_);
+    std::memcpy(name, other.name, sizeof name);
+    namesRule = other.namesRule;
+    rule = other.rule;
+    width = other.width;
+    height = other.height;
+    cells_ = other.cells_;
+    count_ = other.count_;
+    capacity_ = other.capacity_;
+    other.cells_ = nullptr;
+    other.clear();
+    return *this;
+}
+
+bool Pattern::addCell(int32_t x, int32_t y) {
+    if (count_ == capacity_) {
+        if (capacity_ >= maxPatternCells) return false;
+        const int32_t larger = capacity_ == 0 ? 64 : capacity_ * 2;
+        void* grown = std::realloc(cells_, size_t(larger) * sizeof(PatternCell));
+        if (grown == nullptr) return false;
+        cells_ = static_cast<PatternCell*>(grown);
+        capacity_ = larger;
+    }
+    cells_[count_++] = {x, y};
+    return true;
+}
+
+void Pattern::moveCells(int32_t dx, int32_t dy) {
+    for (int32_t i = 0; i < count_; ++i) cells_[i] = {cells_[i].x + dx, cells_[i].y + dy};
+}
+
+void Pattern::clear() {
+    std::free(cells_);
+    cells_ = nullptr;
+    count_ = capacity_ = 0;
+    name[0] = '\0';
+    namesRule = false;
+    rule = conwayRule;
+    width = height = 0;
+}
+
+PatternFormat patternFormatForName(const char* fileName) {
+    if (fileName == nullptr) return PatternFormat::unknown;
+    if (endsWithIgnoringCase(fileName, ".rle")) return PatternFormat::rle;
+    if (endsWithIgnoringCase(fileName, ".lif") || endsWithIgnoringCase(fileName, ".life"))
+        return PatternFormat::life106;
+    if (endsWithIgnoringCase(fileName, ".cells")) return PatternFormat::plaintext;
+    return PatternFormat::unknown;
+}
+
+PatternFormat patternFormatFor(const char* fileName, const char* text, size_t length) {
+    const PatternFormat byName = patternFormatForName(fileName);
+    if (byName != PatternFormat::unknown) return byName;
+    LineReader lines({text, length});
+    TextSpan line = {};
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (content.length == 0) continue;
+        if (startsWithIgnoringCase(content, "#Life 1.06")) return PatternFormat::life106;
+        if (content.at(0) == '#') continue;
+        if (content.at(0) == '!' || content.at(0) == '.' || content.at(0) == 'O') return PatternFormat::plaintext;
+        if (lowerCase(content.at(0)) == 'x') return PatternFormat::rle;
+        return PatternFormat::unknown;
+    }
+    return PatternFormat::unknown;
+}
+
+PatternRead readPattern(PatternFormat format, const char* text, size_t length, Pattern& pattern) {
+    pattern.clear();
+    if (length > maxPatternFileBytes)
+        return failed(0, "The file is larger than %u MB, the most that a pattern file may have.",
+                      unsigned(maxPatternFileBytes >> 20));
+    const TextSpan span = {text, text == nullptr ? 0 : length};
+    PatternRead read = failed(0, "This is not a pattern file that can be read: use .rle, .lif, .life or .cells.");
+    if (format == PatternFormat::rle) read = readRle(span, pattern);
+    if (format == PatternFormat::life106) read = readLife106(span, pattern);
+    if (format == PatternFormat::plaintext) read = readPlaintext(span, pattern);
+    if (!read.ok) pattern.clear();
+    return read;
+}

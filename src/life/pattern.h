@@ -1,0 +1,65 @@
+#pragma once
+// Patterns: the living cells of a colony's start, read from RLE (.rle), Life
+// 1.06 (.lif, .life) and plaintext (.cells) files or from the built-in gallery.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "life/life_rule.h"
+
+// The largest pattern read, in either direction, and the most cells listed.
+constexpr int32_t maxPatternSide = 1024;
+constexpr int32_t maxPatternCells = maxPatternSide * maxPatternSide;
+// Pattern files are read whole; a larger one is refused without reading it.
+constexpr size_t maxPatternFileBytes = 4u << 20;
+
+// Column from the left, row from the top: the files' own orientation.
+struct PatternCell {
+    int32_t x;
+    int32_t y;
+};
+
+class Pattern {
+public:
+    Pattern() = default;
+    ~Pattern();
+    Pattern(Pattern&& other) noexcept;
+    Pattern& operator=(Pattern&& other) noexcept;
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    // False when memory runs out or the pattern already has maxPatternCells.
+    bool addCell(int32_t x, int32_t y);
+    void moveCells(int32_t dx, int32_t dy);
+    void clear();
+    int32_t cellCount() const { return count_; }
+    const PatternCell* begin() const { return cells_; }
+    const PatternCell* end() const { return cells_ + count_; }
+
+    char name[64] = {};
+    bool namesRule = false;
+    LifeRule rule = conwayRule;
+    // The box that the cells lie in, from (0, 0).
+    int32_t width = 0;
+    int32_t height = 0;
+
+private:
+    PatternCell* cells_ = nullptr;
+    int32_t count_ = 0;
+    int32_t capacity_ = 0;
+};
+
+enum class PatternFormat { unknown, rle, life106, plaintext };
+
+// From the name's extension (.rle, .lif, .life, .cells, in any case).
+PatternFormat patternFormatForName(const char* fileName);
+// From the extension, or else from the text's first lines.
+PatternFormat patternFormatFor(const char* fileName, const char* text, size_t length);
+
+// ok false: the pattern is left empty and message says why, naming the line
+// where that helps, in a sentence for the settings dialog.
+struct PatternRead {
+    bool ok;
+    char message[192];
+};
+PatternRead readPattern(PatternFormat format, const char* text, size_t length, Pattern& pattern);

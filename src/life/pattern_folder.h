@@ -1,0 +1,15 @@
+#pragma once
+// The pattern files of a folder (.rle, .lif, .life, .cells), read into a
+// sequence in the order the system lists them.
+
+#include "common/byte_string.h"
+#include "life/pattern_sequence.h"
+
+struct FolderRead {
+    int32_t read = 0;     // patterns added
+    int32_t refused = 0;  // files that could not be used
+    // A line for the settings dialog: what was read, then why the first files
+    // that were refused were; empty for a folder that cannot be listed.
+    ByteString summary;
+};
+FolderRead readPatternFolder(const char* folder, PatternSequence& sequence);

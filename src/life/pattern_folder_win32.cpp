@@ -1,0 +1,82 @@
+#include "life/pattern_folder.h"
+
+#include <windows.h>
+
+#include <cstdio>
+
+#include "common/scoped_handles.h"
+
+namespace {
+
+constexpr int32_t problemsShown = 3;
+
+inline void closeSearch(HANDLE search) { FindClose(search); }
+using ScopedSearch = ScopedHandle<HANDLE, closeSearch>;
+
+ByteString joined(const char* folder, const char* name) {
+    ByteString path(folder);
+    if (!path.empty() && path.text()[path.length() - 1] != '\\') path.appendChar('\\');
+    path.appendText(name);
+    return path;
+}
+
+// The whole file, unless it is larger than a pattern file may be; false, with
+// the reason, when it cannot be read.
+bool readWholeFile(const char* path, ByteString& text, const char*& problem) {
+    ScopedKernelObject file(validHandle(
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)));
+    problem = "The file cannot be opened.";
+    if (!file) return false;
+    LARGE_INTEGER size = {};
+    problem = "The file is larger than 4 MB.";
+    if (!GetFileSizeEx(file.get(), &size) || uint64_t(size.QuadPart) > maxPatternFileBytes) return false;
+    problem = "There is not enough memory to read the file.";
+    if (!text.resize(uint32_t(size.QuadPart))) return false;
+    DWORD read = 0;
+    problem = "The file cannot be read.";
+    if (size.QuadPart > 0 &&
+        (!ReadFile(file.get(), text.data(), DWORD(size.QuadPart), &read, nullptr) || read != DWORD(size.QuadPart)))
+        return false;
+    return true;
+}
+
+void noteProblem(FolderRead& result, ByteString& problems, const char* name, const char* problem) {
+    if (++result.refused > problemsShown) return;
+    problems.appendText(" ");
+    problems.appendText(name);
+    problems.appendText(": ");
+    problems.appendText(problem);
+}
+
+}  // namespace
+
+FolderRead readPatternFolder(const char* folder, PatternSequence& sequence) {
+    FolderRead result;
+    if (folder == nullptr || folder[0] == '\0') return result;
+    WIN32_FIND_DATAA found = {};
+    ScopedSearch search(validHandle(FindFirstFileA(joined(folder, "*").text(), &found)));
+    if (!search) return result;
+    ByteString problems;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+        if (patternFormatForName(found.cFileName) == PatternFormat::unknown) continue;
+        ByteString text;
+        const char* problem = nullptr;
+        if (!readWholeFile(joined(folder, found.cFileName).text(), text, problem)) {
+            noteProblem(result, problems, found.cFileName, problem);
+            continue;
+        }
+        const PatternRead read = sequence.addFile(found.cFileName, text.empty() ? "" : text.text(), text.length());
+        if (read.ok)
+            ++result.read;
+        else
+            noteProblem(result, problems, found.cFileName, read.message);
+    } while (FindNextFileA(search.get(), &found));
+
+    char counts[96];
+    std::snprintf(counts, sizeof counts, "Patterns read: %d. Files refused: %d.", int(result.read),
+                  int(result.refused));
+    result.summary = ByteString(counts);
+    result.summary.appendText(problems.text());
+    return result;
+}

@@ -1,0 +1,60 @@
+#include "life/pattern_gallery.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "life/text_scan.h"
+
+// Written from each pattern's cells, row by row from the top: b is a dead cell,
+// o a living one, $ ends a row, and a number repeats what follows.
+const GalleryPattern galleryPatterns[galleryPatternCount] = {
+    {"Block", "still life", "x = 2, y = 2, rule = B3/S23\n2o$2o!\n"},
+    {"Beehive", "still life", "x = 4, y = 3, rule = B3/S23\nb2o$o2bo$b2o!\n"},
+    {"Loaf", "still life", "x = 4, y = 4, rule = B3/S23\nb2o$o2bo$bobo$2bo!\n"},
+    {"Boat", "still life", "x = 3, y = 3, rule = B3/S23\n2o$obo$bo!\n"},
+    {"Blinker", "oscillator", "x = 3, y = 1, rule = B3/S23\n3o!\n"},
+    {"Toad", "oscillator", "x = 4, y = 2, rule = B3/S23\nb3o$3o!\n"},
+    {"Beacon", "oscillator", "x = 4, y = 4, rule = B3/S23\n2o$2o$2b2o$2b2o!\n"},
+    {"Clock", "oscillator", "x = 4, y = 4, rule = B3/S23\n2bo$obo$bobo$bo!\n"},
+    {"Pulsar", "oscillator",
+     "x = 13, y = 13, rule = "
+     "B3/S23\n2b3o3b3o2$o4bobo4bo$o4bobo4bo$o4bobo4bo$2b3o3b3o2$2b3o3b3o$o4bobo4bo$o\n4bobo4bo$o4bobo4bo2$2b3o3b3o!\n"},
+    {"Pentadecathlon", "oscillator", "x = 10, y = 3, rule = B3/S23\n2bo4bo$2ob4ob2o$2bo4bo!\n"},
+    {"Kok's galaxy", "oscillator",
+     "x = 9, y = 9, rule = B3/S23\n6ob2o$6ob2o$7b2o$2o5b2o$2o5b2o$2o5b2o$2o$2ob6o$2ob6o!\n"},
+    {"Glider", "spaceship", "x = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n"},
+    {"Lightweight spaceship", "spaceship", "x = 5, y = 4, rule = B3/S23\nbo2bo$o$o3bo$4o!\n"},
+    {"Middleweight spaceship", "spaceship", "x = 6, y = 5, rule = B3/S23\n3bo$bo3bo$o$o4bo$5o!\n"},
+    {"Heavyweight spaceship", "spaceship", "x = 7, y = 5, rule = B3/S23\n3b2o$bo4bo$o$o5bo$6o!\n"},
+    {"Gosper glider gun", "gun",
+     "x = 36, y = 9, rule = "
+     "B3/S23\n24bo$22bobo$12b2o6b2o12b2o$11bo3bo4b2o12b2o$2o8bo5bo3b2o$2o8bo3bob2o4b\nobo$10bo5bo7bo$11bo3bo$12b2o!\n"},
+    {"Switch engine seed, 5 x 5", "puffer", "x = 5, y = 5, rule = B3/S23\n3obo$o$3b2o$b2obo$obobo!\n"},
+    {"Switch engine seed, 10 cells", "puffer", "x = 8, y = 6, rule = B3/S23\n6bo$4bob2o$4bobo$4bo$2bo$obo!\n"},
+    {"Switch engine seed, one row", "puffer", "x = 39, y = 1, rule = B3/S23\n8ob5o3b3o6b7ob5o!\n"},
+    {"R-pentomino", "methuselah", "x = 3, y = 3, rule = B3/S23\nb2o$2o$bo!\n"},
+    {"Diehard", "methuselah", "x = 8, y = 3, rule = B3/S23\n6bo$2o$bo3b3o!\n"},
+    {"Acorn", "methuselah", "x = 7, y = 3, rule = B3/S23\nbo$3bo$2o2b3o!\n"},
+    {"Pi-heptomino", "methuselah", "x = 3, y = 3, rule = B3/S23\n3o$obo$obo!\n"},
+    {"Thunderbird", "methuselah", "x = 3, y = 5, rule = B3/S23\n3o2$bo$bo$bo!\n"},
+    {"Rabbits", "methuselah", "x = 7, y = 3, rule = B3/S23\no3b3o$3o2bo$bo!\n"},
+    {"Replicator", "replicator", "x = 5, y = 5, rule = B36/S23\n2b3o$bo2bo$o3bo$o2bo$3o!\n"},
+};
+
+PatternRead readGalleryPattern(int32_t index, Pattern& pattern) {
+    if (index < 0 || index >= galleryPatternCount) {
+        pattern.clear();
+        return {false, "There is no such pattern in the gallery."};
+    }
+    const char* rle = galleryPatterns[index].rle;
+    const PatternRead read = readPattern(PatternFormat::rle, rle, std::strlen(rle), pattern);
+    if (read.ok) std::snprintf(pattern.name, sizeof pattern.name, "%s", galleryPatterns[index].name);
+    return read;
+}
+
+int32_t galleryPatternIndex(const char* name) {
+    if (name == nullptr) return -1;
+    for (int32_t index = 0; index < galleryPatternCount; ++index)
+        if (equalsIgnoringCase({name, std::strlen(name)}, galleryPatterns[index].name)) return index;
+    return -1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The built-in gallery: well-known patterns, each kept as RLE text with its rule.
+
+#include <cstdint>
+
+#include "life/pattern.h"
+
+struct GalleryPattern {
+    const char* name;
+    const char* kind;  // still life, oscillator, spaceship, gun, puffer, methuselah, replicator
+    const char* rle;
+};
+constexpr int32_t galleryPatternCount = 26;
+extern const GalleryPattern galleryPatterns[galleryPatternCount];
+
+// The gallery's pattern at index (0 to galleryPatternCount - 1), named.
+PatternRead readGalleryPattern(int32_t index, Pattern& pattern);
+// The index of the gallery pattern of that name (any case), or -1.
+int32_t galleryPatternIndex(const char* name);

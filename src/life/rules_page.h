@@ -1,0 +1,32 @@
+#pragma once
+// The effect's rules page of the settings dialog (resource 113), captioned
+// "Rules": the rule that cells live by, named or written in B/S notation, the
+// fifth rule, and what each colony starts with: a soup, the gallery's patterns
+// or the pattern files of a folder.
+
+#include <windows.h>
+
+#include "common/resource_ids.h"
+#include "config/settings_dialog.h"
+#include "life/life_settings.h"
+
+class LifeRulesPage : public EffectPage {
+public:
+    explicit LifeRulesPage(LifeSettings& settings) : settings_(settings) {}
+
+    int templateId() const override { return IDD_RULES_PAGE; }
+    const char* caption() const override { return "Rules"; }
+    void fill(HWND page) override;
+    INT_PTR handleMessage(const DialogMessage& message) override;
+
+private:
+    void handleCommand(HWND page, int controlId, int notification);
+    void showRule(HWND page, bool custom);
+    void readRuleText(HWND page);
+    void showSeeding(HWND page);
+    void chooseFolder(HWND page);
+    void showFolder(HWND page);
+
+    LifeSettings& settings_;
+    bool filling_ = false;  // the page sets its own controls: their notifications are not the user's
+};

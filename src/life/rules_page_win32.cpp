@@ -1,0 +1,195 @@
+#include "life/rules_page.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "config/dialog_tools.h"
+#include "life/life_rule.h"
+#include "life/pattern_folder.h"
+#include "life/pattern_gallery.h"
+#include "life/pattern_sequence.h"
+
+namespace {
+
+constexpr int customRuleEntry = namedRuleCount;  // after the named rules
+constexpr int everyPatternEntry = 0;             // before the gallery's patterns
+
+const char patternFileFilter[] =
+    "Pattern files (*.rle, *.lif, *.life, *.cells)\0"
+    "*.rle;*.lif;*.life;*.cells\0"
+    "All Files(*.*)\0"
+    "*.*\0";  // the literal's own terminator is the closing second NUL
+
+void addEntry(HWND page, int controlId, const char* text) {
+    SendDlgItemMessageA(page, controlId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+}
+
+int selection(HWND page, int controlId) { return int(SendDlgItemMessageA(page, controlId, CB_GETCURSEL, 0, 0)); }
+
+void enable(HWND page, int controlId, bool on) { EnableWindow(GetDlgItem(page, controlId), on); }
+
+// Copies text into a setting's buffer, cut to fit.
+template <size_t size>
+void store(char (&setting)[size], const char* text) {
+    std::snprintf(setting, size, "%s", text);
+}
+
+void attachTips(HWND page) {
+    const struct {
+        int controlId;
+        const char* text;
+    } tips[] = {
+        {IDC_RULE,
+         "The rule that decides when a dead cell is born and when a living one survives, by its number of "
+         "living neighbors."},
+        {IDC_RULE_TEXT,
+         "The rule in B/S notation: B and the neighbor counts at which a cell is born, S and those at which it "
+         "survives, such as B3/S23. Choose Custom to write your own."},
+        {IDC_RULE_FOR_PATTERNS,
+         "If checked, patterns that name a rule of their own run by the rule chosen here instead."},
+        {IDC_BURSTING,
+         "If checked, a cell older than 60 generations dies and forms one child for each of its neighbors, so "
+         "the colony keeps changing."},
+        {IDC_SEED_SOUP, "Each colony starts, and starts again, with cells scattered at random."},
+        {IDC_SEED_GALLERY, "Each colony starts with a pattern from the gallery; each new start takes the next one."},
+        {IDC_SEED_FOLDER,
+         "Each colony starts with a pattern from the files of a folder (.rle, .lif, .life and .cells); each new "
+         "start takes the next one."},
+        {IDC_GALLERY_PATTERN, "One pattern of the gallery, or each of them in turn."},
+        {IDC_BROWSE_FOLDER, "Choose any pattern file in the folder whose patterns are to be used."},
+    };
+    for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
+}
+
+// The folder that holds the file.
+void folderOf(const char* path, char (&folder)[260]) {
+    store(folder, path);
+    char* backslash = std::strrchr(folder, '\\');
+    if (backslash != nullptr) *backslash = '\0';
+}
+
+}  // namespace
+
+void LifeRulesPage::fill(HWND page) {
+    filling_ = true;
+    attachTips(page);
+    for (const NamedRule& named : namedRules) addEntry(page, IDC_RULE, named.name);
+    addEntry(page, IDC_RULE, "Custom");
+    addEntry(page, IDC_GALLERY_PATTERN, "Each pattern in turn");
+    for (const GalleryPattern& pattern : galleryPatterns) addEntry(page, IDC_GALLERY_PATTERN, pattern.name);
+    const RuleParse stored = parseRule(settings_.rule);
+    const LifeRule rule = stored.ok ? stored.rule : conwayRule;
+    const int32_t named = namedRuleIndex(rule);
+    SendDlgItemMessageA(page, IDC_RULE, CB_SETCURSEL, WPARAM(named >= 0 ? named : customRuleEntry), 0);
+    store(settings_.rule, ruleText(rule).text);
+    showRule(page, named < 0);
+    if (!stored.ok) SetDlgItemTextA(page, IDC_RULE_MESSAGE, "The stored rule could not be read; Life's rule is used.");
+    setCheck(page, IDC_RULE_FOR_PATTERNS, settings_.ruleForPatterns);
+    setCheck(page, IDC_BURSTING, settings_.bursting);
+    const int32_t pattern = galleryPatternIndex(settings_.galleryPattern);
+    SendDlgItemMessageA(page, IDC_GALLERY_PATTERN, CB_SETCURSEL, WPARAM(pattern >= 0 ? pattern + 1 : everyPatternEntry),
+                        0);
+    SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
+    showSeeding(page);
+    if (settings_.seeding == folderSeeding) showFolder(page);
+    filling_ = false;
+}
+
+INT_PTR LifeRulesPage::handleMessage(const DialogMessage& message) {
+    if (message.message == WM_COMMAND && message.window == message.page && message.page != nullptr && !filling_)
+        handleCommand(message.page, LOWORD(message.wParam), HIWORD(message.wParam));
+    return 0;
+}
+
+void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
+    switch (controlId) {
+        case IDC_RULE:
+            if (notification != CBN_SELCHANGE) return;
+            if (selection(page, IDC_RULE) < namedRuleCount)
+                store(settings_.rule, ruleText(namedRules[selection(page, IDC_RULE)].rule).text);
+            showRule(page, selection(page, IDC_RULE) == customRuleEntry);
+            return;
+        case IDC_RULE_TEXT:
+            if (notification == EN_CHANGE) readRuleText(page);
+            return;
+        case IDC_RULE_FOR_PATTERNS:
+            settings_.ruleForPatterns = readCheck(page, IDC_RULE_FOR_PATTERNS);
+            return;
+        case IDC_BURSTING:
+            settings_.bursting = readCheck(page, IDC_BURSTING);
+            return;
+        case IDC_SEED_SOUP:
+        case IDC_SEED_GALLERY:
+        case IDC_SEED_FOLDER:
+            settings_.seeding = controlId == IDC_SEED_GALLERY  ? gallerySeeding
+                                : controlId == IDC_SEED_FOLDER ? folderSeeding
+                                                               : soupSeeding;
+            showSeeding(page);
+            if (settings_.seeding == folderSeeding) showFolder(page);
+            return;
+        case IDC_GALLERY_PATTERN: {
+            if (notification != CBN_SELCHANGE) return;
+            const int entry = selection(page, IDC_GALLERY_PATTERN);
+            store(settings_.galleryPattern, entry > everyPatternEntry ? galleryPatterns[entry - 1].name : "");
+            return;
+        }
+        case IDC_BROWSE_FOLDER:
+            chooseFolder(page);
+            return;
+    }
+}
+
+// The rule's text in its field, which only Custom lets the user write in.
+void LifeRulesPage::showRule(HWND page, bool custom) {
+    filling_ = true;
+    SetDlgItemTextA(page, IDC_RULE_TEXT, settings_.rule);
+    filling_ = false;
+    SendDlgItemMessageA(page, IDC_RULE_TEXT, EM_SETREADONLY, custom ? FALSE : TRUE, 0);
+    SetDlgItemTextA(page, IDC_RULE_MESSAGE, "");
+}
+
+// A rule the user writes is kept once it reads; until then the field says what
+// is wrong with it and the last rule that read stays.
+void LifeRulesPage::readRuleText(HWND page) {
+    char text[64] = {};
+    GetDlgItemTextA(page, IDC_RULE_TEXT, text, sizeof text);
+    const RuleParse parsed = parseRule(text);
+    if (parsed.ok) store(settings_.rule, ruleText(parsed.rule).text);
+    SetDlgItemTextA(page, IDC_RULE_MESSAGE, parsed.ok ? "" : parsed.message);
+}
+
+void LifeRulesPage::showSeeding(HWND page) {
+    const int32_t seeding = settings_.seeding;
+    const int chosen = seeding == gallerySeeding  ? IDC_SEED_GALLERY
+                       : seeding == folderSeeding ? IDC_SEED_FOLDER
+                                                  : IDC_SEED_SOUP;
+    CheckRadioButton(page, IDC_SEED_SOUP, IDC_SEED_FOLDER, chosen);
+    enable(page, IDC_GALLERY_PATTERN, seeding == gallerySeeding);
+    enable(page, IDC_PATTERN_FOLDER, seeding == folderSeeding);
+    enable(page, IDC_BROWSE_FOLDER, seeding == folderSeeding);
+    if (seeding != folderSeeding) SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "");
+}
+
+// A cancelled or failed dialog leaves the folder as it was.
+void LifeRulesPage::chooseFolder(HWND page) {
+    char path[MAX_PATH] = {};
+    const char* initialFolder = settings_.patternFolder[0] != '\0' ? settings_.patternFolder : nullptr;
+    if (!chooseFile(page, "Choose a Pattern File in the Folder to Use", patternFileFilter, initialFolder, path)) return;
+    folderOf(path, settings_.patternFolder);
+    SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
+    showFolder(page);
+}
+
+// What the folder gives, so that a broken or unreadable file is seen now rather
+// than missed at run time, where a soup takes its place.
+void LifeRulesPage::showFolder(HWND page) {
+    if (settings_.patternFolder[0] == '\0') {
+        SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "Choose a folder of pattern files.");
+        return;
+    }
+    PatternSequence sequence;
+    const FolderRead read = readPatternFolder(settings_.patternFolder, sequence);
+    SetDlgItemTextA(
+        page, IDC_FOLDER_MESSAGE,
+        read.summary.empty() ? "The folder cannot be read; colonies start with soups." : read.summary.text());
+}

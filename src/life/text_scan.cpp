@@ -1,0 +1,46 @@
+#include "life/text_scan.h"
+
+#include <cstdio>
+
+TextSpan trimmed(TextSpan span) {
+    size_t start = 0, end = span.length;
+    while (start < end && isBlank(span.text[start])) ++start;
+    while (end > start && isBlank(span.text[end - 1])) --end;
+    return {span.text + start, end - start};
+}
+
+bool startsWithIgnoringCase(TextSpan span, const char* word) {
+    size_t position = 0;
+    for (; word[position] != '\0'; ++position)
+        if (position >= span.length || lowerCase(span.text[position]) != lowerCase(word[position])) return false;
+    return true;
+}
+
+bool equalsIgnoringCase(TextSpan span, const char* word) {
+    size_t length = 0;
+    while (word[length] != '\0') ++length;
+    return length == span.length && startsWithIgnoringCase(span, word);
+}
+
+CharacterName describeCharacter(char c) {
+    CharacterName name = {};
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte > ' ' && byte < 0x7F)
+        std::snprintf(name.text, sizeof name.text, "'%c'", c);
+    else
+        std::snprintf(name.text, sizeof name.text, "byte 0x%02X", unsigned(byte));
+    return name;
+}
+
+bool LineReader::next(TextSpan& line) {
+    if (position_ >= text_.length) return false;
+    const size_t start = position_;
+    while (position_ < text_.length && text_.text[position_] != '\n' && text_.text[position_] != '\r') ++position_;
+    line = {text_.text + start, position_ - start};
+    if (position_ < text_.length) {
+        const char ending = text_.text[position_++];
+        if (ending == '\r' && position_ < text_.length && text_.text[position_] == '\n') ++position_;
+    }
+    ++lineNumber_;
+    return true;
+}

@@ -1,0 +1,212 @@
+// The grid under rules other than Conway's, with bursting switched off, and the
+// reseeding of a colony that stalls.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "life/life_grid.h"
+#include "life/life_rule.h"
+#include "life/stall_watch.h"
+
+namespace {
+
+uint32_t lcg = 1;
+int lcgRandom() { return int((lcg = lcg * 1103515245u + 12345u) >> 16 & 0x7FFF); }
+
+int draws = 0;
+int countingRandom() { return draws++; }
+
+LifeRule rule(const char* text) {
+    const RuleParse parse = parseRule(text);
+    EXPECT_TRUE(parse.ok) << text;
+    return parse.rule;
+}
+
+// A generation written out plainly: each position looks at its neighbours.
+std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t columns, int32_t rows,
+                                     const LifeRule& rule) {
+    std::vector<int32_t> next(ages.size());
+    for (int32_t y = 0; y < rows; ++y)
+        for (int32_t x = 0; x < columns; ++x) {
+            int32_t neighbours = 0;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        neighbours += ages[size_t((y + dy + rows) % rows * columns + (x + dx + columns) % columns)] > 0;
+            const int32_t age = ages[size_t(y * columns + x)];
+            const uint32_t counts = age > 0 ? rule.survival : rule.birth;
+            next[size_t(y * columns + x)] = (counts >> neighbours & 1u) != 0 ? age + 1 : 0;
+        }
+    return next;
+}
+
+class LifeGridRulesTest : public testing::Test {
+protected:
+    void start(int32_t columns, int32_t rows, const char* ruleText, bool bursting) {
+        grid.setLayout({columns, rows, 4.0f, 2.0f});
+        ASSERT_TRUE(grid.allocate());
+        grid.rule = rule(ruleText);
+        grid.bursting = bursting;
+        draws = 0;
+    }
+    int32_t index(int32_t x, int32_t y) const { return y * grid.columns + x; }
+    void craft(int32_t x, int32_t y, int32_t age, int32_t neighbours) {
+        grid.ages[index(x, y)] = age;
+        grid.neighbourCounts[index(x, y)] = neighbours;
+    }
+    std::vector<int32_t> ages() const { return std::vector<int32_t>(grid.ages, grid.ages + grid.cellCount); }
+
+    LifeGrid grid;
+};
+
+TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
+    std::vector<const char*> rules;
+    for (const NamedRule& named : namedRules) rules.push_back(named.name);
+    rules.insert(rules.end(), {"B1/S", "B12345678/S012345678", "B45678/S2345", "B1357/S02468"});
+    // Widths around the scan's runs of 128 positions, and the smallest grid.
+    const std::pair<int32_t, int32_t> sizes[] = {{131, 37}, {128, 5}, {257, 3}, {4, 4}};
+    for (const char* text : rules)
+        for (const auto& [columns, rows] : sizes) {
+            SCOPED_TRACE(testing::Message() << text << " on " << columns << " x " << rows);
+            start(columns, rows, text, false);
+            lcg = 11;
+            grid.seedColony(lcgRandom);
+            for (int generation = 0; generation < 60; ++generation) {
+                const std::vector<int32_t> expected = plainGeneration(ages(), columns, rows, grid.rule);
+                grid.stepGeneration(countingRandom);
+                ASSERT_EQ(ages(), expected) << "generation " << generation;
+            }
+            EXPECT_EQ(draws, 0);
+        }
+}
+
+TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
+    struct Case {
+        const char* rule;
+        bool bursting;
+        int32_t age;
+        int32_t neighbours;
+        int32_t nextAge;  // at the cell's own position, where no child lands
+        int draws;
+    };
+    const Case cases[] = {
+        {"B3/S12345", true, 61, 5, 0, 10},  // survives by Maze's rule: bursts into five children
+        {"B3/S12345", false, 61, 5, 62, 0},
+        {"B3/S12345", true, 60, 5, 61, 0},
+        {"B3/S23", false, 500, 2, 501, 0},
+        {"B2/S", true, 61, 2, 0, 0},  // no survival, so no bursting
+        {"B3/S23", false, INT32_MAX - 1, 2, INT32_MAX, 0},
+        {"B3/S23", false, INT32_MAX, 3, INT32_MAX, 0},  // ages stop there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rule << (c.bursting ? " bursting" : "") << ", age " << c.age);
+        start(20, 16, c.rule, c.bursting);
+        craft(10, 5, c.age, c.neighbours);
+        draws = 12;  // the children's offsets from here on miss the cell's own position
+        grid.stepGeneration(countingRandom);
+        EXPECT_EQ(grid.ages[index(10, 5)], c.nextAge);
+        EXPECT_EQ(draws - 12, c.draws);
+    }
+}
+
+TEST_F(LifeGridRulesTest, CountsAboveEightPlaceNothingUnderAnyRule) {
+    // Two placements on one position in a generation can count a neighbour twice.
+    start(40, 4, "B12345678/S012345678", false);
+    for (int32_t neighbours = 0; neighbours <= 16; ++neighbours) {
+        craft(2 * neighbours, 1, 0, neighbours);  // empty
+        craft(2 * neighbours, 3, 7, neighbours);  // living
+    }
+    grid.stepGeneration(countingRandom);
+    for (int32_t neighbours = 0; neighbours <= 16; ++neighbours) {
+        EXPECT_EQ(grid.ages[index(2 * neighbours, 1)], neighbours >= 1 && neighbours <= 8 ? 1 : 0) << neighbours;
+        EXPECT_EQ(grid.ages[index(2 * neighbours, 3)], neighbours <= 8 ? 8 : 0) << neighbours;
+    }
+}
+
+TEST(StallWatchTest, ARepeatWithAPeriodUpTo30StallsAfter200Generations) {
+    for (uint64_t period : {1, 2, 6, 14, 30, 31, 60}) {
+        SCOPED_TRACE(period);
+        StallWatch watch;
+        int32_t stalledAt = 0;
+        for (int32_t generation = 1; generation <= 2000 && stalledAt == 0; ++generation)
+            if (watch.stalled(1000 + uint64_t(generation) % period)) stalledAt = generation;
+        // The first repeat comes one period in.
+        EXPECT_EQ(stalledAt, period <= 30 ? int32_t(period) + StallWatch::patience : 0);
+    }
+}
+
+TEST(StallWatchTest, AChangeStartsTheCountAgain) {
+    StallWatch watch;
+    for (int32_t generation = 0; generation < 150; ++generation) ASSERT_FALSE(watch.stalled(5));
+    EXPECT_FALSE(watch.stalled(6));  // new
+    for (int32_t generation = 0; generation < 199; ++generation) ASSERT_FALSE(watch.stalled(6));
+    EXPECT_TRUE(watch.stalled(6));
+    EXPECT_FALSE(watch.stalled(6));  // watching afresh
+    watch.reset();
+    EXPECT_FALSE(watch.stalled(6));
+}
+
+// Runs a soup for the generations given and counts the reseedings of each kind.
+struct Reseeds {
+    int32_t thinnedOut = 0;
+    int32_t stalled = 0;
+};
+Reseeds runSoup(LifeGrid& grid, int32_t generations, uint32_t seed) {
+    lcg = seed;
+    grid.seedColony(lcgRandom);
+    Reseeds reseeds;
+    for (int32_t generation = 0; generation < generations; ++generation) {
+        grid.computeGeneration(lcgRandom);
+        reseeds.thinnedOut += grid.lastReseed == LifeGrid::Reseed::thinnedOut;
+        reseeds.stalled += grid.lastReseed == LifeGrid::Reseed::stalled;
+    }
+    return reseeds;
+}
+
+TEST_F(LifeGridRulesTest, WithConwaysRuleAndBurstingAColonyNeverStalls) {
+    // Every cell that lives 61 generations bursts, so nothing stands still for long.
+    const std::pair<int32_t, int32_t> sizes[] = {{40, 30}, {102, 76}, {16, 12}, {5, 4}};
+    for (const auto& [columns, rows] : sizes) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
+        start(columns, rows, "B3/S23", true);
+        EXPECT_EQ(runSoup(grid, columns * rows > 5000 ? 4000 : 20000, 3).stalled, 0);
+    }
+}
+
+TEST_F(LifeGridRulesTest, AStalledColonyStartsAfreshAndTheShowGoesOn) {
+    struct Case {
+        const char* rule;
+        bool bursting;
+    };
+    // Conway's rule settles into still lifes and blinkers without bursting;
+    // Maze freezes into its walls, Coral into a colony that repeats every 14
+    // generations.
+    const Case cases[] = {{"B3/S23", false}, {"B3/S12345", false}, {"B3/S45678", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        start(40, 30, c.rule, c.bursting);
+        const Reseeds reseeds = runSoup(grid, 4000, 5);
+        EXPECT_GE(reseeds.stalled, 1);
+    }
+    // The fresh start after a stall: a new soup on an emptied colony.
+    start(20, 16, "B3/S23", false);
+    for (int32_t x = 0; x < 16; x += 3) {  // blocks: a still colony of 24 cells
+        grid.placeCell(grid.ages, grid.neighbourCounts, x, 2, 1);
+        grid.placeCell(grid.ages, grid.neighbourCounts, x + 1, 2, 1);
+        grid.placeCell(grid.ages, grid.neighbourCounts, x, 3, 1);
+        grid.placeCell(grid.ages, grid.neighbourCounts, x + 1, 3, 1);
+    }
+    lcg = 9;
+    for (int32_t generation = 1; generation < StallWatch::patience + 1; ++generation)
+        ASSERT_FALSE(grid.computeGeneration(lcgRandom)) << generation;
+    EXPECT_TRUE(grid.computeGeneration(lcgRandom));
+    EXPECT_EQ(grid.lastReseed, LifeGrid::Reseed::stalled);
+    int32_t oldBlockCells = 0;
+    grid.forEachLiveCell([&](int32_t, int32_t, int32_t age) { oldBlockCells += age > 1; });
+    EXPECT_EQ(oldBlockCells, 0);
+    EXPECT_GT(grid.placedCount, 20 * 16 / 4);
+}
+
+}  // namespace

@@ -1,0 +1,310 @@
+#include "life/pattern_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "life/pattern_gallery.h"
+
+namespace {
+
+using Positions = std::set<std::pair<int32_t, int32_t>>;  // x, y of the grid, y upwards
+
+Positions livePositions(const LifeGrid& grid) {
+    Positions positions;
+    grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t) { positions.emplace(x, y); });
+    return positions;
+}
+
+Positions shifted(const Positions& positions, int32_t dx, int32_t dy, const LifeGrid& grid) {
+    Positions moved;
+    for (const auto& [x, y] : positions)
+        moved.emplace((x + dx + grid.columns) % grid.columns, (y + dy + grid.rows) % grid.rows);
+    return moved;
+}
+
+// The counts that looking at the neighbours would give.
+void expectCountsMatchTheCells(const LifeGrid& grid) {
+    for (int32_t y = 0; y < grid.rows; ++y)
+        for (int32_t x = 0; x < grid.columns; ++x) {
+            int32_t live = 0;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        live += grid.ages[(y + dy + grid.rows) % grid.rows * grid.columns +
+                                          (x + dx + grid.columns) % grid.columns] > 0;
+            ASSERT_EQ(grid.neighbourCounts[y * grid.columns + x], live) << "at " << x << ", " << y;
+        }
+}
+
+// Counts its draws; each is the next of 0, 1, 2, ...
+int draws = 0;
+int countingRandom() { return draws++; }
+
+Pattern gallery(const char* name) {
+    Pattern pattern;
+    EXPECT_TRUE(readGalleryPattern(galleryPatternIndex(name), pattern).ok) << name;
+    return pattern;
+}
+
+class PatternPlacementTest : public testing::Test {
+protected:
+    void start(int32_t columns, int32_t rows) {
+        grid.setLayout({columns, rows, 4.0f, 2.0f});
+        ASSERT_TRUE(grid.allocate());
+        draws = 0;
+    }
+    LifeGrid grid;
+};
+
+TEST_F(PatternPlacementTest, APatternGoesUprightIntoTheMiddle) {
+    start(20, 10);
+    const PatternPlacement placement = placePattern(grid, gallery("Glider"), false, countingRandom);
+    ASSERT_TRUE(placement.ok) << placement.message;
+    EXPECT_EQ(placement.copies, 1);
+    // Its top row, .O., highest on the screen; the box's corner at (8, 3).
+    EXPECT_EQ(livePositions(grid), (Positions{{9, 5}, {10, 4}, {8, 3}, {9, 3}, {10, 3}}));
+    EXPECT_EQ(grid.placedCount, 5);
+    EXPECT_EQ(draws, 0);
+    grid.forEachLiveCell([](int32_t, int32_t, int32_t age) { EXPECT_EQ(age, 1); });
+    expectCountsMatchTheCells(grid);
+}
+
+TEST_F(PatternPlacementTest, APatternAsLargeAsTheColonyFitsAndALargerOneIsRefused) {
+    Pattern pattern;
+    const std::string frame = "x = 6, y = 4\no4bo$6o$6o$o4bo!";
+    ASSERT_TRUE(readPattern(PatternFormat::rle, frame.data(), frame.size(), pattern).ok);
+    start(6, 4);
+    ASSERT_TRUE(placePattern(grid, pattern, true, countingRandom).ok);
+    EXPECT_EQ(livePositions(grid).size(), 16u);
+    expectCountsMatchTheCells(grid);
+
+    for (const auto& [columns, rows] : {std::pair{5, 4}, std::pair{6, 3}}) {
+        start(columns, rows);
+        grid.placedCount = 77;
+        const PatternPlacement placement = placePattern(grid, pattern, true, countingRandom);
+        EXPECT_FALSE(placement.ok);
+        EXPECT_EQ(std::string(placement.message), "The pattern is 6 x 4 cells, larger than the colony of " +
+                                                      std::to_string(columns) + " x " + std::to_string(rows) + ".");
+        EXPECT_TRUE(livePositions(grid).empty());
+        EXPECT_EQ(grid.placedCount, 77);
+    }
+}
+
+TEST_F(PatternPlacementTest, SmallPatternsAreScatteredAsCopiesThatWrapAround) {
+    // 5 cells: seven copies to pass twice the thinned-out limit, each copy's
+    // corner drawn as x then y.
+    start(100, 80);
+    PatternPlacement placement = placePattern(grid, gallery("Glider"), true, countingRandom);
+    ASSERT_TRUE(placement.ok);
+    EXPECT_EQ(placement.copies, 7);
+    EXPECT_EQ(draws, 12);
+    // The last copy's corner is (10, 11): its rows run down to 9. The first
+    // one's, (0, 1), puts its bottom row at the top of the colony.
+    const Positions all = livePositions(grid);
+    for (const auto& position : Positions{{11, 11}, {12, 10}, {10, 9}, {11, 9}, {12, 9}, {0, 79}, {1, 79}, {2, 79}})
+        EXPECT_EQ(all.count(position), 1u) << position.first << ", " << position.second;
+    EXPECT_EQ(grid.placedCount, int32_t(all.size()));  // copies overlap nowhere here
+    EXPECT_EQ(all.size(), 35u);
+    expectCountsMatchTheCells(grid);
+
+    // A corner at the right edge, (99, 100 % 80): the copy wraps to the left side.
+    start(100, 80);
+    draws = 99;
+    placePattern(grid, gallery("Glider"), true, countingRandom);
+    expectCountsMatchTheCells(grid);
+    for (const auto& position : Positions{{0, 20}, {1, 19}, {99, 18}, {0, 18}, {1, 18}})
+        EXPECT_EQ(livePositions(grid).count(position), 1u) << position.first << ", " << position.second;
+
+    // No room for copies in a small colony, and a pattern of many cells needs none.
+    start(10, 8);
+    EXPECT_EQ(placePattern(grid, gallery("Glider"), true, countingRandom).copies, 1);
+    start(100, 80);
+    EXPECT_EQ(placePattern(grid, gallery("Gosper glider gun"), true, countingRandom).copies, 1);
+    EXPECT_EQ(draws, 0);
+}
+
+// Reads texts as files; broken ones are left out with their reason.
+TEST(PatternSequenceTest, HandsOutPatternsInTurnWithTheirRuleAndFallsBackToASoup) {
+    PatternSequence sequence;
+    const LifeRule seeds = parseRule("B2/S").rule, highLife = parseRule("B36/S23").rule;
+    sequence.ruleChoice = {seeds, false};
+    const std::string replicator = "#N Replicator\nx = 5, y = 5, rule = B36/S23\n2b3o$bo2bo$o3bo$o2bo$3o!";
+    const std::string block = ".....\n.OO\n.OO\n";
+    const std::string wide = "x = 30, y = 1\n30o!";
+    EXPECT_TRUE(sequence.addFile("patterns/replicator.rle", replicator.data(), replicator.size()).ok);
+    EXPECT_TRUE(sequence.addFile("patterns/block.cells", block.data(), block.size()).ok);
+    const PatternRead broken = sequence.addFile("patterns/broken.rle", "x = 1", 5);
+    EXPECT_FALSE(broken.ok);
+    EXPECT_NE(std::string(broken.message).find("both x and y"), std::string::npos);
+    EXPECT_TRUE(sequence.addFile("patterns/wide.rle", wide.data(), wide.size()).ok);
+    ASSERT_EQ(sequence.size(), 3);
+    EXPECT_STREQ(sequence[0].name, "Replicator");
+    EXPECT_STREQ(sequence[1].name, "block.cells");  // named after the file
+
+    LifeGrid grid;
+    grid.setLayout({20, 16, 4.0f, 2.0f});
+    ASSERT_TRUE(grid.allocate());
+    grid.patterns = &sequence;
+    draws = 0;
+    grid.sowColony(countingRandom);
+    EXPECT_EQ(grid.rule, highLife);  // the pattern names its rule
+    EXPECT_EQ(livePositions(grid).size(), 12u);
+
+    grid.sowColony(countingRandom);
+    EXPECT_EQ(grid.rule, seeds);                                                  // it names none: the chosen rule
+    EXPECT_EQ(livePositions(grid), (Positions{{8, 7}, {9, 7}, {8, 6}, {9, 6}}));  // cleared before
+
+    draws = 0;
+    grid.sowColony(countingRandom);  // 30 cells wide: a soup instead
+    EXPECT_EQ(grid.rule, seeds);
+    EXPECT_GT(draws, 2 * 160);
+    EXPECT_GT(livePositions(grid).size(), 20u);
+
+    sequence.ruleChoice.overridesPatterns = true;
+    grid.sowColony(countingRandom);  // round again
+    EXPECT_EQ(grid.rule, seeds);
+    EXPECT_EQ(livePositions(grid).size(), 12u);
+    expectCountsMatchTheCells(grid);
+}
+
+TEST(PatternSequenceTest, AnEmptySequenceSowsASoupAndAFullOneRefusesMore) {
+    PatternSequence sequence;
+    LifeGrid grid;
+    grid.setLayout({20, 16, 4.0f, 2.0f});
+    ASSERT_TRUE(grid.allocate());
+    draws = 0;
+    EXPECT_FALSE(sequence.sowNext(grid, countingRandom));
+    EXPECT_GT(grid.placedCount, 0);
+
+    for (int32_t i = 0; i < maxSequencePatterns; ++i)
+        ASSERT_TRUE(sequence.addGalleryPattern(i % galleryPatternCount).ok);
+    const PatternRead more = sequence.addGalleryPattern(0);
+    EXPECT_FALSE(more.ok);
+    EXPECT_STREQ(more.message, "Only the first 256 patterns are used.");
+    EXPECT_FALSE(sequence.addGalleryPattern(galleryPatternCount).ok);
+    sequence.clear();
+    EXPECT_EQ(sequence.size(), 0);
+    sequence.addGallery();
+    EXPECT_EQ(sequence.size(), galleryPatternCount);
+}
+
+TEST(PatternSequenceTest, AColonyOfPatternsThinnedOutStartsAfreshWithTheNext) {
+    PatternSequence sequence;
+    const std::string vanishing = "x = 8, y = 4, rule = B/S\n8o$8o$8o$8o!";  // gone after one generation
+    ASSERT_TRUE(sequence.addFile("vanishing.rle", vanishing.data(), vanishing.size()).ok);
+    sequence.addGalleryPattern(galleryPatternIndex("Pulsar"));
+    LifeGrid grid;
+    grid.setLayout({40, 30, 4.0f, 2.0f});
+    ASSERT_TRUE(grid.allocate());
+    grid.patterns = &sequence;
+    draws = 0;
+    grid.sowColony(countingRandom);
+    EXPECT_EQ(livePositions(grid).size(), 32u);
+    EXPECT_TRUE(grid.computeGeneration(countingRandom));
+    EXPECT_EQ(grid.lastReseed, LifeGrid::Reseed::thinnedOut);
+    EXPECT_EQ(livePositions(grid).size(), 48u);
+    EXPECT_EQ(grid.rule, conwayRule);
+    EXPECT_FALSE(grid.computeGeneration(countingRandom));
+}
+
+// Places a gallery pattern alone on a torus large enough for it and runs it
+// with its rule and no bursting.
+class GalleryPatternTest : public testing::Test {
+protected:
+    void start(const char* name, int32_t side = 64) {
+        grid.setLayout({side, side, 4.0f, 2.0f});
+        ASSERT_TRUE(grid.allocate());
+        const Pattern pattern = gallery(name);
+        grid.rule = pattern.rule;
+        grid.bursting = false;
+        ASSERT_TRUE(placePattern(grid, pattern, false, countingRandom).ok);
+        start0 = livePositions(grid);
+    }
+    void run(int32_t generations) {
+        for (int32_t generation = 0; generation < generations; ++generation) grid.stepGeneration(countingRandom);
+    }
+    LifeGrid grid;
+    Positions start0;
+};
+
+TEST_F(GalleryPatternTest, EveryPatternReadsWithItsNameAndRuleAndRuns) {
+    for (int32_t index = 0; index < galleryPatternCount; ++index) {
+        const GalleryPattern& entry = galleryPatterns[index];
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(galleryPatternIndex(entry.name), index);
+        Pattern pattern = gallery(entry.name);
+        EXPECT_STREQ(pattern.name, entry.name);
+        EXPECT_TRUE(pattern.namesRule);
+        start(entry.name);
+        run(100);
+        EXPECT_FALSE(livePositions(grid).empty());
+        expectCountsMatchTheCells(grid);
+    }
+    EXPECT_EQ(galleryPatternIndex("no such pattern"), -1);
+    EXPECT_EQ(galleryPatternIndex("GLIDER"), galleryPatternIndex("Glider"));
+}
+
+TEST_F(GalleryPatternTest, StillLifesOscillatorsAndSpaceshipsComeBackAfterTheirPeriod) {
+    struct Case {
+        const char* name;
+        int32_t period;
+        int32_t dx;  // on the grid, whose y grows upwards
+        int32_t dy;
+    };
+    const Case cases[] = {
+        {"Block", 1, 0, 0},
+        {"Beehive", 1, 0, 0},
+        {"Loaf", 1, 0, 0},
+        {"Boat", 1, 0, 0},
+        {"Blinker", 2, 0, 0},
+        {"Toad", 2, 0, 0},
+        {"Beacon", 2, 0, 0},
+        {"Clock", 2, 0, 0},
+        {"Pulsar", 3, 0, 0},
+        {"Pentadecathlon", 15, 0, 0},
+        {"Kok's galaxy", 8, 0, 0},
+        {"Glider", 4, 1, -1},
+        {"Lightweight spaceship", 4, -2, 0},
+        {"Middleweight spaceship", 4, -2, 0},
+        {"Heavyweight spaceship", 4, -2, 0},
+    };
+    int32_t checked = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        start(c.name);
+        for (int32_t generation = 1; generation < c.period; ++generation) {
+            run(1);
+            EXPECT_NE(livePositions(grid), shifted(start0, c.dx, c.dy, grid)) << "back early, at " << generation;
+        }
+        run(1);
+        EXPECT_EQ(livePositions(grid), shifted(start0, c.dx, c.dy, grid));
+        ++checked;
+    }
+    // Every still life, oscillator and spaceship of the gallery is in the table.
+    int32_t periodic = 0;
+    for (const GalleryPattern& entry : galleryPatterns)
+        periodic += std::string(entry.kind) == "still life" || std::string(entry.kind) == "oscillator" ||
+                    std::string(entry.kind) == "spaceship";
+    EXPECT_EQ(checked, periodic);
+}
+
+TEST_F(GalleryPatternTest, TheGunFiresAGliderEveryThirtyGenerationsAndDiehardDiesAt130) {
+    start("Gosper glider gun", 128);
+    const size_t cells = start0.size();
+    run(30);
+    EXPECT_EQ(livePositions(grid).size(), cells + 5);
+    run(30);
+    EXPECT_EQ(livePositions(grid).size(), cells + 10);
+
+    start("Diehard");
+    run(129);
+    EXPECT_FALSE(livePositions(grid).empty());
+    run(1);
+    EXPECT_TRUE(livePositions(grid).empty());
+}
+
+}  // namespace

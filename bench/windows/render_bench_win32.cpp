@@ -15,6 +15,7 @@
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
+#include "point_by_point.h"
 #include "test_window.h"
 
 namespace {
@@ -70,31 +71,13 @@ BOOL WINAPI finishThenSwap(HDC dc) {
     return swapped;
 }
 
-// For comparison: the same two passes drawn point by point, a colour and a
-// vertex call for each cell, as the cells were drawn before.
 LifeGrid& primaryGrid(LifeEffect& effect) { return *effect.colonies().primaryGrid(); }
 
+// For comparison: the same cells drawn point by point, as they were before.
 void paintPointByPoint(LifeEffect& effect, HDC dc) {
-    const LifeGrid& grid = primaryGrid(effect);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glPointSize(grid.cellSize);
-    glBegin(GL_POINTS);
-    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
-        glColor4fv(&grid.colourForAge(age).red);
-        glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
-    });
-    glEnd();
-    const RgbaColour background = colourFromColorref(effect.settings().backgroundColour);
-    glColor3f(background.red, background.green, background.blue);
-    glPointSize(grid.holeSize);
-    glBegin(GL_POINTS);
-    grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
-    glEnd();
+    const LifeSettings& settings = effect.settings();
+    drawCellsPointByPoint(primaryGrid(effect), settings.drawOutlined != 0,
+                          colourFromColorref(settings.backgroundColour));
     glFlush();
     glContextCalls.swapBuffers(dc);
 }

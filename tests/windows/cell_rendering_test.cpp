@@ -12,6 +12,7 @@
 #include "failing_allocations.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
+#include "point_by_point.h"
 #include "presented_frame.h"
 #include "replaced.h"
 #include "screenshot.h"
@@ -230,31 +231,6 @@ TEST_F(CellRenderingTest, AFrameIsDrawnOnlyWhenTheColonyStepsOrThePictureIsInval
     EXPECT_EQ(presents, 2);
 }
 
-// The cells as they were drawn before they came from arrays: a colour and a
-// vertex call for each point, in the same state otherwise.
-void drawPointByPoint(const LifeGrid& grid, bool outlined, const RgbaColour& background) {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glPointSize(grid.cellSize);
-    glBegin(GL_POINTS);
-    grid.forEachLiveCell([&grid](int32_t x, int32_t y, int32_t age) {
-        glColor4fv(&grid.colourForAge(age).red);
-        glVertex3f(GLfloat(x), GLfloat(y), 0.0f);
-    });
-    glEnd();
-    if (grid.holeSize > 0.0f && outlined) {
-        glPointSize(grid.holeSize);
-        glColor3f(background.red, background.green, background.blue);
-        glBegin(GL_POINTS);
-        grid.forEachLiveCell([](int32_t x, int32_t y, int32_t) { glVertex3f(GLfloat(x), GLfloat(y), 0.0f); });
-        glEnd();
-    }
-}
-
 TEST(CellLooks, EachLookShowsTheSamePixelsFromArraysAsPointByPoint) {
     struct Look {
         const char* name;
@@ -282,7 +258,7 @@ TEST(CellLooks, EachLookShowsTheSamePixelsFromArraysAsPointByPoint) {
         for (int generation = 0; generation < 80; ++generation) grid.computeGeneration(rand);  // cells of many ages
         effect.paint(window.window());
         const PresentedFrame fromArrays = presented;
-        drawPointByPoint(grid, look.drawOutlined != 0, colourFromColorref(effect.settings().backgroundColour));
+        drawCellsPointByPoint(grid, look.drawOutlined != 0, colourFromColorref(effect.settings().backgroundColour));
         const PresentedFrame pointByPoint = readBackBuffer();
 
         ASSERT_EQ(fromArrays.pixels.size(), pointByPoint.pixels.size());

@@ -94,8 +94,15 @@ TEST_F(FrameWaiterTest, WithoutOneTheTimerResolutionIsHeldForTheWaitersLife) {
     }
 }
 
+// Takes what earlier tests' windows left in the thread's queue, and what this one posted.
+void takeWaitingMessages() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
+}
+
 TEST(FrameWaiter, AMessageEndsALongWaitAndAShortOneRunsOut) {
     for (bool highResolution : {true, false}) {
+        takeWaitingMessages();
         SCOPED_TRACE(highResolution ? "high-resolution timer" : "timer resolution");
         Replaced<decltype(optionalCalls.CreateWaitableTimerExW)> timer(optionalCalls.CreateWaitableTimerExW);
         if (!highResolution) optionalCalls.CreateWaitableTimerExW = nullptr;
@@ -105,8 +112,7 @@ TEST(FrameWaiter, AMessageEndsALongWaitAndAShortOneRunsOut) {
         PostThreadMessageA(GetCurrentThreadId(), WM_USER, 0, 0);
         EXPECT_FALSE(waiter.wait(600.0)) << "the message ends the wait";
         EXPECT_FALSE(waiter.wait(HUGE_VAL)) << "a message seen but not taken still does";
-        MSG message;
-        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {}
+        takeWaitingMessages();
         EXPECT_TRUE(waiter.wait(0.002));
     }
 }

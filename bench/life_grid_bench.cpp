@@ -4,27 +4,26 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
-#include "life/life_grid.h"
-#include "life/life_rule.h"
+#include "automaton/colony.h"
+#include "automaton/life_grid.h"
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+#include "life/runtime_random.h"
 
 namespace {
 
-void startLargestGrid(LifeGrid& grid) {
-    std::srand(12345);
-    grid.setLayout(gridLayout(0, 1024, false));
-    if (!grid.allocate()) std::abort();
-    int32_t young = 0x0000FFFF, mid = 0x000000FF, old = 0x00FF0000;
-    grid.buildColours(young, mid, old, true, std::rand);
-    grid.seedColony(std::rand);
+// The largest colony of the saver, sown with a soup.
+void startLargestColony(Colony& colony, RandomNumbers& random) {
+    if (!colony.allocate(largestColony().columns, largestColony().rows)) std::abort();
+    colony.grid().sprinkleSoup(random);
 }
 
 void perPosition(benchmark::State& state, const LifeGrid& grid) {
     // Seconds per position, shown with an SI prefix ("1.2n" is 1.2 ns).
     state.counters["per_position"] = benchmark::Counter(
-        double(grid.cellCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        double(grid.cellCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void placementsPerGeneration(benchmark::State& state, double placements) {
@@ -35,39 +34,45 @@ void placementsPerGeneration(benchmark::State& state, double placements) {
 // goes on: how dense it is, and so how much each generation places, is the
 // rule's own.
 void generationInSteadyState(benchmark::State& state, const char* rule) {
-    LifeGrid grid;
-    grid.rule = parseRule(rule).rule;
-    startLargestGrid(grid);
-    for (int generation = 0; generation < 300; ++generation) grid.computeGeneration(std::rand);
+    SeededRandom random(12345);
+    Colony colony(random);
+    colony.setRule(parseRule(rule).rule);
+    startLargestColony(colony, random);
+    for (int generation = 0; generation < 300; ++generation) colony.computeGeneration();
     double placements = 0;
     for (auto _ : state) {
-        grid.computeGeneration(std::rand);
-        benchmark::DoNotOptimize(grid.ages);
-        placements += grid.placedCount;
+        colony.computeGeneration();
+        benchmark::DoNotOptimize(colony.grid().ages());
+        placements += colony.grid().placedCount();
     }
-    perPosition(state, grid);
+    perPosition(state, colony.grid());
     placementsPerGeneration(state, placements);
 }
 
 // One generation of the same cells under each rule: the colony that Conway's
-// rule leaves after 300 generations, put back before each generation, so that
-// the figures differ by the rule alone.
+// rule leaves after 300 generations, placed anew before each generation, so
+// that the figures differ by the rule alone.
 void generationOfOneColony(benchmark::State& state, const char* rule) {
-    LifeGrid grid;
-    startLargestGrid(grid);
-    for (int generation = 0; generation < 300; ++generation) grid.computeGeneration(std::rand);
-    const std::vector<int32_t> ages(grid.ages, grid.ages + grid.cellCount);
-    const std::vector<int32_t> counts(grid.neighbourCounts, grid.neighbourCounts + grid.cellCount);
-    grid.rule = parseRule(rule).rule;
+    SeededRandom random(12345);
+    Colony colony(random);
+    startLargestColony(colony, random);
+    for (int generation = 0; generation < 300; ++generation) colony.computeGeneration();
+    struct Cell {
+        int32_t x, y, age;
+    };
+    std::vector<Cell> cells;
+    colony.grid().forEachLiveCell([&](int32_t x, int32_t y, int32_t age) { cells.push_back({x, y, age}); });
+    const LifeRule stepped = parseRule(rule).rule;
+    LifeGrid& grid = colony.grid();
     double placements = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::memcpy(grid.ages, ages.data(), ages.size() * sizeof(int32_t));
-        std::memcpy(grid.neighbourCounts, counts.data(), counts.size() * sizeof(int32_t));
+        grid.clear();
+        for (const Cell& cell : cells) grid.placeCell(cell.x, cell.y, cell.age);
         state.ResumeTiming();
-        grid.stepGeneration(std::rand);
-        benchmark::DoNotOptimize(grid.ages);
-        placements += grid.placedCount;
+        grid.step(stepped, true, random);
+        benchmark::DoNotOptimize(grid.ages());
+        placements += grid.placedCount();
     }
     perPosition(state, grid);
     placementsPerGeneration(state, placements);
@@ -84,28 +89,26 @@ BENCHMARK_CAPTURE(generationOfOneColony, B3678/S34678, "B3678/S34678");
 // clang-format on
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),
-// which the saver uses there: far cheaper than glibc's locked rand.
-uint32_t lcgState = 12345;
-int lcgRandom() {
-    lcgState = lcgState * 214013u + 2531011u;
-    return int(lcgState >> 16 & 0x7FFF);
-}
-
-void seeding(benchmark::State& state, RandomNumbers random) {
-    LifeGrid grid;
-    startLargestGrid(grid);
-    const size_t bytes = size_t(grid.cellCount) * sizeof(int32_t);
+// which the saver uses there, against glibc's locked rand.
+template <class Random>
+void seeding(benchmark::State& state) {
+    Random random;
+    Colony colony(random);
+    startLargestColony(colony, random);
     for (auto _ : state) {
         state.PauseTiming();
-        std::memset(grid.ages, 0, bytes);
-        std::memset(grid.neighbourCounts, 0, bytes);
+        colony.grid().clear();
         state.ResumeTiming();
-        grid.seedColony(random);
-        benchmark::DoNotOptimize(grid.ages);
+        colony.grid().sprinkleSoup(random);
+        benchmark::DoNotOptimize(colony.grid().ages());
     }
-    perPosition(state, grid);
+    perPosition(state, colony.grid());
 }
-BENCHMARK_CAPTURE(seeding, glibcRand, std::rand);
-BENCHMARK_CAPTURE(seeding, windowsStyleRand, lcgRandom);
+struct WindowsStyleRand final : RandomNumbers {
+    SeededRandom generator{12345};
+    int32_t next() override { return generator.next(); }
+};
+BENCHMARK_TEMPLATE(seeding, RuntimeRandom)->Name("seeding/glibcRand");
+BENCHMARK_TEMPLATE(seeding, WindowsStyleRand)->Name("seeding/windowsStyleRand");
 
 }  // namespace

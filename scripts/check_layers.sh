@@ -10,12 +10,14 @@ cd "$(dirname "$0")/../src"
 # each other.
 layers=(
     "common"
+    "automaton"
+    "patterns"
     "graphics"
     "sysinfo"
     "saver"
     "config music"
     "life"
-    "host"
+    "host runner"
 )
 
 declare -A rank

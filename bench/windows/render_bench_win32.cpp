@@ -71,12 +71,13 @@ BOOL WINAPI finishThenSwap(HDC dc) {
     return swapped;
 }
 
-LifeGrid& primaryGrid(LifeEffect& effect) { return *effect.colonies().primaryGrid(); }
+ShownColony& primary(LifeEffect& effect) { return *effect.colonies().primary(); }
+LifeGrid& primaryGrid(LifeEffect& effect) { return primary(effect).colony.grid(); }
 
 // For comparison: the same cells drawn point by point, as they were before.
 void paintPointByPoint(LifeEffect& effect, HDC dc) {
     const LifeSettings& settings = effect.settings();
-    drawCellsPointByPoint(primaryGrid(effect), settings.drawOutlined != 0,
+    drawCellsPointByPoint(primaryGrid(effect), primary(effect).look, settings.drawOutlined != 0,
                           colourFromColorref(settings.backgroundColour));
     glFlush();
     glContextCalls.swapBuffers(dc);
@@ -113,7 +114,7 @@ bool start(LifeEffect& effect, const TestWindow& window) {
     effect.settings().animationSpeed = 100;
     if (!effect.start(window.window(), window.dc(), FullScreen, SaverSettings())) return false;
     for (size_t colony = 0; colony < effect.colonies().size(); ++colony)
-        for (int i = 0; i < 300; ++i) effect.colonies()[colony].grid.computeGeneration(rand);
+        for (int i = 0; i < 300; ++i) effect.colonies()[colony].colony.computeGeneration();
     return true;
 }
 
@@ -139,8 +140,8 @@ int main() {
         std::printf("start failed\n");
         return 1;
     }
-    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", primaryGrid(effect).columns,
-                primaryGrid(effect).rows, primaryGrid(effect).cellSize, primaryGrid(effect).holeSize,
+    std::printf("grid %d x %d, cell %.0f px, hole %.0f px, renderer %s\n", primaryGrid(effect).columns(),
+                primaryGrid(effect).rows(), primary(effect).look.cellSize, primary(effect).look.holeSize,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     int liveBefore = liveCells(primaryGrid(effect));
     compareWithEmptyFrame("one monitor, 1024 x 768", effect, window);
@@ -151,7 +152,7 @@ int main() {
     int generations = 0;
     const double stepStart = now();
     while (now() - stepStart < secondsPerMeasurement) {
-        primaryGrid(effect).computeGeneration(rand);
+        primary(effect).colony.computeGeneration();
         ++generations;
     }
     const double stepMs = 1000 * (now() - stepStart) / generations;
@@ -179,7 +180,8 @@ int main() {
         return 1;
     }
     compareWithEmptyFrame("two monitors, 1024 x 768 each, in one 2048 x 768 window", pair, wide);
-    std::printf("(%d + %d live cells)\n", liveCells(pair.colonies()[0].grid), liveCells(pair.colonies()[1].grid));
+    std::printf("(%d + %d live cells)\n", liveCells(pair.colonies()[0].colony.grid()),
+                liveCells(pair.colonies()[1].colony.grid()));
     pair.stop();
     return 0;
 }

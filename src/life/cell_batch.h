@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "life/life_grid.h"
+#include "automaton/life_grid.h"
+#include "life/cell_look.h"
 
 struct CellColour {
     uint8_t red;
@@ -19,9 +20,10 @@ CellColour colourBytes(const RgbaColour& colour);
 
 class CellBatch {
 public:
-    // Fills the arrays from the grid's living cells; the arrays grow to the
-    // grid's size once and are kept. Where they cannot grow the batch is empty.
-    void build(const LifeGrid& grid);
+    // Fills the arrays from the grid's living cells in the look's colours; the
+    // arrays grow to the grid's size once and are kept. Where they cannot grow
+    // the batch is empty.
+    void build(const LifeGrid& grid, const CellLook& look);
 
     int32_t count() const { return count_; }
     const float* positions() const { return positions_.get(); }  // x, y of each cell

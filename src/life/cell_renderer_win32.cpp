@@ -21,7 +21,7 @@ void viewWholeWindow(const RECT& client) { glViewport(0, 0, client.right - clien
 void loadGridProjection(const LifeGrid& grid) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0.0, grid.columns, 0.0, grid.rows, -1.0, 1.0);
+    glOrtho(0.0, grid.columns(), 0.0, grid.rows(), -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
 }
 
@@ -44,19 +44,19 @@ public:
 
 // Both passes of one colony over the viewport: a point of its age's colour for
 // every living cell, then, for outlined cells, a background-coloured hole.
-void drawColony(const LifeGrid& grid, const CellBatch& cells, bool outlined, const RgbaColour& background) {
-    loadGridProjection(grid);
+void drawColony(const ShownColony& shown, const CellBatch& cells, bool outlined, const RgbaColour& background) {
+    loadGridProjection(shown.colony.grid());
     glLoadIdentity();
     if (cells.count() == 0) return;
     glVertexPointer(2, GL_FLOAT, 0, cells.positions());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, cells.colours());
     glEnableClientState(GL_COLOR_ARRAY);
-    glPointSize(grid.cellSize);
+    glPointSize(shown.look.cellSize);
     glDrawArrays(GL_POINTS, 0, cells.count());
     glDisableClientState(GL_COLOR_ARRAY);
 
-    if (grid.holeSize > 0.0f && outlined) {
-        glPointSize(grid.holeSize);
+    if (shown.look.holeSize > 0.0f && outlined) {
+        glPointSize(shown.look.holeSize);
         glColor3f(background.red, background.green, background.blue);
         glDrawArrays(GL_POINTS, 0, cells.count());
     }
@@ -65,7 +65,7 @@ void drawColony(const LifeGrid& grid, const CellBatch& cells, bool outlined, con
 // Draws into a colony's part of the window only: cells of its edge rows and
 // columns would otherwise reach half a cell into the next monitor's colony.
 // Where monitors overlap, the colony drawn later shows alone.
-void drawOnlyInto(const Colony& colony, int32_t clientHeight) {
+void drawOnlyInto(const ShownColony& colony, int32_t clientHeight) {
     const Viewport part = viewportFor(colony.area, clientHeight);
     glViewport(part.x, part.y, part.width, part.height);
     glScissor(part.x, part.y, part.width, part.height);
@@ -96,7 +96,8 @@ bool CellRenderer::attach(HWND window, HDC dc, const LifeSettings& settings) {
 void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings,
                                 bool cellsChanged) {
     if (cellsChanged)
-        for (size_t index = 0; index < colonies.size(); ++index) batches_[index].build(colonies[index].grid);
+        for (size_t index = 0; index < colonies.size(); ++index)
+            batches_[index].build(colonies[index].colony.grid(), colonies[index].look);
     const RECT client = clientArea(window);
     viewWholeWindow(client);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -105,7 +106,7 @@ void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const Lif
     CellPassState state;
     for (size_t index = 0; index < colonies.size(); ++index) {
         drawOnlyInto(colonies[index], client.bottom - client.top);
-        drawColony(colonies[index].grid, batches_[index], settings.drawOutlined != 0, background);
+        drawColony(colonies[index], batches_[index], settings.drawOutlined != 0, background);
     }
 }
 

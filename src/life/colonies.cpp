@@ -5,17 +5,18 @@
 
 namespace {
 
-bool sameLayout(const Colony& colony, const ColonyLayout& layout) {
-    const LifeGrid& grid = colony.grid;
-    return colony.area == layout.area && grid.columns == layout.grid.columns && grid.rows == layout.grid.rows &&
-           grid.cellSize == layout.grid.cellSize && grid.holeSize == layout.grid.holeSize && grid.ages != nullptr;
+bool sameLayout(const ShownColony& shown, const ColonyLayout& layout) {
+    const LifeGrid& grid = shown.colony.grid();
+    return shown.area == layout.area && grid.columns() == layout.grid.columns && grid.rows() == layout.grid.rows &&
+           shown.look.cellSize == layout.grid.cellSize && shown.look.holeSize == layout.grid.holeSize &&
+           grid.allocated();
 }
 
-using ColonyList = BoundedList<std::unique_ptr<Colony>, maxMonitors>;
+using ColonyList = BoundedList<std::unique_ptr<ShownColony>, maxMonitors>;
 
 // Takes the colony laid out as given out of the list, or null when none is.
-std::unique_ptr<Colony> takeUnchanged(ColonyList& colonies, const ColonyLayout& layout) {
-    for (std::unique_ptr<Colony>& colony : colonies)
+std::unique_ptr<ShownColony> takeUnchanged(ColonyList& colonies, const ColonyLayout& layout) {
+    for (std::unique_ptr<ShownColony>& colony : colonies)
         if (colony != nullptr && sameLayout(*colony, layout)) return std::move(colony);
     return nullptr;
 }
@@ -25,24 +26,25 @@ std::unique_ptr<Colony> takeUnchanged(ColonyList& colonies, const ColonyLayout& 
 bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, bool keepUnchanged) {
     ColonyList laidOut;
     bool allocated = true;
+    stepInterval_ = stepIntervalFor(settings.animationSpeed);
     for (const ColonyLayout& layout : layouts) {
-        std::unique_ptr<Colony> colony = keepUnchanged ? takeUnchanged(colonies_, layout) : nullptr;
+        std::unique_ptr<ShownColony> colony = keepUnchanged ? takeUnchanged(colonies_, layout) : nullptr;
         if (colony == nullptr) {
             // Running out of memory ends the run; it must not end the program.
-            colony.reset(new (std::nothrow) Colony);
+            colony.reset(new (std::nothrow) ShownColony(random_));
             if (colony == nullptr) {
                 allocated = false;
                 continue;
             }
             colony->area = layout.area;
-            colony->grid.setLayout(layout.grid);
-            colony->grid.stepInterval = stepIntervalFor(settings.animationSpeed);
-            colony->grid.rule = rules_.rule;
-            colony->grid.bursting = rules_.bursting;
-            colony->grid.patterns = rules_.patterns;
-            if (colony->grid.allocate()) {
-                buildColours(colony->grid, settings);
-                colony->grid.sowColony(random_);
+            colony->look.cellSize = layout.grid.cellSize;
+            colony->look.holeSize = layout.grid.holeSize;
+            colony->colony.setRule(rules_.rule);
+            colony->colony.setBursting(rules_.bursting);
+            colony->colony.setSower(rules_.sower);
+            if (colony->colony.allocate(layout.grid.columns, layout.grid.rows)) {
+                buildColours(*colony, settings);
+                colony->colony.sow();
             } else {
                 allocated = false;
             }
@@ -63,28 +65,24 @@ void Colonies::fitClientArea(int32_t width, int32_t height) {
 
 bool Colonies::stepWhenDue(LifeSettings& settings) {
     if (!stepTimer_) stepTimer_.emplace(clock_);
-    if (colonies_.empty() || stepTimer_->elapsedSeconds() <= colonies_.back()->grid.stepInterval) return false;
+    if (colonies_.empty() || stepTimer_->elapsedSeconds() <= stepInterval_) return false;
     stepTimer_->restart();  // the interval runs from the start of one generation
-    for (const std::unique_ptr<Colony>& colony : colonies_)
-        if (colony->grid.computeGeneration(random_)) buildColours(colony->grid, settings);
+    for (const std::unique_ptr<ShownColony>& shown : colonies_)
+        if (shown->colony.computeGeneration()) buildColours(*shown, settings);
     return true;
 }
 
 double Colonies::secondsUntilStep() {
     if (colonies_.empty()) return HUGE_VAL;
     if (!stepTimer_) return 0.0;  // the first frame starts the timer
-    return double(colonies_.back()->grid.stepInterval) - stepTimer_->elapsedSeconds();
+    return double(stepInterval_) - stepTimer_->elapsedSeconds();
 }
 
 void Colonies::releaseArrays() {
-    for (const std::unique_ptr<Colony>& colony : colonies_) {
-        colony->grid.releaseArrays();
-        colony->grid.placedCount = 0;
-        colony->grid.cellCount = 0;
-    }
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) shown->colony.release();
 }
 
-void Colonies::buildColours(LifeGrid& grid, LifeSettings& settings) const {
-    grid.buildColours(settings.youngColour, settings.midColour, settings.oldColour, settings.randomColours != 0,
-                      random_);
+void Colonies::buildColours(ShownColony& shown, LifeSettings& settings) const {
+    shown.look.buildColours(settings.youngColour, settings.midColour, settings.oldColour, settings.randomColours != 0,
+                            random_);
 }

@@ -6,26 +6,29 @@
 #include <memory>
 #include <optional>
 
+#include "automaton/colony.h"
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
 #include "common/bounded_list.h"
 #include "common/frame_timer.h"
+#include "life/cell_look.h"
 #include "life/colony_layout.h"
-#include "life/life_grid.h"
-#include "life/life_rule.h"
 #include "life/life_settings.h"
 
-class PatternSequence;
-
-// How new colonies live: the rule of their soups, the fifth rule, and the
-// patterns that their fresh starts take in turn (none: soups).
+// How new colonies live: the rule of their soups, the fifth rule, and where
+// their fresh starts come from (none: soups).
 struct ColonyRules {
     LifeRule rule = conwayRule;
     bool bursting = true;
-    PatternSequence* patterns = nullptr;  // not owned
+    Sower* sower = nullptr;  // not owned
 };
 
-// One monitor's colony and the part of the window it is drawn in.
-struct Colony {
-    LifeGrid grid;
+// One monitor's colony, how its cells look and the part of the window it is drawn in.
+struct ShownColony {
+    explicit ShownColony(RandomNumbers& random) : colony(random) {}
+
+    Colony colony;
+    CellLook look;
     PixelRect area = {};           // client pixels, y downwards
     bool primary = true;           // the overlays go over this one
     bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
@@ -33,7 +36,7 @@ struct Colony {
 
 class Colonies {
 public:
-    Colonies(const ClockCalls& clock, RandomNumbers random) : clock_(clock), random_(random) {}
+    Colonies(const ClockCalls& clock, RandomNumbers& random) : clock_(clock), random_(random) {}
 
     // For the colonies laid out from now on.
     void setRules(const ColonyRules& rules) { rules_ = rules; }
@@ -55,18 +58,22 @@ public:
     void releaseArrays();
 
     size_t size() const { return colonies_.size(); }
-    Colony& operator[](size_t index) { return *colonies_[index]; }
-    const Colony& operator[](size_t index) const { return *colonies_[index]; }
-    // The primary's grid; there is none before the first layout.
-    LifeGrid* primaryGrid() { return colonies_.empty() ? nullptr : &colonies_.back()->grid; }
+    ShownColony& operator[](size_t index) { return *colonies_[index]; }
+    const ShownColony& operator[](size_t index) const { return *colonies_[index]; }
+    // The primary's colony; there is none before the first layout.
+    ShownColony* primary() { return colonies_.empty() ? nullptr : colonies_.back().get(); }
+    // Seconds between generations, from the speed setting at the last layout.
+    float stepInterval() const { return stepInterval_; }
+    void setStepInterval(float seconds) { stepInterval_ = seconds; }
 
 private:
     // New stage colours for a colony when randomColours is set, and its ramp from them.
-    void buildColours(LifeGrid& grid, LifeSettings& settings) const;
+    void buildColours(ShownColony& shown, LifeSettings& settings) const;
 
     const ClockCalls& clock_;
-    RandomNumbers random_;
+    RandomNumbers& random_;
     ColonyRules rules_;
-    BoundedList<std::unique_ptr<Colony>, maxMonitors> colonies_;
+    float stepInterval_ = stepIntervalFor(50);
+    BoundedList<std::unique_ptr<ShownColony>, maxMonitors> colonies_;
     std::optional<FrameTimer> stepTimer_;
 };

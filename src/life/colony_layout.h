@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "common/monitors.h"
-#include "life/life_grid.h"
+#include "life/cell_look.h"
 
 struct ColonyLayout {
     PixelRect area;  // in the window's client pixels

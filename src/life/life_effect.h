@@ -9,9 +9,10 @@
 #include "life/colonies.h"
 #include "life/life_settings.h"
 #include "life/overlays.h"
-#include "life/pattern_sequence.h"
 #include "life/rules_page.h"
+#include "life/runtime_random.h"
 #include "life/settings_page.h"
+#include "patterns/pattern_sequence.h"
 #include "saver/effect.h"
 
 class LifeEffect final : public Effect {
@@ -63,6 +64,7 @@ private:
 
     LifeSettings settings_;
     RunMode mode_ = Windowed;
+    RuntimeRandom random_;
     Colonies colonies_;
     CellRenderer renderer_;
     Overlays overlays_;

@@ -6,8 +6,8 @@
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "config/settings_store.h"
-#include "life/pattern_folder.h"
-#include "life/pattern_gallery.h"
+#include "patterns/pattern_folder.h"
+#include "patterns/pattern_gallery.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ PixelRect clientOnScreen(HWND window) {
 
 }  // namespace
 
-LifeEffect::LifeEffect() : colonies_(clockCalls, rand) {}
+LifeEffect::LifeEffect() : colonies_(clockCalls, random_) {}
 
 LifeEffect::~LifeEffect() { releaseRendering(); }
 
@@ -69,7 +69,7 @@ void LifeEffect::prepareRules() {
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
-    srand(GetTickCount());
+    random_.seed(GetTickCount());
     cellsChanged_ = true;
     mode_ = mode;
     overlays_.start(settings.showFrameRate != 0, settings.showDateTime != 0);

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "automaton/life_rule.h"
 #include "config/dialog_tools.h"
-#include "life/life_rule.h"
-#include "life/pattern_folder.h"
-#include "life/pattern_gallery.h"
-#include "life/pattern_sequence.h"
+#include "patterns/pattern_folder.h"
+#include "patterns/pattern_gallery.h"
+#include "patterns/pattern_sequence.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "life/life_grid.h"
+#include "life/cell_look.h"
+#include "life/runtime_random.h"
 #include "saver_process.h"
 #include "screenshot.h"
 #include "settings_key.h"
@@ -22,11 +23,12 @@ constexpr uint32_t black = 0x000000;
 
 // The 8-bit colours of the age ramp from the default stage colours.
 std::vector<uint32_t> defaultRamp() {
-    LifeGrid grid;
+    CellLook look;
+    RuntimeRandom unused;
     int32_t young = 0x0000FFFF, mid = 0x000000FF, old = 0x00FF0000;
-    grid.buildColours(young, mid, old, false, std::rand);
+    look.buildColours(young, mid, old, false, unused);
     std::vector<uint32_t> ramp;
-    for (const RgbaColour& c : grid.colourRamp)
+    for (const RgbaColour& c : look.colourRamp)
         ramp.push_back(uint32_t(c.red * 255 + 0.5f) << 16 | uint32_t(c.green * 255 + 0.5f) << 8 |
                        uint32_t(c.blue * 255 + 0.5f));
     return ramp;

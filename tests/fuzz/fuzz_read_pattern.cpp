@@ -7,32 +7,37 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
-#include "life/life_grid.h"
-#include "life/life_rule.h"
-#include "life/pattern.h"
-#include "life/pattern_sequence.h"
+#include "automaton/life_grid.h"
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+#include "patterns/pattern.h"
+#include "patterns/pattern_placement.h"
 
 namespace {
 
-LifeGrid colony;
-int draws = 0;
-int nextDraw() { return draws++ & 0x7FFF; }
+// What a fuzzing run keeps between inputs: one colony and its random numbers.
+struct Run {
+    SeededRandom random{1};
+    LifeGrid colony;
+};
+Run* run = nullptr;
 
 void check(bool condition) {
     if (!condition) std::abort();
 }
 
-void checkCounts() {
-    for (int32_t y = 0; y < colony.rows; ++y)
-        for (int32_t x = 0; x < colony.columns; ++x) {
+void checkCounts(const LifeGrid& colony) {
+    for (int32_t y = 0; y < colony.rows(); ++y)
+        for (int32_t x = 0; x < colony.columns(); ++x) {
             int32_t live = 0;
             for (int32_t dy = -1; dy <= 1; ++dy)
                 for (int32_t dx = -1; dx <= 1; ++dx)
                     if (dx != 0 || dy != 0)
-                        live += colony.ages[(y + dy + colony.rows) % colony.rows * colony.columns +
-                                            (x + dx + colony.columns) % colony.columns] > 0;
-            check(colony.neighbourCounts[y * colony.columns + x] == live);
+                        live += colony.ageAt((x + dx + colony.columns()) % colony.columns(),
+                                             (y + dy + colony.rows()) % colony.rows()) > 0;
+            check(colony.neighbourCounts()[y * colony.columns() + x] == live);
         }
 }
 
@@ -50,16 +55,17 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
         check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height);
     check(!pattern.namesRule || (pattern.rule.birth & 1u) == 0);
 
-    colony.clearColony();
-    colony.rule = pattern.rule;
-    if (!placePattern(colony, pattern, true, nextDraw).ok) {
-        check(pattern.width > colony.columns || pattern.height > colony.rows);
+    LifeGrid& colony = run->colony;
+    colony.clear();
+    if (!placePattern(colony, pattern, true, run->random).ok) {
+        check(pattern.width > colony.columns() || pattern.height > colony.rows());
         return;
     }
-    checkCounts();
-    colony.stepGeneration(nextDraw);
-    colony.stepGeneration(nextDraw);
-    checkCounts();
+    checkCounts(colony);
+    // Without bursting the counts stay true to the cells.
+    colony.step(pattern.rule, false, run->random);
+    colony.step(pattern.rule, false, run->random);
+    checkCounts(colony);
 }
 
 void parseAndReadBack(const char* text, size_t size) {
@@ -75,9 +81,8 @@ void parseAndReadBack(const char* text, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    colony.setLayout({48, 32, 4.0f, 2.0f});
-    colony.bursting = false;  // then the counts stay true to the cells
-    return colony.allocate() ? 0 : 1;
+    run = new Run;  // lives as long as the fuzzer
+    return run->colony.allocate(48, 32) ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,16 +8,19 @@ namespace {
 
 TEST(CellBatch, HoldsEachLivingCellInScanOrderWithItsAgesColourAsBytes) {
     LifeGrid grid;
-    grid.setLayout({6, 4, 8.0f, 4.0f});
-    ASSERT_TRUE(grid.allocate());
+    ASSERT_TRUE(grid.allocate(6, 4));
+    CellLook look;
     for (int32_t age = 0; age < colourRampSize; ++age)
-        grid.colourRamp[age] = {float(age) / 49.0f, 1.0f - float(age) / 49.0f, 0.5f, 1.0f};
-    grid.placeCell(grid.ages, grid.neighbourCounts, 4, 3, 1);
-    grid.placeCell(grid.ages, grid.neighbourCounts, 1, 0, 49);
-    grid.placeCell(grid.ages, grid.neighbourCounts, 5, 0, 75);  // past the ramp: its last colour
+        look.colourRamp[age] = {float(age) / 49.0f, 1.0f - float(age) / 49.0f, 0.5f, 1.0f};
+    grid.placeCell(1, 0, 49);
+    grid.placeCell(5, 0, 75);  // past the ramp: its last colour
 
     CellBatch batch;
-    batch.build(grid);
+    batch.build(grid, look);
+    ASSERT_EQ(batch.count(), 2);
+    const float* arrays = batch.positions();
+    grid.placeCell(4, 3, 1);
+    batch.build(grid, look);
     ASSERT_EQ(batch.count(), 3);
     const std::vector<float> positions(batch.positions(), batch.positions() + 6);
     EXPECT_EQ(positions, (std::vector<float>{1, 0, 5, 0, 4, 3}));
@@ -31,22 +34,17 @@ TEST(CellBatch, HoldsEachLivingCellInScanOrderWithItsAgesColourAsBytes) {
     EXPECT_EQ(colours[2].red, 5);  // 1/49 of 255 is 5.2
     EXPECT_EQ(colours[2].green, 250);
 
-    // The next generation: fewer cells, the same arrays.
-    const float* arrays = batch.positions();
-    grid.ages[3 * 6 + 4] = 0;
-    batch.build(grid);
-    EXPECT_EQ(batch.count(), 2);
-    EXPECT_EQ(batch.positions(), arrays);
+    EXPECT_EQ(batch.positions(), arrays);  // the next generation's cells, in the same arrays
 }
 
 TEST(CellBatch, AGridWithoutArraysOrCellsGivesAnEmptyBatch) {
     LifeGrid grid;
+    const CellLook look;
     CellBatch batch;
-    batch.build(grid);
+    batch.build(grid, look);
     EXPECT_EQ(batch.count(), 0);
-    grid.setLayout({6, 4, 8.0f, 4.0f});
-    ASSERT_TRUE(grid.allocate());
-    batch.build(grid);
+    ASSERT_TRUE(grid.allocate(6, 4));
+    batch.build(grid, look);
     EXPECT_EQ(batch.count(), 0);
 }
 

@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "life/life_grid.h"
-#include "life/life_rule.h"
-#include "life/stall_watch.h"
+#include "automaton/colony.h"
+#include "automaton/life_grid.h"
+#include "automaton/life_rule.h"
+#include "automaton/stall_watch.h"
+#include "test_random.h"
 
 namespace {
-
-uint32_t lcg = 1;
-int lcgRandom() { return int((lcg = lcg * 1103515245u + 12345u) >> 16 & 0x7FFF); }
-
-int draws = 0;
-int countingRandom() { return draws++; }
 
 LifeRule rule(const char* text) {
     const RuleParse parse = parseRule(text);
@@ -45,20 +41,23 @@ std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t c
 class LifeGridRulesTest : public testing::Test {
 protected:
     void start(int32_t columns, int32_t rows, const char* ruleText, bool bursting) {
-        grid.setLayout({columns, rows, 4.0f, 2.0f});
-        ASSERT_TRUE(grid.allocate());
-        grid.rule = rule(ruleText);
-        grid.bursting = bursting;
-        draws = 0;
+        ASSERT_TRUE(colony.allocate(columns, rows));
+        colony.setRule(rule(ruleText));
+        colony.setBursting(bursting);
+        counting.draws = 0;
     }
-    int32_t index(int32_t x, int32_t y) const { return y * grid.columns + x; }
+    int32_t index(int32_t x, int32_t y) const { return y * grid.columns() + x; }
     void craft(int32_t x, int32_t y, int32_t age, int32_t neighbours) {
-        grid.ages[index(x, y)] = age;
-        grid.neighbourCounts[index(x, y)] = neighbours;
+        LifeGridProbe::craft(grid, x, y, age, neighbours);
     }
-    std::vector<int32_t> ages() const { return std::vector<int32_t>(grid.ages, grid.ages + grid.cellCount); }
+    std::vector<int32_t> ages() const { return std::vector<int32_t>(grid.ages(), grid.ages() + grid.cellCount()); }
+    // One generation whose random numbers are counted.
+    void step() { grid.step(colony.rule(), colony.bursting(), counting); }
 
-    LifeGrid grid;
+    LcgRandom lcg{1};
+    CountingRandom counting;
+    Colony colony{lcg};
+    LifeGrid& grid = colony.grid();
 };
 
 TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
@@ -71,14 +70,14 @@ TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
         for (const auto& [columns, rows] : sizes) {
             SCOPED_TRACE(testing::Message() << text << " on " << columns << " x " << rows);
             start(columns, rows, text, false);
-            lcg = 11;
-            grid.seedColony(lcgRandom);
+            lcg = LcgRandom(11);
+            grid.sprinkleSoup(lcg);
             for (int generation = 0; generation < 60; ++generation) {
-                const std::vector<int32_t> expected = plainGeneration(ages(), columns, rows, grid.rule);
-                grid.stepGeneration(countingRandom);
+                const std::vector<int32_t> expected = plainGeneration(ages(), columns, rows, colony.rule());
+                step();
                 ASSERT_EQ(ages(), expected) << "generation " << generation;
             }
-            EXPECT_EQ(draws, 0);
+            EXPECT_EQ(counting.draws, 0);
         }
 }
 
@@ -104,10 +103,10 @@ TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
         SCOPED_TRACE(testing::Message() << c.rule << (c.bursting ? " bursting" : "") << ", age " << c.age);
         start(20, 16, c.rule, c.bursting);
         craft(10, 5, c.age, c.neighbours);
-        draws = 12;  // the children's offsets from here on miss the cell's own position
-        grid.stepGeneration(countingRandom);
-        EXPECT_EQ(grid.ages[index(10, 5)], c.nextAge);
-        EXPECT_EQ(draws - 12, c.draws);
+        counting.draws = 12;  // the children's offsets from here on miss the cell's own position
+        step();
+        EXPECT_EQ(grid.ages()[index(10, 5)], c.nextAge);
+        EXPECT_EQ(counting.draws - 12, c.draws);
     }
 }
 
@@ -118,10 +117,10 @@ TEST_F(LifeGridRulesTest, CountsAboveEightPlaceNothingUnderAnyRule) {
         craft(2 * neighbours, 1, 0, neighbours);  // empty
         craft(2 * neighbours, 3, 7, neighbours);  // living
     }
-    grid.stepGeneration(countingRandom);
+    step();
     for (int32_t neighbours = 0; neighbours <= 16; ++neighbours) {
-        EXPECT_EQ(grid.ages[index(2 * neighbours, 1)], neighbours >= 1 && neighbours <= 8 ? 1 : 0) << neighbours;
-        EXPECT_EQ(grid.ages[index(2 * neighbours, 3)], neighbours <= 8 ? 8 : 0) << neighbours;
+        EXPECT_EQ(grid.ages()[index(2 * neighbours, 1)], neighbours >= 1 && neighbours <= 8 ? 1 : 0) << neighbours;
+        EXPECT_EQ(grid.ages()[index(2 * neighbours, 3)], neighbours <= 8 ? 8 : 0) << neighbours;
     }
 }
 
@@ -153,14 +152,14 @@ struct Reseeds {
     int32_t thinnedOut = 0;
     int32_t stalled = 0;
 };
-Reseeds runSoup(LifeGrid& grid, int32_t generations, uint32_t seed) {
-    lcg = seed;
-    grid.seedColony(lcgRandom);
+Reseeds runSoup(Colony& colony, LcgRandom& random, int32_t generations, uint32_t seed) {
+    random = LcgRandom(seed);
+    colony.grid().sprinkleSoup(random);
     Reseeds reseeds;
     for (int32_t generation = 0; generation < generations; ++generation) {
-        grid.computeGeneration(lcgRandom);
-        reseeds.thinnedOut += grid.lastReseed == LifeGrid::Reseed::thinnedOut;
-        reseeds.stalled += grid.lastReseed == LifeGrid::Reseed::stalled;
+        colony.computeGeneration();
+        reseeds.thinnedOut += colony.lastReseed() == Colony::Reseed::thinnedOut;
+        reseeds.stalled += colony.lastReseed() == Colony::Reseed::stalled;
     }
     return reseeds;
 }
@@ -171,7 +170,7 @@ TEST_F(LifeGridRulesTest, WithConwaysRuleAndBurstingAColonyNeverStalls) {
     for (const auto& [columns, rows] : sizes) {
         SCOPED_TRACE(testing::Message() << columns << " x " << rows);
         start(columns, rows, "B3/S23", true);
-        EXPECT_EQ(runSoup(grid, columns * rows > 5000 ? 4000 : 20000, 3).stalled, 0);
+        EXPECT_EQ(runSoup(colony, lcg, columns * rows > 5000 ? 4000 : 20000, 3).stalled, 0);
     }
 }
 
@@ -187,26 +186,26 @@ TEST_F(LifeGridRulesTest, AStalledColonyStartsAfreshAndTheShowGoesOn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rule);
         start(40, 30, c.rule, c.bursting);
-        const Reseeds reseeds = runSoup(grid, 4000, 5);
+        const Reseeds reseeds = runSoup(colony, lcg, 4000, 5);
         EXPECT_GE(reseeds.stalled, 1);
     }
     // The fresh start after a stall: a new soup on an emptied colony.
     start(20, 16, "B3/S23", false);
     for (int32_t x = 0; x < 16; x += 3) {  // blocks: a still colony of 24 cells
-        grid.placeCell(grid.ages, grid.neighbourCounts, x, 2, 1);
-        grid.placeCell(grid.ages, grid.neighbourCounts, x + 1, 2, 1);
-        grid.placeCell(grid.ages, grid.neighbourCounts, x, 3, 1);
-        grid.placeCell(grid.ages, grid.neighbourCounts, x + 1, 3, 1);
+        grid.placeCell(x, 2);
+        grid.placeCell(x + 1, 2);
+        grid.placeCell(x, 3);
+        grid.placeCell(x + 1, 3);
     }
-    lcg = 9;
+    lcg = LcgRandom(9);
     for (int32_t generation = 1; generation < StallWatch::patience + 1; ++generation)
-        ASSERT_FALSE(grid.computeGeneration(lcgRandom)) << generation;
-    EXPECT_TRUE(grid.computeGeneration(lcgRandom));
-    EXPECT_EQ(grid.lastReseed, LifeGrid::Reseed::stalled);
+        ASSERT_FALSE(colony.computeGeneration()) << generation;
+    EXPECT_TRUE(colony.computeGeneration());
+    EXPECT_EQ(colony.lastReseed(), Colony::Reseed::stalled);
     int32_t oldBlockCells = 0;
     grid.forEachLiveCell([&](int32_t, int32_t, int32_t age) { oldBlockCells += age > 1; });
     EXPECT_EQ(oldBlockCells, 0);
-    EXPECT_GT(grid.placedCount, 20 * 16 / 4);
+    EXPECT_GT(grid.placedCount(), 20 * 16 / 4);
 }
 
 }  // namespace

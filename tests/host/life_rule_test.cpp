@@ -1,4 +1,4 @@
-#include "life/life_rule.h"
+#include "automaton/life_rule.h"
 
 #include <gtest/gtest.h>
 

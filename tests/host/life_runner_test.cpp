@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "life/pattern.h"
-#include "life/pattern_gallery.h"
+#include "patterns/pattern.h"
+#include "patterns/pattern_gallery.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "life/pattern_sequence.h"
+#include "patterns/pattern_sequence.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "life/pattern_gallery.h"
+#include "automaton/colony.h"
+#include "patterns/pattern_gallery.h"
+#include "patterns/pattern_placement.h"
+#include "test_random.h"
 
 namespace {
 
@@ -22,27 +25,24 @@ Positions livePositions(const LifeGrid& grid) {
 Positions shifted(const Positions& positions, int32_t dx, int32_t dy, const LifeGrid& grid) {
     Positions moved;
     for (const auto& [x, y] : positions)
-        moved.emplace((x + dx + grid.columns) % grid.columns, (y + dy + grid.rows) % grid.rows);
+        moved.emplace((x + dx + grid.columns()) % grid.columns(), (y + dy + grid.rows()) % grid.rows());
     return moved;
 }
 
 // The counts that looking at the neighbours would give.
 void expectCountsMatchTheCells(const LifeGrid& grid) {
-    for (int32_t y = 0; y < grid.rows; ++y)
-        for (int32_t x = 0; x < grid.columns; ++x) {
+    for (int32_t y = 0; y < grid.rows(); ++y)
+        for (int32_t x = 0; x < grid.columns(); ++x) {
             int32_t live = 0;
             for (int32_t dy = -1; dy <= 1; ++dy)
                 for (int32_t dx = -1; dx <= 1; ++dx)
                     if (dx != 0 || dy != 0)
-                        live += grid.ages[(y + dy + grid.rows) % grid.rows * grid.columns +
-                                          (x + dx + grid.columns) % grid.columns] > 0;
-            ASSERT_EQ(grid.neighbourCounts[y * grid.columns + x], live) << "at " << x << ", " << y;
+                        live += grid.ages()[(y + dy + grid.rows()) % grid.rows() * grid.columns() +
+                                            (x + dx + grid.columns()) % grid.columns()] > 0;
+            ASSERT_EQ(grid.neighbourCounts()[y * grid.columns() + x], live) << "at " << x << ", " << y;
         }
 }
 
-// Counts its draws; each is the next of 0, 1, 2, ...
-int draws = 0;
-int countingRandom() { return draws++; }
 
 Pattern gallery(const char* name) {
     Pattern pattern;
@@ -53,22 +53,22 @@ Pattern gallery(const char* name) {
 class PatternPlacementTest : public testing::Test {
 protected:
     void start(int32_t columns, int32_t rows) {
-        grid.setLayout({columns, rows, 4.0f, 2.0f});
-        ASSERT_TRUE(grid.allocate());
-        draws = 0;
+        ASSERT_TRUE(grid.allocate(columns, rows));
+        counting.draws = 0;
     }
+    CountingRandom counting;
     LifeGrid grid;
 };
 
 TEST_F(PatternPlacementTest, APatternGoesUprightIntoTheMiddle) {
     start(20, 10);
-    const PatternPlacement placement = placePattern(grid, gallery("Glider"), false, countingRandom);
+    const PatternPlacement placement = placePattern(grid, gallery("Glider"), false, counting);
     ASSERT_TRUE(placement.ok) << placement.message;
     EXPECT_EQ(placement.copies, 1);
     // Its top row, .O., highest on the screen; the box's corner at (8, 3).
     EXPECT_EQ(livePositions(grid), (Positions{{9, 5}, {10, 4}, {8, 3}, {9, 3}, {10, 3}}));
-    EXPECT_EQ(grid.placedCount, 5);
-    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(grid.placedCount(), 5);
+    EXPECT_EQ(counting.draws, 0);
     grid.forEachLiveCell([](int32_t, int32_t, int32_t age) { EXPECT_EQ(age, 1); });
     expectCountsMatchTheCells(grid);
 }
@@ -78,19 +78,19 @@ TEST_F(PatternPlacementTest, APatternAsLargeAsTheColonyFitsAndALargerOneIsRefuse
     const std::string frame = "x = 6, y = 4\no4bo$6o$6o$o4bo!";
     ASSERT_TRUE(readPattern(PatternFormat::rle, frame.data(), frame.size(), pattern).ok);
     start(6, 4);
-    ASSERT_TRUE(placePattern(grid, pattern, true, countingRandom).ok);
+    ASSERT_TRUE(placePattern(grid, pattern, true, counting).ok);
     EXPECT_EQ(livePositions(grid).size(), 16u);
     expectCountsMatchTheCells(grid);
 
     for (const auto& [columns, rows] : {std::pair{5, 4}, std::pair{6, 3}}) {
         start(columns, rows);
-        grid.placedCount = 77;
-        const PatternPlacement placement = placePattern(grid, pattern, true, countingRandom);
+        grid.placeCell(0, 0);
+        const PatternPlacement placement = placePattern(grid, pattern, true, counting);
         EXPECT_FALSE(placement.ok);
         EXPECT_EQ(std::string(placement.message), "The pattern is 6 x 4 cells, larger than the colony of " +
                                                       std::to_string(columns) + " x " + std::to_string(rows) + ".");
-        EXPECT_TRUE(livePositions(grid).empty());
-        EXPECT_EQ(grid.placedCount, 77);
+        EXPECT_EQ(livePositions(grid), (Positions{{0, 0}}));
+        EXPECT_EQ(grid.placedCount(), 1);
     }
 }
 
@@ -98,33 +98,33 @@ TEST_F(PatternPlacementTest, SmallPatternsAreScatteredAsCopiesThatWrapAround) {
     // 5 cells: seven copies to pass twice the thinned-out limit, each copy's
     // corner drawn as x then y.
     start(100, 80);
-    PatternPlacement placement = placePattern(grid, gallery("Glider"), true, countingRandom);
+    PatternPlacement placement = placePattern(grid, gallery("Glider"), true, counting);
     ASSERT_TRUE(placement.ok);
     EXPECT_EQ(placement.copies, 7);
-    EXPECT_EQ(draws, 12);
+    EXPECT_EQ(counting.draws, 12);
     // The last copy's corner is (10, 11): its rows run down to 9. The first
     // one's, (0, 1), puts its bottom row at the top of the colony.
     const Positions all = livePositions(grid);
     for (const auto& position : Positions{{11, 11}, {12, 10}, {10, 9}, {11, 9}, {12, 9}, {0, 79}, {1, 79}, {2, 79}})
         EXPECT_EQ(all.count(position), 1u) << position.first << ", " << position.second;
-    EXPECT_EQ(grid.placedCount, int32_t(all.size()));  // copies overlap nowhere here
+    EXPECT_EQ(grid.placedCount(), int32_t(all.size()));  // copies overlap nowhere here
     EXPECT_EQ(all.size(), 35u);
     expectCountsMatchTheCells(grid);
 
     // A corner at the right edge, (99, 100 % 80): the copy wraps to the left side.
     start(100, 80);
-    draws = 99;
-    placePattern(grid, gallery("Glider"), true, countingRandom);
+    counting.draws = 99;
+    placePattern(grid, gallery("Glider"), true, counting);
     expectCountsMatchTheCells(grid);
     for (const auto& position : Positions{{0, 20}, {1, 19}, {99, 18}, {0, 18}, {1, 18}})
         EXPECT_EQ(livePositions(grid).count(position), 1u) << position.first << ", " << position.second;
 
     // No room for copies in a small colony, and a pattern of many cells needs none.
     start(10, 8);
-    EXPECT_EQ(placePattern(grid, gallery("Glider"), true, countingRandom).copies, 1);
+    EXPECT_EQ(placePattern(grid, gallery("Glider"), true, counting).copies, 1);
     start(100, 80);
-    EXPECT_EQ(placePattern(grid, gallery("Gosper glider gun"), true, countingRandom).copies, 1);
-    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(placePattern(grid, gallery("Gosper glider gun"), true, counting).copies, 1);
+    EXPECT_EQ(counting.draws, 0);
 }
 
 // Reads texts as files; broken ones are left out with their reason.
@@ -145,40 +145,41 @@ TEST(PatternSequenceTest, HandsOutPatternsInTurnWithTheirRuleAndFallsBackToASoup
     EXPECT_STREQ(sequence[0].name, "Replicator");
     EXPECT_STREQ(sequence[1].name, "block.cells");  // named after the file
 
-    LifeGrid grid;
-    grid.setLayout({20, 16, 4.0f, 2.0f});
-    ASSERT_TRUE(grid.allocate());
-    grid.patterns = &sequence;
-    draws = 0;
-    grid.sowColony(countingRandom);
-    EXPECT_EQ(grid.rule, highLife);  // the pattern names its rule
+    CountingRandom counting;
+    Colony colony(counting);
+    const LifeGrid& grid = colony.grid();
+    ASSERT_TRUE(colony.allocate(20, 16));
+    colony.setSower(&sequence);
+    counting.draws = 0;
+    colony.sow();
+    EXPECT_EQ(colony.rule(), highLife);  // the pattern names its rule
     EXPECT_EQ(livePositions(grid).size(), 12u);
 
-    grid.sowColony(countingRandom);
-    EXPECT_EQ(grid.rule, seeds);                                                  // it names none: the chosen rule
+    colony.sow();
+    EXPECT_EQ(colony.rule(), seeds);                                              // it names none: the chosen rule
     EXPECT_EQ(livePositions(grid), (Positions{{8, 7}, {9, 7}, {8, 6}, {9, 6}}));  // cleared before
 
-    draws = 0;
-    grid.sowColony(countingRandom);  // 30 cells wide: a soup instead
-    EXPECT_EQ(grid.rule, seeds);
-    EXPECT_GT(draws, 2 * 160);
+    counting.draws = 0;
+    colony.sow();  // 30 cells wide: a soup instead
+    EXPECT_EQ(colony.rule(), seeds);
+    EXPECT_GT(counting.draws, 2 * 160);
     EXPECT_GT(livePositions(grid).size(), 20u);
 
     sequence.ruleChoice.overridesPatterns = true;
-    grid.sowColony(countingRandom);  // round again
-    EXPECT_EQ(grid.rule, seeds);
+    colony.sow();  // round again
+    EXPECT_EQ(colony.rule(), seeds);
     EXPECT_EQ(livePositions(grid).size(), 12u);
     expectCountsMatchTheCells(grid);
 }
 
 TEST(PatternSequenceTest, AnEmptySequenceSowsASoupAndAFullOneRefusesMore) {
     PatternSequence sequence;
-    LifeGrid grid;
-    grid.setLayout({20, 16, 4.0f, 2.0f});
-    ASSERT_TRUE(grid.allocate());
-    draws = 0;
-    EXPECT_FALSE(sequence.sowNext(grid, countingRandom));
-    EXPECT_GT(grid.placedCount, 0);
+    CountingRandom counting;
+    Colony colony(counting);
+    ASSERT_TRUE(colony.allocate(20, 16));
+    counting.draws = 0;
+    EXPECT_FALSE(sequence.sowNext(colony));
+    EXPECT_GT(colony.grid().placedCount(), 0);
 
     for (int32_t i = 0; i < maxSequencePatterns; ++i)
         ASSERT_TRUE(sequence.addGalleryPattern(i % galleryPatternCount).ok);
@@ -197,18 +198,19 @@ TEST(PatternSequenceTest, AColonyOfPatternsThinnedOutStartsAfreshWithTheNext) {
     const std::string vanishing = "x = 8, y = 4, rule = B/S\n8o$8o$8o$8o!";  // gone after one generation
     ASSERT_TRUE(sequence.addFile("vanishing.rle", vanishing.data(), vanishing.size()).ok);
     sequence.addGalleryPattern(galleryPatternIndex("Pulsar"));
-    LifeGrid grid;
-    grid.setLayout({40, 30, 4.0f, 2.0f});
-    ASSERT_TRUE(grid.allocate());
-    grid.patterns = &sequence;
-    draws = 0;
-    grid.sowColony(countingRandom);
+    CountingRandom counting;
+    Colony colony(counting);
+    const LifeGrid& grid = colony.grid();
+    ASSERT_TRUE(colony.allocate(40, 30));
+    colony.setSower(&sequence);
+    counting.draws = 0;
+    colony.sow();
     EXPECT_EQ(livePositions(grid).size(), 32u);
-    EXPECT_TRUE(grid.computeGeneration(countingRandom));
-    EXPECT_EQ(grid.lastReseed, LifeGrid::Reseed::thinnedOut);
+    EXPECT_TRUE(colony.computeGeneration());
+    EXPECT_EQ(colony.lastReseed(), Colony::Reseed::thinnedOut);
     EXPECT_EQ(livePositions(grid).size(), 48u);
-    EXPECT_EQ(grid.rule, conwayRule);
-    EXPECT_FALSE(grid.computeGeneration(countingRandom));
+    EXPECT_EQ(colony.rule(), conwayRule);
+    EXPECT_FALSE(colony.computeGeneration());
 }
 
 // Places a gallery pattern alone on a torus large enough for it and runs it
@@ -216,18 +218,19 @@ TEST(PatternSequenceTest, AColonyOfPatternsThinnedOutStartsAfreshWithTheNext) {
 class GalleryPatternTest : public testing::Test {
 protected:
     void start(const char* name, int32_t side = 64) {
-        grid.setLayout({side, side, 4.0f, 2.0f});
-        ASSERT_TRUE(grid.allocate());
+        ASSERT_TRUE(colony.allocate(side, side));
         const Pattern pattern = gallery(name);
-        grid.rule = pattern.rule;
-        grid.bursting = false;
-        ASSERT_TRUE(placePattern(grid, pattern, false, countingRandom).ok);
+        colony.setRule(pattern.rule);
+        colony.setBursting(false);
+        ASSERT_TRUE(placePattern(colony.grid(), pattern, false, counting).ok);
         start0 = livePositions(grid);
     }
     void run(int32_t generations) {
-        for (int32_t generation = 0; generation < generations; ++generation) grid.stepGeneration(countingRandom);
+        for (int32_t generation = 0; generation < generations; ++generation) colony.step();
     }
-    LifeGrid grid;
+    CountingRandom counting;
+    Colony colony{counting};
+    const LifeGrid& grid = colony.grid();
     Positions start0;
 };
 

@@ -1,4 +1,4 @@
-#include "life/pattern.h"
+#include "patterns/pattern.h"
 
 #include <gtest/gtest.h>
 

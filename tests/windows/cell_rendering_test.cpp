@@ -48,16 +48,17 @@ protected:
     void TearDown() override { effect.stop(); }
 
     void start() { ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings())); }
-    LifeGrid& grid() { return *effect.colonies().primaryGrid(); }
+    ShownColony& primary() { return *effect.colonies().primary(); }
+    LifeGrid& grid() { return primary().colony.grid(); }
     // Replaces the seeded colony by the given cells on a 16 x 12 grid.
     void show(const std::vector<Cell>& cells, float cellSize = 8.0f, float holeSize = 4.0f) {
-        grid().setLayout({16, 12, cellSize, holeSize});
-        ASSERT_TRUE(grid().allocate());
-        for (const Cell& c : cells)
-            grid().placeCell(grid().ages, grid().neighbourCounts, std::get<0>(c), std::get<1>(c), std::get<2>(c));
+        primary().look.cellSize = cellSize;
+        primary().look.holeSize = holeSize;
+        ASSERT_TRUE(grid().allocate(16, 12));
+        for (const Cell& c : cells) grid().placeCell(std::get<0>(c), std::get<1>(c), std::get<2>(c));
         effect.paint(window.window());
     }
-    Rgb rampColour(int32_t age) { return fromRamp(grid().colourRamp[age]); }
+    Rgb rampColour(int32_t age) { return fromRamp(primary().look.colourRamp[age]); }
 
     Replaced<GlContextCalls> glContext_{glContextCalls};
     TestWindow window{160, 120};
@@ -152,12 +153,12 @@ TEST_F(CellRenderingTest, StartingSizesTheGridForTheWindowAndTheRunMode) {
         fresh.settings().effectSize = c.effectSize;
         fresh.settings().animationSpeed = -5;
         EXPECT_TRUE(fresh.start(window.window(), window.dc(), c.mode, SaverSettings()));
-        const LifeGrid& grid = *fresh.colonies().primaryGrid();
-        EXPECT_EQ(grid.columns, c.columns) << c.effectSize;
-        EXPECT_EQ(grid.rows, c.rows) << c.effectSize;
-        EXPECT_EQ(grid.cellSize, c.cellSize) << c.effectSize;
-        EXPECT_FLOAT_EQ(grid.stepInterval, 0.1f);
-        EXPECT_GE(grid.placedCount, 1);  // seeded
+        const ShownColony& shown = *fresh.colonies().primary();
+        EXPECT_EQ(shown.colony.grid().columns(), c.columns) << c.effectSize;
+        EXPECT_EQ(shown.colony.grid().rows(), c.rows) << c.effectSize;
+        EXPECT_EQ(shown.look.cellSize, c.cellSize) << c.effectSize;
+        EXPECT_FLOAT_EQ(fresh.colonies().stepInterval(), 0.1f);
+        EXPECT_GE(shown.colony.grid().placedCount(), 1);  // seeded
         fresh.stop();
     }
 }
@@ -203,15 +204,15 @@ TEST_F(CellRenderingTest, AFrameIsDrawnOnlyWhenTheColonyStepsOrThePictureIsInval
     EXPECT_LE(effect.secondsUntilChange(), 0.0);
     EXPECT_TRUE(effect.drawFrame(window.window(), window.dc()));
     EXPECT_EQ(presents, 1);
-    EXPECT_EQ(grid().ages[4 * 16 + 7], 1);  // the blinker stood up
-    EXPECT_EQ(grid().ages[5 * 16 + 7], 2);
-    EXPECT_EQ(grid().ages[5 * 16 + 6], 0);
+    EXPECT_EQ(grid().ages()[4 * 16 + 7], 1);  // the blinker stood up
+    EXPECT_EQ(grid().ages()[5 * 16 + 7], 2);
+    EXPECT_EQ(grid().ages()[5 * 16 + 6], 0);
     EXPECT_TRUE(sameColour(shownAt(70, 40), rampColour(1))) << shownAt(70, 40);
     EXPECT_TRUE(sameColour(shownAt(60, 50), backgroundRgb)) << shownAt(60, 50);
 
     // Slower: a generation every 50 ms. Until it is due nothing is drawn,
     // unless the window needs the picture again.
-    grid().stepInterval = 0.05f;
+    effect.colonies().setStepInterval(0.05f);
     Sleep(20);
     effect.drawFrame(window.window(), window.dc());  // the generation due since the sleep
     presents = 0;
@@ -254,11 +255,12 @@ TEST(CellLooks, EachLookShowsTheSamePixelsFromArraysAsPointByPoint) {
         effect.settings().effectSize = look.effectSize;
         effect.settings().backgroundColour = 0x00302010;
         ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
-        LifeGrid& grid = *effect.colonies().primaryGrid();
-        for (int generation = 0; generation < 80; ++generation) grid.computeGeneration(rand);  // cells of many ages
+        ShownColony& shown = *effect.colonies().primary();
+        for (int generation = 0; generation < 80; ++generation) shown.colony.computeGeneration();  // many ages
         effect.paint(window.window());
         const PresentedFrame fromArrays = presented;
-        drawCellsPointByPoint(grid, look.drawOutlined != 0, colourFromColorref(effect.settings().backgroundColour));
+        drawCellsPointByPoint(shown.colony.grid(), shown.look, look.drawOutlined != 0,
+                              colourFromColorref(effect.settings().backgroundColour));
         const PresentedFrame pointByPoint = readBackBuffer();
 
         ASSERT_EQ(fromArrays.pixels.size(), pointByPoint.pixels.size());
@@ -332,14 +334,14 @@ TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
     TestWindow window(64, 48);
     LifeEffect failed;
     EXPECT_FALSE(failed.start(window.window(), nullptr, Windowed, SaverSettings()));  // no device context to draw on
-    const LifeGrid& grid = *failed.colonies().primaryGrid();
-    EXPECT_NE(grid.ages, nullptr);
+    const LifeGrid& grid = failed.colonies().primary()->colony.grid();
+    EXPECT_TRUE(grid.allocated());
     EXPECT_FALSE(failed.renderer().attached());
     failed.stop();
-    EXPECT_EQ(grid.ages, nullptr);
-    EXPECT_EQ(grid.nextNeighbourCounts, nullptr);
-    EXPECT_EQ(grid.cellCount, 0);
-    EXPECT_EQ(grid.placedCount, 0);
+    EXPECT_FALSE(grid.allocated());
+    EXPECT_EQ(grid.ages(), nullptr);
+    EXPECT_EQ(grid.neighbourCounts(), nullptr);
+    EXPECT_EQ(grid.placedCount(), 0);
     failed.paint(window.window());  // nothing to draw with: nothing happens
 }
 
@@ -347,7 +349,7 @@ TEST(LifeEffectShutdown, WorksWithoutAContextAndReleasesTheGrid) {
 // whose arrays cannot be obtained does; it must not end the program.
 TEST(LifeEffectMemory, AColonyThatCannotBeMadeEndsTheStartAndNotTheProgram) {
     TestWindow window(64, 48);
-    FailingAllocations noColonies(sizeof(Colony));
+    FailingAllocations noColonies(sizeof(ShownColony));
     LifeEffect effect;
     EXPECT_FALSE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
     EXPECT_EQ(effect.colonies().size(), 0u);

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "automaton/life_rule.h"
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
-#include "life/life_rule.h"
 #include "presented_frame.h"
 #include "replaced.h"
 #include "test_window.h"
@@ -61,12 +61,12 @@ protected:
     void TearDown() override { effect.stop(); }
 
     void start() { ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, settings)); }
-    Colony& colony(size_t index) { return effect.colonies()[index]; }
+    ShownColony& colony(size_t index) { return effect.colonies()[index]; }
     // Empties a colony and places the cells given.
-    void showOnly(Colony& target, const std::vector<POINT>& cells, int32_t age = 1) {
-        LifeGrid& grid = target.grid;
-        ASSERT_TRUE(grid.allocate());
-        for (const POINT& cell : cells) grid.placeCell(grid.ages, grid.neighbourCounts, cell.x, cell.y, age);
+    void showOnly(ShownColony& target, const std::vector<POINT>& cells, int32_t age = 1) {
+        LifeGrid& grid = target.colony.grid();
+        ASSERT_TRUE(grid.allocate(grid.columns(), grid.rows()));
+        for (const POINT& cell : cells) grid.placeCell(cell.x, cell.y, age);
     }
     int liveCells(const LifeGrid& grid) const {
         int live = 0;
@@ -87,15 +87,15 @@ TEST_F(ColoniesTest, EachMonitorHasAColonySizedFromItsOwnWidth) {
     // The primary comes last: it is drawn over any other, and the overlays with it.
     EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 100}));
     EXPECT_FALSE(colony(0).primary);
-    EXPECT_EQ(colony(0).grid.cellSize, 8.0f);
+    EXPECT_EQ(colony(0).look.cellSize, 8.0f);
     EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
     EXPECT_TRUE(colony(1).primary);
-    EXPECT_EQ(colony(1).grid.cellSize, 4.0f);
-    EXPECT_EQ(effect.colonies().primaryGrid(), &colony(1).grid);
+    EXPECT_EQ(colony(1).look.cellSize, 4.0f);
+    EXPECT_EQ(effect.colonies().primary(), &colony(1));
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(colony(i).grid.columns, 23) << i;
-        EXPECT_EQ(colony(i).grid.rows, 17) << i;
-        EXPECT_GT(liveCells(colony(i).grid), 23 * 17 / 4) << i << " is not seeded";
+        EXPECT_EQ(colony(i).colony.grid().columns(), 23) << i;
+        EXPECT_EQ(colony(i).colony.grid().rows(), 17) << i;
+        EXPECT_GT(liveCells(colony(i).colony.grid()), 23 * 17 / 4) << i << " is not seeded";
     }
 }
 
@@ -188,23 +188,24 @@ TEST_F(ColoniesTest, ColoniesStepTogetherAndReseedEachOnItsOwn) {
     Sleep(20);
     effect.drawFrame(window.window(), window.dc());
 
-    EXPECT_EQ(liveCells(colony(0).grid), 16) << "the blocks' colony was reseeded";
-    colony(0).grid.forEachLiveCell([](int32_t x, int32_t y, int32_t age) { EXPECT_EQ(age, 2) << x << ", " << y; });
-    EXPECT_GT(liveCells(colony(1).grid), 23 * 17 / 4) << "the empty colony was not reseeded";
+    EXPECT_EQ(liveCells(colony(0).colony.grid()), 16) << "the blocks' colony was reseeded";
+    colony(0).colony.grid().forEachLiveCell(
+        [](int32_t x, int32_t y, int32_t age) { EXPECT_EQ(age, 2) << x << ", " << y; });
+    EXPECT_GT(liveCells(colony(1).colony.grid()), 23 * 17 / 4) << "the empty colony was not reseeded";
 }
 
 TEST_F(ColoniesTest, ChangedMonitorsLayTheColoniesOutAgainAndKeepTheUnchangedOne) {
     start();
-    const int32_t* primaryCells = colony(1).grid.ages;
+    const int32_t* primaryCells = colony(1).colony.grid().ages();
     // The other monitor grows to the full height; a third one that the window
     // does not reach comes and is left out.
     madeUpMonitors = {{{0, 0, 160, 120}, true}, {{160, 0, 400, 120}, false}, {{900, 0, 1200, 100}, false}};
     effect.resize(window.window());
     ASSERT_EQ(effect.colonies().size(), 2u);
     EXPECT_EQ(colony(0).area, (PixelRect{160, 0, 400, 120}));
-    EXPECT_GT(liveCells(colony(0).grid), 0);
+    EXPECT_GT(liveCells(colony(0).colony.grid()), 0);
     EXPECT_EQ(colony(1).area, (PixelRect{0, 0, 160, 120}));
-    EXPECT_EQ(colony(1).grid.ages, primaryCells) << "the primary's colony was made anew";
+    EXPECT_EQ(colony(1).colony.grid().ages(), primaryCells) << "the primary's colony was made anew";
     effect.drawFrame(window.window(), window.dc());
     EXPECT_EQ(presented.width, 400);
 
@@ -254,15 +255,15 @@ TEST(ColonyRules, TheSettingsChooseTheRuleTheBurstingAndTheStart) {
         settings.ruleForPatterns = c.ruleForPatterns;
         settings.bursting = c.bursting;
         ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings())) << c.what;
-        const LifeGrid& grid = *effect.colonies().primaryGrid();
-        EXPECT_TRUE(grid.rule == c.expectedRule) << c.what << ": " << ruleText(grid.rule).text;
-        EXPECT_EQ(grid.bursting, c.bursting != 0) << c.what;
-        EXPECT_EQ(grid.patterns != nullptr, c.pattern) << c.what;
+        const Colony& colony = effect.colonies().primary()->colony;
+        EXPECT_TRUE(colony.rule() == c.expectedRule) << c.what << ": " << ruleText(colony.rule()).text;
+        EXPECT_EQ(colony.bursting(), c.bursting != 0) << c.what;
+        EXPECT_EQ(colony.sower() != nullptr, c.pattern) << c.what;
         // The replicator is 12 cells, placed a few times; a soup fills about half the colony.
         if (c.pattern)
-            EXPECT_LT(grid.placedCount, 100) << c.what;
+            EXPECT_LT(colony.grid().placedCount(), 100) << c.what;
         else
-            EXPECT_GT(grid.placedCount, grid.cellCount / 4) << c.what;
+            EXPECT_GT(colony.grid().placedCount(), colony.grid().cellCount() / 4) << c.what;
         effect.stop();
     }
 }

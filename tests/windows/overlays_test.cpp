@@ -115,10 +115,11 @@ protected:
     // Starts on an empty 16 x 12 grid, or with the cells given (age 1).
     void start(const std::vector<std::pair<int, int>>& cells = {}) {
         ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, settings));
-        LifeGrid& grid = *effect.colonies().primaryGrid();
-        grid.setLayout({16, 12, 30.0f, 0.0f});
-        ASSERT_TRUE(grid.allocate());
-        for (auto [x, y] : cells) grid.placeCell(grid.ages, grid.neighbourCounts, x, y, 1);
+        ShownColony& shown = *effect.colonies().primary();
+        shown.look.cellSize = 30.0f;
+        shown.look.holeSize = 0.0f;
+        ASSERT_TRUE(shown.colony.allocate(16, 12));
+        for (auto [x, y] : cells) shown.colony.grid().placeCell(x, y);
     }
     const PresentedFrame& paint() {
         effect.paint(window.window());

@@ -3,6 +3,7 @@
 // vertex call for each point, over a cleared frame in the renderer's projection:
 // what the array drawing is compared with, pixel for pixel and in time.
 
-#include "life/life_grid.h"
+#include "automaton/life_grid.h"
+#include "life/cell_look.h"
 
-void drawCellsPointByPoint(const LifeGrid& grid, bool outlined, const RgbaColour& background);
+void drawCellsPointByPoint(const LifeGrid& grid, const CellLook& look, bool outlined, const RgbaColour& background);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "automaton/life_rule.h"
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
 #include "common/system_calls.h"
@@ -22,7 +23,6 @@
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
-#include "life/life_rule.h"
 #include "message_box_recorder.h"
 #include "replaced.h"
 #include "screenshot.h"

@@ -1,25 +1,19 @@
-#include "life/life_grid.h"
+#include "automaton/life_grid.h"
 
 #if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 #error "the generation scan reads its byte flags as little-endian words"
 #endif
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
 
-#include "life/pattern_sequence.h"
-
 namespace {
 
-constexpr int32_t smallestSide = 4;
 constexpr int32_t oldestSurvivingAge = 60;  // while bursting
 constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
 constexpr int32_t runLength = 128;          // positions flagged at a time, a multiple of 16 (measured fastest)
-constexpr int32_t midColourAge = 10;
-constexpr int32_t oldColourAge = 50;
 
 void* obtainZeroed(size_t count, size_t size) { return std::calloc(count, size); }
 void releaseBlock(void* block) { std::free(block); }
@@ -30,10 +24,6 @@ int32_t wrap(int32_t coordinate, int32_t size) {
     if (coordinate >= size) return coordinate - size;
     return coordinate;
 }
-
-// The even number above value: an even value is raised by 2. Subtracting the
-// remainder first keeps the result exact.
-float nextEvenAbove(float value) { return value - std::fmod(value, 2.0f) + 2.0f; }
 
 // One placement, given the array offsets of the three rows and the three columns
 // around the position, already wrapped.
@@ -89,156 +79,76 @@ inline uint64_t fingerprintOf(uint64_t flags, int32_t position) {
     return mixed ^ mixed >> 32;
 }
 
-int32_t randomColour(RandomNumbers random) {
-    const uint32_t green = uint32_t(random() % 255);
-    const uint32_t blue = uint32_t(random() % 255);
-    const uint32_t red = uint32_t(random() % 255);
-    return int32_t(red | green << 8 | blue << 16);
-}
-
-RgbaColour mix(const RgbaColour& from, const RgbaColour& to, float t) {
-    return {(1.0f - t) * from.red + t * to.red, (1.0f - t) * from.green + t * to.green,
-            (1.0f - t) * from.blue + t * to.blue, 1.0f};
-}
-
 }  // namespace
 
 GridMemoryCalls gridMemoryCalls = {obtainZeroed, releaseBlock};
 
-int32_t clampSlider(int32_t value) { return value < 0 ? 0 : value > 100 ? 100 : value; }
+LifeGrid::~LifeGrid() { release(); }
 
-GridLayout gridLayout(int32_t effectSize, int32_t windowWidth, bool preview) {
-    if (preview) return {40, 30, 4.0f, 2.0f};
-    const int32_t size = clampSlider(effectSize);
-    int32_t columns = int32_t(std::floor(float(100 - size) * 1.96f + 4.0f));
-    int32_t rows = int32_t(std::floor(float(columns) * 0.75f));
-    if (columns < smallestSide) columns = smallestSide;
-    if (rows < smallestSide) rows = smallestSide;
-
-    float cellWidth = float(windowWidth < 0 ? 0 : windowWidth) / float(columns);
-    if (cellWidth > 4.0f) cellWidth -= 3.0f;
-    const float cellSize = nextEvenAbove(cellWidth);
-    const float holeSize = nextEvenAbove(cellWidth * 0.5f);
-    return {columns, rows, cellSize, holeSize == cellSize ? 0.0f : holeSize};
-}
-
-float stepIntervalFor(int32_t animationSpeed) { return float(100 - clampSlider(animationSpeed)) * 0.001f; }
-
-RgbaColour colourFromColorref(int32_t colour) {
-    const uint32_t bits = uint32_t(colour);
-    return {float(bits & 0xFF) / 255.0f, float(bits >> 8 & 0xFF) / 255.0f, float(bits >> 16 & 0xFF) / 255.0f, 1.0f};
-}
-
-LifeGrid::~LifeGrid() { releaseArrays(); }
-
-void LifeGrid::setLayout(const GridLayout& layout) {
-    releaseArrays();
-    columns = layout.columns;
-    rows = layout.rows;
-    cellSize = layout.cellSize;
-    holeSize = layout.holeSize;
-    cellCount = columns * rows;
-}
-
-bool LifeGrid::allocate() {
-    releaseArrays();
-    for (int32_t** array : {&neighbourCounts, &ages, &nextAges, &nextNeighbourCounts}) {
-        *array = static_cast<int32_t*>(gridMemoryCalls.obtain(size_t(cellCount), sizeof(int32_t)));
+bool LifeGrid::allocate(int32_t columns, int32_t rows) {
+    release();
+    columns_ = columns;
+    rows_ = rows;
+    for (int32_t** array : {&neighbourCounts_, &ages_, &nextAges_, &nextNeighbourCounts_}) {
+        *array = static_cast<int32_t*>(gridMemoryCalls.obtain(size_t(cellCount()), sizeof(int32_t)));
         if (*array == nullptr) {
-            releaseArrays();
+            release();
             return false;
         }
     }
     return true;
 }
 
-void LifeGrid::releaseArrays() {
-    for (int32_t** array : {&neighbourCounts, &ages, &nextAges, &nextNeighbourCounts}) {
+void LifeGrid::release() {
+    for (int32_t** array : {&neighbourCounts_, &ages_, &nextAges_, &nextNeighbourCounts_}) {
         if (*array != nullptr) gridMemoryCalls.release(*array);
         *array = nullptr;
     }
+    placedCount_ = 0;
 }
 
-void LifeGrid::placeCell(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
-    place(targetAges, targetCounts, wrap(y - 1, rows) * columns, y * columns, wrap(y + 1, rows) * columns,
-          wrap(x - 1, columns), x, wrap(x + 1, columns), age);
-    ++placedCount;
+void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
+    place(targetAges, targetCounts, wrap(y - 1, rows_) * columns_, y * columns_, wrap(y + 1, rows_) * columns_,
+          wrap(x - 1, columns_), x, wrap(x + 1, columns_), age);
+    ++placedCount_;
 }
 
-void LifeGrid::seedColony(RandomNumbers random) {
-    placedCount = 0;
-    if (ages == nullptr) return;
-    const int32_t attempts = cellCount / 2 + random() % (cellCount - cellCount / 2);
+bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
+    if (ages_ == nullptr || ages_[y * columns_ + x] != 0) return false;
+    placeInto(ages_, neighbourCounts_, x, y, age);
+    return true;
+}
+
+void LifeGrid::sprinkleSoup(RandomNumbers& random) {
+    placedCount_ = 0;
+    if (ages_ == nullptr) return;
+    const int32_t count = cellCount();
+    const int32_t attempts = count / 2 + random.next() % (count - count / 2);
     for (int32_t attempt = 0; attempt < attempts; ++attempt) {
-        const int32_t x = random() % columns;
-        const int32_t y = random() % rows;
-        if (ages[y * columns + x] == 0) placeCell(ages, neighbourCounts, x, y, 1);
+        const int32_t x = random.next() % columns_;
+        const int32_t y = random.next() % rows_;
+        placeCell(x, y);
     }
 }
 
-void LifeGrid::buildColours(int32_t& youngColour, int32_t& midColour, int32_t& oldColour, bool randomColours,
-                            RandomNumbers random) {
-    if (randomColours) {
-        youngColour = randomColour(random);
-        midColour = randomColour(random);
-        oldColour = randomColour(random);
-    }
-    const RgbaColour young = colourFromColorref(youngColour);
-    const RgbaColour mid = colourFromColorref(midColour);
-    const RgbaColour old = colourFromColorref(oldColour);
-    colourRamp[0] = young;
-    for (int32_t age = 1; age <= midColourAge; ++age)
-        colourRamp[age] = mix(young, mid, float(age) / float(midColourAge));
-    for (int32_t age = midColourAge + 1; age < colourRampSize; ++age)
-        colourRamp[age] = mix(mid, old, float(age - midColourAge) / float(oldColourAge - midColourAge));
+void LifeGrid::clear() {
+    placedCount_ = 0;
+    if (ages_ == nullptr) return;
+    const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
+    std::memset(ages_, 0, bytes);
+    std::memset(neighbourCounts_, 0, bytes);
 }
 
-void LifeGrid::clearColony() {
-    stallWatch.reset();
-    if (ages == nullptr) return;
-    const size_t bytes = size_t(cellCount) * sizeof(int32_t);
-    std::memset(ages, 0, bytes);
-    std::memset(neighbourCounts, 0, bytes);
-}
-
-void LifeGrid::sowColony(RandomNumbers random) {
-    clearColony();
-    if (patterns != nullptr)
-        patterns->sowNext(*this, random);
-    else
-        seedColony(random);
-}
-
-void LifeGrid::stepGeneration(RandomNumbers random) {
-    if (ages == nullptr) return;
-    scanGeneration(random);
+void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
+    if (ages_ == nullptr) return;
+    scanGeneration(rule, bursting, random);
     // The generation built becomes the current one; the arrays trade places
     // rather than being copied.
-    const size_t bytes = size_t(cellCount) * sizeof(int32_t);
-    std::swap(ages, nextAges);
-    std::memset(nextAges, 0, bytes);
-    std::swap(neighbourCounts, nextNeighbourCounts);
-    std::memset(nextNeighbourCounts, 0, bytes);
-}
-
-bool LifeGrid::computeGeneration(RandomNumbers random) {
-    lastReseed = Reseed::none;
-    if (ages == nullptr) return false;
-    stepGeneration(random);
-    if (placedCount <= thinnedOutPlacements) {
-        lastReseed = Reseed::thinnedOut;
-        if (patterns != nullptr) {
-            sowColony(random);
-        } else {
-            stallWatch.reset();
-            seedColony(random);
-        }
-        return true;
-    }
-    if (!stallWatch.stalled(fingerprint)) return false;
-    lastReseed = Reseed::stalled;
-    sowColony(random);
-    return true;
+    const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
+    std::swap(ages_, nextAges_);
+    std::memset(nextAges_, 0, bytes);
+    std::swap(neighbourCounts_, nextNeighbourCounts_);
+    std::memset(nextNeighbourCounts_, 0, bytes);
 }
 
 // Rows bottom to top, each left to right: children of old cells are placed as
@@ -251,18 +161,18 @@ bool LifeGrid::computeGeneration(RandomNumbers random) {
 // whether it lives, is one in which the rule places a cell), and the flags are
 // then read eight at a time, so that empty stretches cost one test and only
 // flagged positions are visited.
-void LifeGrid::scanGeneration(RandomNumbers random) {
+void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     // Locals, so that stores into the arrays cannot make the compiler reload them.
-    const int32_t width = columns;
-    const int32_t height = rows;
-    const int32_t* const currentAges = ages;
-    const int32_t* const currentCounts = neighbourCounts;
-    int32_t* const targetAges = nextAges;
-    int32_t* const targetCounts = nextNeighbourCounts;
+    const int32_t width = columns_;
+    const int32_t height = rows_;
+    const int32_t* const currentAges = ages_;
+    const int32_t* const currentCounts = neighbourCounts_;
+    int32_t* const targetAges = nextAges_;
+    int32_t* const targetCounts = nextNeighbourCounts_;
     const PlacingRanges placingRanges(rule);
     // Without bursting, a cell past this age is one at oldestAge, which keeps its age.
     const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
-    placedCount = 0;
+    placedCount_ = 0;
     int32_t placed = 0;
     uint64_t print = 0;
     for (int32_t y = 0; y < height; ++y) {
@@ -304,14 +214,14 @@ void LifeGrid::scanGeneration(RandomNumbers random) {
             }
         }
     }
-    placedCount += placed;  // the children's placements are counted in placeCell
-    fingerprint = print;
+    placedCount_ += placed;  // the children's placements are counted in placeInto
+    fingerprint_ = print;
 }
 
-void LifeGrid::placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers random) {
+void LifeGrid::placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random) {
     for (int32_t child = 0; child < count; ++child) {
-        const int32_t childX = wrap(x + random() % 6 - 3, columns);
-        const int32_t childY = wrap(y + random() % 6 - 3, rows);
-        if (nextAges[childY * columns + childX] == 0) placeCell(nextAges, nextNeighbourCounts, childX, childY, 1);
+        const int32_t childX = wrap(x + random.next() % 6 - 3, columns_);
+        const int32_t childY = wrap(y + random.next() % 6 - 3, rows_);
+        if (nextAges_[childY * columns_ + childX] == 0) placeInto(nextAges_, nextNeighbourCounts_, childX, childY, 1);
     }
 }

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "life/life_rule.h"
+#include "automaton/life_rule.h"
 
 // The largest pattern read, in either direction, and the most cells listed.
 constexpr int32_t maxPatternSide = 1024;

@@ -1,9 +1,9 @@
-#include "life/pattern_gallery.h"
+#include "patterns/pattern_gallery.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "life/text_scan.h"
+#include "common/text_scan.h"
 
 // Written from each pattern's cells, row by row from the top: b is a dead cell,
 // o a living one, $ ends a row, and a number repeats what follows.

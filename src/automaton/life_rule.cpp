@@ -1,10 +1,10 @@
-#include "life/life_rule.h"
+#include "automaton/life_rule.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "life/text_scan.h"
+#include "common/text_scan.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "life/text_scan.h"
+#include "common/text_scan.h"
 
 #include <cstdio>
 

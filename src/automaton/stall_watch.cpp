@@ -1,4 +1,4 @@
-#include "life/stall_watch.h"
+#include "automaton/stall_watch.h"
 
 bool StallWatch::stalled(uint64_t fingerprint) {
     bool repeats = false;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "life/pattern.h"
+#include "patterns/pattern.h"
 
 struct GalleryPattern {
     const char* name;

@@ -1,6 +1,6 @@
 // vivarell-life: runs a colony without Windows and prints it as RLE, or checks
 // pattern files before a pattern folder is used. A host program: it links the
-// core alone.
+// automaton and the patterns alone.
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -13,11 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "life/life_grid.h"
-#include "life/life_rule.h"
-#include "life/pattern.h"
-#include "life/pattern_gallery.h"
-#include "life/pattern_sequence.h"
+#include "automaton/colony.h"
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+#include "patterns/pattern.h"
+#include "patterns/pattern_files.h"
+#include "patterns/pattern_gallery.h"
+#include "patterns/pattern_placement.h"
+#include "patterns/rle_writer.h"
 
 namespace {
 
@@ -42,10 +45,7 @@ constexpr char help[] =
     "                   else in the largest, 200x150); the exit code is 1 if any cannot be used\n"
     "  --list           lists the gallery's patterns\n";
 
-constexpr int32_t smallestSide = 4;
 constexpr int32_t largestSide = 1024;
-constexpr int32_t largestColonyColumns = 200;  // the saver's grid at the smallest cells
-constexpr int32_t largestColonyRows = 150;
 
 enum class Seed { none, pattern, gallery, soup };
 
@@ -56,11 +56,11 @@ struct Options {
     bool ruleGiven = false;
     LifeRule rule = conwayRule;
     bool sizeGiven = false;
-    int32_t columns = largestColonyColumns;
-    int32_t rows = largestColonyRows;
+    int32_t columns = largestColony().columns;  // the saver's grid at the smallest cells
+    int32_t rows = largestColony().rows;
     Seed seed = Seed::none;
-    std::string pattern;  // file or gallery name
-    uint32_t soupSeed = 0;
+    std::string pattern;    // file or gallery name
+    uint32_t soupSeed = 1;  // as the C runtime before any seed, for the children of patterns
     bool generationsGiven = false;
     int64_t generations = 0;
     bool bursting = true;
@@ -68,13 +68,6 @@ struct Options {
     std::string output;
     std::vector<std::string> checkPaths;
 };
-
-// The Windows C runtime's generator, so that a seed gives the same soup everywhere.
-uint32_t generatorState = 1;
-int nextRandom() {
-    generatorState = generatorState * 214013u + 2531011u;
-    return int(generatorState >> 16 & 0x7FFF);
-}
 
 bool fail(const std::string& message) {
     std::fprintf(stderr, "vivarell-life: %s\n%s(--help says more)\n", message.c_str(), usage);
@@ -96,8 +89,8 @@ bool parseSize(const char* text, Options& options) {
     if (x == nullptr) return false;
     const std::string width(text, size_t(x - text));
     int64_t columns = 0, rows = 0;
-    if (!parseWhole(width.c_str(), smallestSide, largestSide, columns) ||
-        !parseWhole(x + 1, smallestSide, largestSide, rows))
+    if (!parseWhole(width.c_str(), LifeGrid::smallestSide, largestSide, columns) ||
+        !parseWhole(x + 1, LifeGrid::smallestSide, largestSide, rows))
         return false;
     options.columns = int32_t(columns);
     options.rows = int32_t(rows);
@@ -184,7 +177,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
 // The file's bytes, or a message; a file too large to be a pattern is not read.
 bool readFile(const std::string& path, std::string& text, std::string& message) {
     struct stat status = {};
-    if (stat(path.c_str(), &status) == 0 && uint64_t(status.st_size) > maxPatternFileBytes) {
+    if (stat(path.c_str(), &status) == 0 && !patternFileFits(uint64_t(status.st_size))) {
         message = "is " + std::to_string(status.st_size) + " bytes; pattern files of up to " +
                   std::to_string(maxPatternFileBytes >> 20) + " MB are read";
         return false;
@@ -224,11 +217,11 @@ std::vector<std::string> patternFilesIn(const std::string& folder) {
     DIR* directory = opendir(folder.c_str());
     if (directory == nullptr) return files;
     while (const dirent* entry = readdir(directory)) {
-        const std::string path = folder + "/" + entry->d_name;
-        if (patternFormatForName(entry->d_name) != PatternFormat::unknown && !isFolder(path)) files.push_back(path);
+        if (isPatternFileName(entry->d_name) && !isFolder(folder + "/" + entry->d_name)) files.push_back(entry->d_name);
     }
     closedir(directory);
-    std::sort(files.begin(), files.end());
+    sortPatternFileNames(files);
+    for (std::string& file : files) file = folder + "/" + file;
     return files;
 }
 
@@ -279,65 +272,10 @@ int list() {
     return 0;
 }
 
-// Runs cut into lines of at most 70 characters, as RLE files have them.
-class RleLines {
-public:
-    explicit RleLines(FILE* out) : out_(out) {}
-    void run(int32_t count, char tag) {
-        char token[16];
-        const int length = count > 1 ? std::snprintf(token, sizeof token, "%d%c", int(count), tag)
-                                     : std::snprintf(token, sizeof token, "%c", tag);
-        if (lineLength_ + length > 70) {
-            std::fputc('\n', out_);
-            lineLength_ = 0;
-        }
-        std::fputs(token, out_);
-        lineLength_ += length;
-    }
-
-private:
-    FILE* out_;
-    int lineLength_ = 0;
-};
-
-// The whole torus from its top row. The first line puts it on a torus of the
-// same size in other life programs, whose torus runs from -W/2; they read it
-// only as the first line.
-void writeRle(FILE* out, const LifeGrid& grid, const std::string& origin, int64_t generations) {
-    std::fprintf(out, "#CXRLE Pos=%d,%d\n", -int(grid.columns / 2), -int(grid.rows / 2));
-    std::fprintf(out, "#N vivarell-life\n#C %s, %d generations on a %d x %d torus\n", origin.c_str(), int(generations),
-                 int(grid.columns), int(grid.rows));
-    std::fprintf(out, "x = %d, y = %d, rule = %s\n", int(grid.columns), int(grid.rows), ruleText(grid.rule).text);
-    RleLines lines(out);
-    int32_t rowEnds = 0;
-    for (int32_t y = grid.rows - 1; y >= 0; --y) {
-        const int32_t* row = grid.ages + y * grid.columns;
-        int32_t dead = 0;
-        for (int32_t x = 0; x < grid.columns;) {
-            const bool alive = row[x] > 0;
-            int32_t end = x + 1;
-            while (end < grid.columns && (row[end] > 0) == alive) ++end;
-            if (!alive) {
-                dead = end - x;
-            } else {
-                if (rowEnds > 0) lines.run(rowEnds, '$');
-                if (dead > 0) lines.run(dead, 'b');
-                lines.run(end - x, 'o');
-                rowEnds = dead = 0;
-            }
-            x = end;
-        }
-        ++rowEnds;
-    }
-    lines.run(1, '!');
-    std::fputc('\n', out);
-}
-
 // Places the chosen start; false (with a message on the standard error) when it cannot be used.
-bool sow(LifeGrid& grid, const Options& options, std::string& origin) {
+bool sow(Colony& colony, const Options& options, std::string& origin) {
     if (options.seed == Seed::soup) {
-        generatorState = options.soupSeed;
-        grid.seedColony(nextRandom);
+        colony.grid().sprinkleSoup(colony.random());
         origin = "soup " + std::to_string(options.soupSeed);
         return true;
     }
@@ -354,8 +292,8 @@ bool sow(LifeGrid& grid, const Options& options, std::string& origin) {
         return false;
     }
     const RuleChoice choice = {options.rule, options.ruleGiven};
-    grid.rule = effectiveRule(choice, pattern.namesRule, pattern.rule);
-    const PatternPlacement placement = placePattern(grid, pattern, false, nextRandom);
+    colony.setRule(effectiveRule(choice, pattern.namesRule, pattern.rule));
+    const PatternPlacement placement = placePattern(colony.grid(), pattern, false, colony.random());
     if (!placement.ok) {
         std::fprintf(stderr, "vivarell-life: %s: %s\n", options.pattern.c_str(), placement.message);
         return false;
@@ -365,28 +303,31 @@ bool sow(LifeGrid& grid, const Options& options, std::string& origin) {
 }
 
 int run(const Options& options) {
-    LifeGrid grid;
-    grid.setLayout({options.columns, options.rows, 4.0f, 2.0f});
-    if (!grid.allocate()) {
+    SeededRandom random(options.soupSeed);
+    Colony colony(random);
+    if (!colony.allocate(options.columns, options.rows)) {
         std::fprintf(stderr, "vivarell-life: not enough memory for the colony\n");
         return 1;
     }
-    grid.rule = options.rule;
-    grid.bursting = options.bursting;
+    colony.setRule(options.rule);
+    colony.setBursting(options.bursting);
     std::string origin;
-    if (!sow(grid, options, origin)) return 1;
+    if (!sow(colony, options, origin)) return 1;
     for (int64_t generation = 0; generation < options.generations; ++generation) {
         if (options.reseeding)
-            grid.computeGeneration(nextRandom);
+            colony.computeGeneration();
         else
-            grid.stepGeneration(nextRandom);
+            colony.step();
     }
     FILE* out = options.output.empty() ? stdout : std::fopen(options.output.c_str(), "w");
     if (out == nullptr) {
         std::fprintf(stderr, "vivarell-life: %s: %s\n", options.output.c_str(), std::strerror(errno));
         return 1;
     }
-    writeRle(out, grid, origin, options.generations);
+    const std::string comment = origin + ", " + std::to_string(options.generations) + " generations on a " +
+                                std::to_string(options.columns) + " x " + std::to_string(options.rows) + " torus";
+    const std::string rle = rleText(colony.grid(), colony.rule(), "vivarell-life", comment);
+    std::fwrite(rle.data(), 1, rle.size(), out);
     const bool written = std::fflush(out) == 0 && std::ferror(out) == 0;
     if (out != stdout) std::fclose(out);
     if (!written) std::fprintf(stderr, "vivarell-life: the colony could not be written\n");

@@ -1,9 +1,9 @@
 #pragma once
 // The pattern files of a folder (.rle, .lif, .life, .cells), read into a
-// sequence in the order the system lists them.
+// sequence in their names' order (see pattern_files.h).
 
 #include "common/byte_string.h"
-#include "life/pattern_sequence.h"
+#include "patterns/pattern_sequence.h"
 
 struct FolderRead {
     int32_t read = 0;     // patterns added

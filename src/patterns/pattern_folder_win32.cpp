@@ -1,10 +1,13 @@
-#include "life/pattern_folder.h"
+#include "patterns/pattern_folder.h"
 
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common/scoped_handles.h"
+#include "patterns/pattern_files.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ bool readWholeFile(const char* path, ByteString& text, const char*& problem) {
     if (!file) return false;
     LARGE_INTEGER size = {};
     problem = "The file is larger than 4 MB.";
-    if (!GetFileSizeEx(file.get(), &size) || uint64_t(size.QuadPart) > maxPatternFileBytes) return false;
+    if (!GetFileSizeEx(file.get(), &size) || !patternFileFits(uint64_t(size.QuadPart))) return false;
     problem = "There is not enough memory to read the file.";
     if (!text.resize(uint32_t(size.QuadPart))) return false;
     DWORD read = 0;
@@ -48,30 +51,40 @@ void noteProblem(FolderRead& result, ByteString& problems, const char* name, con
     problems.appendText(problem);
 }
 
+// The names of the folder's pattern files, in the order they are taken; false
+// when the folder cannot be listed.
+bool listPatternFiles(const char* folder, std::vector<std::string>& names) {
+    WIN32_FIND_DATAA found = {};
+    ScopedSearch search(validHandle(FindFirstFileA(joined(folder, "*").text(), &found)));
+    if (!search) return false;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && isPatternFileName(found.cFileName))
+            names.push_back(found.cFileName);
+    } while (FindNextFileA(search.get(), &found));
+    sortPatternFileNames(names);
+    return true;
+}
+
 }  // namespace
 
 FolderRead readPatternFolder(const char* folder, PatternSequence& sequence) {
     FolderRead result;
-    if (folder == nullptr || folder[0] == '\0') return result;
-    WIN32_FIND_DATAA found = {};
-    ScopedSearch search(validHandle(FindFirstFileA(joined(folder, "*").text(), &found)));
-    if (!search) return result;
+    std::vector<std::string> names;
+    if (folder == nullptr || folder[0] == '\0' || !listPatternFiles(folder, names)) return result;
     ByteString problems;
-    do {
-        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-        if (patternFormatForName(found.cFileName) == PatternFormat::unknown) continue;
+    for (const std::string& name : names) {
         ByteString text;
         const char* problem = nullptr;
-        if (!readWholeFile(joined(folder, found.cFileName).text(), text, problem)) {
-            noteProblem(result, problems, found.cFileName, problem);
+        if (!readWholeFile(joined(folder, name.c_str()).text(), text, problem)) {
+            noteProblem(result, problems, name.c_str(), problem);
             continue;
         }
-        const PatternRead read = sequence.addFile(found.cFileName, text.empty() ? "" : text.text(), text.length());
+        const PatternRead read = sequence.addFile(name.c_str(), text.empty() ? "" : text.text(), text.length());
         if (read.ok)
             ++result.read;
         else
-            noteProblem(result, problems, found.cFileName, read.message);
-    } while (FindNextFileA(search.get(), &found));
+            noteProblem(result, problems, name.c_str(), read.message);
+    }
 
     char counts[96];
     std::snprintf(counts, sizeof counts, "Patterns read: %d. Files refused: %d.", int(result.read),

@@ -1,11 +1,11 @@
-#include "life/pattern.h"
+#include "patterns/pattern.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "life/text_scan.h"
+#include "common/text_scan.h"
 
 namespace {
 

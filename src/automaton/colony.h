@@ -1,0 +1,78 @@
+#pragma once
+// A colony: a grid with its rule, the fifth rule's switch, a stall watch and
+// the random numbers it draws, which reseeds itself when it thins out or
+// stalls. Fresh starts come from a sower that it is given (patterns, say);
+// without one, a random soup.
+
+#include <cstdint>
+
+#include "automaton/life_grid.h"
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+#include "automaton/stall_watch.h"
+
+// A generation with this many placements or fewer leaves a colony thinned out.
+constexpr int32_t thinnedOutPlacements = 15;
+
+// A colony's columns and rows for the size setting, from 0 (the most cells,
+// 200 x 150) to 100 (the fewest).
+struct ColonySize {
+    int32_t columns;
+    int32_t rows;
+};
+ColonySize colonySizeFor(int32_t sizeSetting);
+inline ColonySize largestColony() { return colonySizeFor(0); }
+
+class Colony;
+
+// Sows a fresh start onto an empty colony and sets the rule it runs by.
+class Sower {
+public:
+    virtual ~Sower() = default;
+    virtual void sow(Colony& colony) = 0;
+};
+
+class Colony {
+public:
+    explicit Colony(RandomNumbers& random) : random_(random) {}
+
+    // The rule of the colony's soups until a sower sets another; the fifth
+    // rule; where fresh starts come from (null: soups; not owned).
+    void setRule(const LifeRule& rule) { rule_ = rule; }
+    void setBursting(bool bursting) { bursting_ = bursting; }
+    void setSower(Sower* sower) { sower_ = sower; }
+    const LifeRule& rule() const { return rule_; }
+    bool bursting() const { return bursting_; }
+    const Sower* sower() const { return sower_; }
+
+    // See LifeGrid::allocate.
+    bool allocate(int32_t columns, int32_t rows) { return grid_.allocate(columns, rows); }
+    void release() { grid_.release(); }
+
+    // A fresh start: the colony is emptied, then sown by the sower, else with
+    // a random soup; the stall watch starts afresh.
+    void sow();
+    // One generation, nothing reseeded.
+    void step() { grid_.step(rule_, bursting_, random_); }
+    // One generation, then the reseeding: a colony left with
+    // thinnedOutPlacements or fewer gets a soup sprinkled over its survivors
+    // (or, with a sower, a fresh start); one that has stalled (see StallWatch)
+    // gets a fresh start. True after a reseeding.
+    bool computeGeneration();
+    enum class Reseed { none, thinnedOut, stalled };
+    Reseed lastReseed() const { return lastReseed_; }  // what the last computeGeneration did
+
+    // For sowers: the grid to place cells on, and the colony's random numbers.
+    LifeGrid& grid() { return grid_; }
+    const LifeGrid& grid() const { return grid_; }
+    RandomNumbers& random() { return random_; }
+
+private:
+    LifeGrid grid_;
+    LifeRule rule_ = conwayRule;
+    bool bursting_ = true;
+    Sower* sower_ = nullptr;
+    StallWatch stallWatch_;
+    RandomNumbers& random_;
+    Reseed lastReseed_ = Reseed::none;
+};

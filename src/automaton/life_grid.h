@@ -1,0 +1,91 @@
+#pragma once
+// The grid of the automaton: a wrapping field of aged cells that steps under a
+// life-like rule and, while bursting is on, a fifth rule that splits a cell
+// past age 60 into children around it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+
+// How the grid obtains and gives back its arrays; tests replace it to see an
+// allocation fail.
+struct GridMemoryCalls {
+    void* (*obtain)(size_t count, size_t size);  // zeroed, or null
+    void (*release)(void* block);
+};
+extern GridMemoryCalls gridMemoryCalls;
+
+class LifeGrid {
+public:
+    static constexpr int32_t smallestSide = 4;
+
+    LifeGrid() = default;
+    ~LifeGrid();
+    LifeGrid(const LifeGrid&) = delete;
+    LifeGrid& operator=(const LifeGrid&) = delete;
+
+    // Obtains empty arrays for a grid of this size (each side at least
+    // smallestSide), giving back those held. On failure none is kept, the size
+    // stays, and the result is false.
+    bool allocate(int32_t columns, int32_t rows);
+    // Gives back the arrays: the grid is empty and holds no cells until the next allocate.
+    void release();
+    bool allocated() const { return ages_ != nullptr; }
+
+    // Places a cell of this age at (x, y) unless one lives there, and counts the
+    // placement; true when it placed one.
+    bool placeCell(int32_t x, int32_t y, int32_t age = 1);
+    // A random soup sprinkled over the cells there are; the placements it makes
+    // are the ones counted.
+    void sprinkleSoup(RandomNumbers& random);
+    // No cells, no counts, no placements.
+    void clear();
+    // Counting placements starts again from 0.
+    void restartPlacementCount() { placedCount_ = 0; }
+    // One generation under the rule and the ageing and, with bursting, the
+    // fifth rule.
+    void step(const LifeRule& rule, bool bursting, RandomNumbers& random);
+
+    int32_t columns() const { return columns_; }
+    int32_t rows() const { return rows_; }
+    int32_t cellCount() const { return columns_ * rows_; }
+    // Placements since the last step, sowing or clearing (the last step's own,
+    // children's included, right after a step).
+    int32_t placedCount() const { return placedCount_; }
+    // Of the colony made by the last step, from the positions its scan flagged
+    // for a cell (those that burst among them, not their children), not from
+    // ages, which change every generation: equal colonies give equal fingerprints.
+    uint64_t fingerprint() const { return fingerprint_; }
+    // Row by row from the bottom, null without arrays: a cell's age (0 for no
+    // cell) and its living neighbours.
+    const int32_t* ages() const { return ages_; }
+    const int32_t* neighbourCounts() const { return neighbourCounts_; }
+    int32_t ageAt(int32_t x, int32_t y) const { return ages_[y * columns_ + x]; }
+
+    // Calls visit(x, y, age) for every living cell in scan order.
+    template <class Visit>
+    void forEachLiveCell(Visit visit) const {
+        if (ages_ == nullptr) return;
+        for (int32_t y = 0, i = 0; y < rows_; ++y)
+            for (int32_t x = 0; x < columns_; ++x, ++i)
+                if (ages_[i] > 0) visit(x, y, ages_[i]);
+    }
+
+private:
+    friend struct LifeGridProbe;  // lets tests set a position's count as they please
+
+    void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
+    void scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random);
+    void placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random);
+
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    int32_t placedCount_ = 0;
+    uint64_t fingerprint_ = 0;
+    int32_t* neighbourCounts_ = nullptr;
+    int32_t* ages_ = nullptr;
+    int32_t* nextAges_ = nullptr;
+    int32_t* nextNeighbourCounts_ = nullptr;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// How the effect shows a colony: the grid's size and point sizes from the size
+// setting, the step interval from the speed slider, and a colour for each age.
+
+#include <cstdint>
+
+#include "automaton/random_numbers.h"
+
+// Columns, rows and point sizes for a window width and the size setting.
+struct GridLayout {
+    int32_t columns;
+    int32_t rows;
+    float cellSize;
+    float holeSize;  // 0 when the hole would be as large as the cell
+};
+
+// effectSize and animationSpeed come from the registry unchecked; outside 0 to
+// 100 they are taken as the nearest end of that range.
+int32_t clampSlider(int32_t value);
+GridLayout gridLayout(int32_t effectSize, int32_t windowWidth, bool preview);
+float stepIntervalFor(int32_t animationSpeed);
+
+struct RgbaColour {
+    float red;
+    float green;
+    float blue;
+    float alpha;
+};
+constexpr int32_t colourRampSize = 50;
+
+// A COLORREF's channel bytes as 0 to 1.
+RgbaColour colourFromColorref(int32_t colour);
+
+struct CellLook {
+    float cellSize = 4.0f;
+    float holeSize = 2.0f;
+    RgbaColour colourRamp[colourRampSize] = {};
+
+    // With randomColours, first replaces the three stage colours (in memory only).
+    void buildColours(int32_t& youngColour, int32_t& midColour, int32_t& oldColour, bool randomColours,
+                      RandomNumbers& random);
+    const RgbaColour& colourForAge(int32_t age) const {
+        return colourRamp[age < colourRampSize ? age : colourRampSize - 1];
+    }
+};

@@ -1,0 +1,16 @@
+#pragma once
+// Pattern files as the saver and the runner take them: which names are
+// pattern files, in what order a folder's files are taken, and how large a
+// file may be (maxPatternFileBytes).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "patterns/pattern.h"
+
+bool isPatternFileName(const char* name);
+inline bool patternFileFits(uint64_t bytes) { return bytes <= maxPatternFileBytes; }
+// By name, ignoring case, then byte by byte: the same order whatever order
+// the system lists a folder in.
+void sortPatternFileNames(std::vector<std::string>& names);

@@ -1,0 +1,65 @@
+#include "patterns/pattern_sequence.h"
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "patterns/pattern_gallery.h"
+#include "patterns/pattern_placement.h"
+
+namespace {
+
+const char* baseName(const char* path) {
+    const char* name = path;
+    for (const char* c = path; *c != '\0'; ++c)
+        if (*c == '/' || *c == '\\') name = c + 1;
+    return name;
+}
+
+}  // namespace
+
+void PatternSequence::addGallery() {
+    for (int32_t index = 0; index < galleryPatternCount; ++index) addGalleryPattern(index);
+}
+
+PatternRead PatternSequence::addGalleryPattern(int32_t index) {
+    Pattern pattern;
+    const PatternRead read = readGalleryPattern(index, pattern);
+    return read.ok ? add(std::move(pattern)) : read;
+}
+
+PatternRead PatternSequence::addFile(const char* fileName, const char* text, size_t length) {
+    Pattern pattern;
+    const PatternRead read = readPattern(patternFormatFor(fileName, text, length), text, length, pattern);
+    if (!read.ok) return read;
+    if (pattern.name[0] == '\0' && fileName != nullptr)
+        std::snprintf(pattern.name, sizeof pattern.name, "%s", baseName(fileName));
+    return add(std::move(pattern));
+}
+
+PatternRead PatternSequence::add(Pattern&& pattern) {
+    PatternRead result = {true, {}};
+    if (!patterns_.push_back(std::move(pattern))) {
+        result.ok = false;
+        std::snprintf(result.message, sizeof result.message, "Only the first %d patterns are used.",
+                      int(maxSequencePatterns));
+    }
+    return result;
+}
+
+void PatternSequence::clear() {
+    patterns_.clear();
+    next_ = 0;
+}
+
+bool PatternSequence::sowNext(Colony& colony) {
+    if (!patterns_.empty()) {
+        const Pattern& pattern = patterns_[size_t(next_)];
+        next_ = (next_ + 1) % size();
+        colony.setRule(effectiveRule(ruleChoice, pattern.namesRule, pattern.rule));
+        if (placePattern(colony.grid(), pattern, true, colony.random()).ok) return true;
+    }
+    colony.setRule(ruleChoice.rule);
+    colony.grid().sprinkleSoup(colony.random());
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The patterns that a colony's fresh starts take in turn, each with the rule
+// it runs by.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "automaton/colony.h"
+#include "automaton/life_rule.h"
+#include "common/bounded_list.h"
+#include "patterns/pattern.h"
+
+constexpr int32_t maxSequencePatterns = 256;
+
+class PatternSequence final : public Sower {
+public:
+    // The rule for soups and for patterns without a rule, and whether it
+    // overrides the rules that patterns name.
+    RuleChoice ruleChoice;
+
+    // Every gallery pattern, in the gallery's order.
+    void addGallery();
+    PatternRead addGalleryPattern(int32_t index);
+    // A file's text, read by its name's format; a pattern that cannot be read
+    // is left out, and the result says why. One without a name of its own is
+    // named after the file.
+    PatternRead addFile(const char* fileName, const char* text, size_t length);
+    void clear();
+    int32_t size() const { return int32_t(patterns_.size()); }
+    const Pattern& operator[](int32_t index) const { return patterns_[size_t(index)]; }
+
+    // Sows the next pattern onto the colony as it is (Colony::sow empties it
+    // first) and sets the colony's rule. When there is no pattern or the next
+    // one does not fit the colony, a random soup under the chosen rule
+    // instead, and the pattern after it comes next time. True when a pattern
+    // was placed.
+    bool sowNext(Colony& colony);
+    void sow(Colony& colony) override { sowNext(colony); }
+
+private:
+    PatternRead add(Pattern&& pattern);
+
+    BoundedList<Pattern, maxSequencePatterns> patterns_;
+    int32_t next_ = 0;
+};

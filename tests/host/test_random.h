@@ -1,0 +1,69 @@
+#pragma once
+// Random numbers that tests choose, and a look inside a grid.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "automaton/life_grid.h"
+#include "automaton/random_numbers.h"
+
+// A scripted sequence; past its end it repeats thenAlways, or fails the test
+// when that is negative (an unexpected draw).
+class ScriptedRandom final : public RandomNumbers {
+public:
+    void script(std::vector<int> numbers, int thenAlways = -1) {
+        numbers_ = std::move(numbers);
+        drawn_ = 0;
+        thenAlways_ = thenAlways;
+    }
+    size_t drawn() const { return drawn_; }
+    size_t scripted() const { return numbers_.size(); }
+    int32_t next() override {
+        if (drawn_ < numbers_.size()) return numbers_[drawn_++];
+        if (thenAlways_ < 0) ADD_FAILURE() << "unexpected random number drawn";
+        return thenAlways_ < 0 ? 0 : thenAlways_;
+    }
+
+private:
+    std::vector<int> numbers_;
+    size_t drawn_ = 0;
+    int thenAlways_ = -1;
+};
+
+// 0, 1, 2, ...
+class CountingRandom final : public RandomNumbers {
+public:
+    int32_t draws = 0;
+    int32_t next() override { return draws++; }
+};
+
+// A small generator of the tests' own, with a seed, so that two copies replay
+// one sequence.
+class LcgRandom final : public RandomNumbers {
+public:
+    explicit LcgRandom(uint32_t seed) : state_(seed) {}
+    int32_t next() override { return int32_t((state_ = state_ * 1103515245u + 12345u) >> 16 & 0x7FFF); }
+
+private:
+    uint32_t state_;
+};
+
+// What only tests reach inside a grid.
+struct LifeGridProbe {
+    // A cell as the rules see it, with a neighbour count of the test's choosing.
+    static void craft(LifeGrid& grid, int32_t x, int32_t y, int32_t age, int32_t neighbours) {
+        grid.ages_[y * grid.columns_ + x] = age;
+        grid.neighbourCounts_[y * grid.columns_ + x] = neighbours;
+    }
+    static bool nextGenerationCleared(const LifeGrid& grid) {
+        for (int32_t i = 0; i < grid.cellCount(); ++i)
+            if (grid.nextAges_[i] != 0 || grid.nextNeighbourCounts_[i] != 0) return false;
+        return true;
+    }
+    static bool holdsNoArrays(const LifeGrid& grid) {
+        return grid.ages_ == nullptr && grid.neighbourCounts_ == nullptr && grid.nextAges_ == nullptr &&
+               grid.nextNeighbourCounts_ == nullptr;
+    }
+};

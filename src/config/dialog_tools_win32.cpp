@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/system_calls.h"
 #include "common/window_dpi.h"
+#include "config/common_dialog_calls.h"
+#include "config/config_calls.h"
 
 CommonDialogCalls commonDialogCalls = {ChooseColorA, GetOpenFileNameA};
 
@@ -32,8 +33,8 @@ TTTOOLINFOA toolOf(HWND control, int controlId) {
 }  // namespace
 
 void applyThemeTexture(HWND window) {
-    if (optionalCalls.EnableThemeDialogTexture != nullptr)
-        optionalCalls.EnableThemeDialogTexture(window, enableTabTexture);
+    if (configOptionalCalls.EnableThemeDialogTexture != nullptr)
+        configOptionalCalls.EnableThemeDialogTexture(window, enableTabTexture);
 }
 
 HWND attachTooltip(HWND page, int controlId, const char* text) {

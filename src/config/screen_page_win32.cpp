@@ -1,7 +1,7 @@
 #include "config/screen_page.h"
 
 #include "common/resource_ids.h"
-#include "common/system_calls.h"
+#include "config/config_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "saver/saver_settings.h"

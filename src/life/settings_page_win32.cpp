@@ -5,6 +5,7 @@
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
 #include "common/system_calls.h"
+#include "config/common_dialog_calls.h"
 #include "config/dialog_tools.h"
 
 namespace {

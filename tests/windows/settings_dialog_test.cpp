@@ -16,8 +16,9 @@
 
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
-#include "common/system_calls.h"
 #include "common/system_library.h"
+#include "config/common_dialog_calls.h"
+#include "config/config_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
@@ -917,9 +918,9 @@ HRESULT WINAPI recordThemedWindow(HWND window, DWORD) {
 }
 
 TEST_F(SettingsDialogTest, TheTabsAndEveryPageTakeTheThemedBackground) {
-    ASSERT_NE(optionalCalls.EnableThemeDialogTexture, nullptr) << "bound when the program started";
-    Replaced<decltype(optionalCalls.EnableThemeDialogTexture)> theme(optionalCalls.EnableThemeDialogTexture,
-                                                                     recordThemedWindow);
+    ASSERT_NE(configOptionalCalls.EnableThemeDialogTexture, nullptr) << "bound when the program started";
+    Replaced<decltype(configOptionalCalls.EnableThemeDialogTexture)> theme(configOptionalCalls.EnableThemeDialogTexture,
+                                                                           recordThemedWindow);
     themedWindows.clear();
     SettingsDialogRun run;
     std::vector<HWND> expected;

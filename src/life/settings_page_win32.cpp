@@ -86,10 +86,10 @@ void LifeSettingsPage::fill(HWND page) {
         {IDC_RANDOM_COLOURS, "If checked a random color is used for each different cell stage."},
     };
     for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
-    sliderBindings_.bindSlider(page, IDC_SPEED_SLIDER, IDC_SPEED_VALUE, 0, 100, 1, nullptr, &settings_.animationSpeed,
-                               nullptr);
-    sliderBindings_.bindSlider(page, IDC_SIZE_SLIDER, IDC_SIZE_VALUE, 0, 100, 1, nullptr, &settings_.effectSize,
-                               nullptr);
+    sliderBindings_.bindSlider(
+        page, {IDC_SPEED_SLIDER, IDC_SPEED_VALUE, 0, 100, 1, nullptr, &settings_.animationSpeed, nullptr});
+    sliderBindings_.bindSlider(page,
+                               {IDC_SIZE_SLIDER, IDC_SIZE_VALUE, 0, 100, 1, nullptr, &settings_.effectSize, nullptr});
     setCheck(page, IDC_OUTLINED, settings_.drawOutlined);
     setCheck(page, IDC_ROUNDED, settings_.drawRounded);
     setCheck(page, IDC_RANDOM_COLOURS, settings_.randomColours);

@@ -56,6 +56,10 @@ HWND attachTooltip(HWND page, int controlId, const char* text) {
     return tooltip;
 }
 
+void attachTooltips(HWND page, const TooltipText* tips, size_t count) {
+    for (size_t index = 0; index < count; ++index) attachTooltip(page, tips[index].controlId, tips[index].text);
+}
+
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }
 
 void refreshTooltips(HWND page) {

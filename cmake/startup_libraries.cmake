@@ -91,37 +91,40 @@ ${libraries}    {nullptr, false, nullptr}};
     target_sources(${target} PRIVATE ${source})
 endfunction()
 
-# Adds to TARGET the table of the entry points in the lists given that an older
-# Windows may lack: each fills the member of optionalCalls (common/system_calls.h)
-# named after it, or leaves it null. The table fills itself while the program
-# starts, after the saver binds its own libraries (common/startup_binding_win32.cpp
-# runs first and restricts the search for every later library to the system folder).
+# Adds to TARGET the table of the entry points that an older Windows may lack, for
+# one folder: INSTANCE is the folder's table of optional calls, declared in HEADER
+# (a path below src/) with one member for each entry of the LISTS, named after it.
+# Each member is filled from its library, or left null. The table fills itself
+# while the program starts, after the saver binds its own libraries
+# (common/startup_binding_win32.cpp runs first and restricts the search for every
+# later library to the system folder).
 function(vivarell_optional_entries target)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "INSTANCE;HEADER" "LISTS")
     set(tables)
     set(libraries)
     set(library_number 0)
-    foreach(list_file IN LISTS ARGN)
+    foreach(list_file IN LISTS arg_LISTS)
         vivarell_read_entry_list(${list_file} library entries)
         set(table "optional${library_number}Entries")
         string(APPEND tables "const StartupEntry ${table}[] = {\n")
         foreach(entry IN LISTS entries)
             string(REGEX REPLACE "@[0-9]+$" "" name ${entry})
             string(APPEND tables
-                "    {\"${name}\", reinterpret_cast<FARPROC*>(&optionalCalls.${name})},\n")
+                "    {\"${name}\", reinterpret_cast<FARPROC*>(&${arg_INSTANCE}.${name})},\n")
         endforeach()
         string(APPEND tables "    {nullptr, nullptr}};\n")
         string(APPEND libraries "    {\"${library}\", false, ${table}},\n")
         math(EXPR library_number "${library_number} + 1")
     endforeach()
 
-    set(source ${CMAKE_CURRENT_BINARY_DIR}/optional_entry_tables.cpp)
+    set(source ${CMAKE_CURRENT_BINARY_DIR}/${arg_INSTANCE}_tables.cpp)
     file(GENERATE OUTPUT ${source} CONTENT "\
 // Made by cmake/startup_libraries.cmake from the lists of optional entry points.
 
 #include \"common/startup_libraries.h\"
-#include \"common/system_calls.h\"
+#include \"${arg_HEADER}\"
 
-OptionalCalls optionalCalls = {};
+decltype(${arg_INSTANCE}) ${arg_INSTANCE} = {};
 
 namespace {
 

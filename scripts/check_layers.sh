@@ -2,7 +2,8 @@
 # Checks that includes between the folders of src/ follow one order: a file may
 # include only from its own folder and the folders below it. Prints every folder
 # pair that is included, then fails on a pair that points up (and so on any pair
-# that points both ways, or any circle).
+# that points both ways, or any circle). Then fails on files that include each
+# other.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -50,3 +51,18 @@ if [ "$bad" -ne 0 ]; then
     exit 1
 fi
 echo "every include between folders points down the order"
+
+# Fails when files include each other, directly or round a longer circle: tsort
+# names the files of each circle it meets.
+check_include_circles() {
+    local circles
+    circles=$(grep -rHoE '^#include "[a-z_]+/[^"]+"' --include='*.h' --include='*.cpp' . |
+        sed -E 's#^\./([^:]*):\#include "([^"]*)"#\1 \2#' | tsort 2>&1 >/dev/null | grep -v 'input contains a loop' || true)
+    if [ -n "$circles" ]; then
+        echo "files that include each other:" >&2
+        echo "$circles" | sed 's/^tsort: /  /' >&2
+        exit 1
+    fi
+    echo "no file includes itself round a circle"
+}
+check_include_circles

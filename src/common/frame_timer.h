@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-// The clock calls that a timer reads. The Windows build passes clockCalls
-// (common/system_calls.h); tests pass a clock of their own.
+// The clock calls that a timer reads. The Windows build passes clockCalls, the
+// system's clock; tests pass a clock of their own.
 struct ClockCalls {
     bool (*readFrequency)(int64_t* frequency);
     bool (*readCounter)(int64_t* count);

@@ -30,10 +30,3 @@ struct Monitor {
 // their own.
 constexpr int32_t maxMonitors = 32;
 using MonitorList = BoundedList<Monitor, maxMonitors>;
-
-// How the Windows layer lists them (monitorCalls, common/system_calls.h).
-struct MonitorCalls {
-    MonitorList (*listMonitors)();
-    // The rectangle that holds every monitor.
-    PixelRect (*virtualScreen)();
-};

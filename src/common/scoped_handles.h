@@ -7,15 +7,10 @@
 
 #include <utility>
 
-#include "common/system_calls.h"
-
 inline void closeKey(HKEY key) { RegCloseKey(key); }
 inline void freeLibrary(HMODULE library) { FreeLibrary(library); }
 inline void closeKernelObject(HANDLE object) { CloseHandle(object); }
 inline void destroyWindow(HWND window) { DestroyWindow(window); }
-inline void unregisterPowerNotification(HPOWERNOTIFY notification) {
-    optionalCalls.UnregisterPowerSettingNotification(notification);
-}
 template <typename Object>
 void deleteGdiObject(Object object) {
     DeleteObject(object);
@@ -58,8 +53,6 @@ using ScopedKernelObject = ScopedHandle<HANDLE, closeKernelObject>;
 template <typename Object>
 using ScopedGdiObject = ScopedHandle<Object, deleteGdiObject<Object>>;
 using ScopedWindow = ScopedHandle<HWND, destroyWindow>;
-// Only made where Windows has the registration, and so its end too.
-using ScopedPowerNotification = ScopedHandle<HPOWERNOTIFY, unregisterPowerNotification>;
 
 inline HANDLE validHandle(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
 

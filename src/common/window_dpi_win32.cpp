@@ -5,8 +5,8 @@
 
 int32_t windowDpi(HWND window) {
     // Windows before 10 has no per-window DPI; all its windows use the system's.
-    if (optionalCalls.GetDpiForWindow != nullptr) {
-        const UINT dpi = optionalCalls.GetDpiForWindow(window);
+    if (commonOptionalCalls.GetDpiForWindow != nullptr) {
+        const UINT dpi = commonOptionalCalls.GetDpiForWindow(window);
         if (dpi != 0) return int32_t(dpi);
     }
     WindowDc screen(nullptr);

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "common/printf_format.h"
@@ -13,6 +14,17 @@ void applyThemeTexture(HWND window);
 // A tooltip for a control of a page, kept in the control's GWLP_USERDATA so that
 // context help can raise it; null, and no tooltip made, when the control is missing.
 HWND attachTooltip(HWND page, int controlId, const char* text);
+// A control of a page and the text of its tooltip.
+struct TooltipText {
+    int controlId;
+    const char* text;
+};
+// A tooltip for each control of the table that the page has.
+void attachTooltips(HWND page, const TooltipText* tips, size_t count);
+template <size_t count>
+void attachTooltips(HWND page, const TooltipText (&tips)[count]) {
+    attachTooltips(page, tips, count);
+}
 // The control's tooltip, or null.
 HWND tooltipOf(HWND control);
 // After a DPI change, every tooltip of the page takes the width of the page's new

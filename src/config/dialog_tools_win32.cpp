@@ -6,8 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/system_calls.h"
 #include "common/window_dpi.h"
+#include "config/common_dialog_calls.h"
+#include "config/config_calls.h"
 
 CommonDialogCalls commonDialogCalls = {ChooseColorA, GetOpenFileNameA};
 
@@ -32,8 +33,8 @@ TTTOOLINFOA toolOf(HWND control, int controlId) {
 }  // namespace
 
 void applyThemeTexture(HWND window) {
-    if (optionalCalls.EnableThemeDialogTexture != nullptr)
-        optionalCalls.EnableThemeDialogTexture(window, enableTabTexture);
+    if (configOptionalCalls.EnableThemeDialogTexture != nullptr)
+        configOptionalCalls.EnableThemeDialogTexture(window, enableTabTexture);
 }
 
 HWND attachTooltip(HWND page, int controlId, const char* text) {
@@ -53,6 +54,10 @@ HWND attachTooltip(HWND page, int controlId, const char* text) {
     SendMessageA(tooltip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
     SetWindowLongPtrA(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(tooltip));
     return tooltip;
+}
+
+void attachTooltips(HWND page, const TooltipText* tips, size_t count) {
+    for (size_t index = 0; index < count; ++index) attachTooltip(page, tips[index].controlId, tips[index].text);
 }
 
 HWND tooltipOf(HWND control) { return reinterpret_cast<HWND>(GetWindowLongPtrA(control, GWLP_USERDATA)); }

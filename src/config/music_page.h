@@ -11,7 +11,7 @@ struct SaverSettings;
 extern const char musicFileFilter[];
 extern const unsigned musicFileFilterSize;
 
-void attachMusicPageTooltip(HWND page);
+void attachMusicPageTooltips(HWND page);
 void fillMusicPage(const SaverSettings& settings, HWND page);
 // A WM_COMMAND that came to the page: Browse or Clear.
 void handleMusicPageCommand(SaverSettings& settings, HWND page, int controlId);

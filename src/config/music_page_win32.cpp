@@ -23,10 +23,15 @@ void browse(SaverSettings& settings, HWND page) {
 
 }  // namespace
 
-void attachMusicPageTooltip(HWND page) {
-    attachTooltip(page, IDC_MUSIC_PATH,
-                  "The song or playlist that plays while the screensaver runs. Click Browse to choose one, or Clear "
-                  "to play no music.");
+void attachMusicPageTooltips(HWND page) {
+    const TooltipText tips[] = {
+        {IDC_MUSIC_PATH,
+         "The song or playlist that plays while the screensaver runs. Click Browse to choose one, or Clear to play "
+         "no music."},
+        {IDC_BROWSE, "Choose the song or playlist that plays while the screensaver runs."},
+        {IDC_CLEAR, "Plays no music while the screensaver runs."},
+    };
+    attachTooltips(page, tips);
 }
 
 void fillMusicPage(const SaverSettings& settings, HWND page) {

@@ -16,10 +16,7 @@ ScopedKey openSettingsKey(bool write) {
 }
 
 void exchangeSaverSettings(bool write, HKEY key, SaverSettings& settings, KeptSettings& kept) {
-    const struct {
-        int32_t index;
-        ValueRef reference;
-    } values[] = {
+    const IndexedValue values[] = {
         {0, integerRef(kept.setting0)},
         {1, integerRef(settings.showFrameRate)},
         {2, integerRef(settings.supportPowerDown)},
@@ -41,5 +38,5 @@ void exchangeSaverSettings(bool write, HKEY key, SaverSettings& settings, KeptSe
         {76, textRef(kept.text76, sizeof kept.text76)},
         {18, integerRef(settings.frameRateIndex)},
     };
-    for (const auto& value : values) SettingsStore::exchangeValue(write, key, 0, value.index, value.reference);
+    SettingsStore::exchangeValues(write, key, 0, values);
 }

@@ -1,7 +1,7 @@
 #include "config/screen_page.h"
 
 #include "common/resource_ids.h"
-#include "common/system_calls.h"
+#include "config/config_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "saver/saver_settings.h"
@@ -82,10 +82,7 @@ void fillComboFromList(HWND page, int controlId, const char* const* texts, int32
 }
 
 void attachScreenPageTooltips(HWND page) {
-    const struct {
-        int controlId;
-        const char* text;
-    } tips[] = {
+    const TooltipText tips[] = {
         {IDC_SHOW_FRAME_RATE, "Shows how many frames are drawn each second."},
         {IDC_POWER_DOWN,
          "If checked the display may power down while the screensaver runs, as set in the power options. Drawing "
@@ -104,7 +101,7 @@ void attachScreenPageTooltips(HWND page) {
         {IDC_ESCAPE_ONLY, "If checked only the Escape key closes the screensaver; the mouse and other keys do not."},
         {IDC_TARGET_FRAME_RATE, "The most frames drawn each second. Lower rates use less processor time."},
     };
-    for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
+    attachTooltips(page, tips);
 }
 
 void fillScreenPage(SaverSettings& settings, HWND page) {

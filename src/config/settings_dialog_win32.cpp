@@ -89,6 +89,14 @@ void setAboutText(HWND aboutPage) {
                          productName, productVersion);
 }
 
+void attachAboutPageTooltips(HWND aboutPage) {
+    const TooltipText tips[] = {
+        {IDC_SYSTEM_INFO,
+         "Shows the Windows version, processor, memory, display mode and OpenGL driver of this computer."},
+    };
+    attachTooltips(aboutPage, tips);
+}
+
 PixelRect pixelRect(const RECT& area) { return {area.left, area.top, area.right, area.bottom}; }
 
 // Centred on its owner when it has one that shows, else in the work area of the
@@ -241,10 +249,11 @@ void SettingsDialog::buildPages(HWND dialog) {
     for (EffectPage* effectPage : effectPages_) pageSet_.addPage(effectPage->templateId(), effectPage->caption());
     pageSet_.selectPage(0);
     HWND musicPage = pageSet_.addPage(IDD_MUSIC_PAGE, "Music");
-    attachMusicPageTooltip(musicPage);
+    attachMusicPageTooltips(musicPage);
     HWND screenPage = pageSet_.addPage(IDD_SCREEN_PAGE, "Misc");
     HWND aboutPage = pageSet_.addPage(IDD_ABOUT_PAGE, "About");
     attachScreenPageTooltips(screenPage);
+    attachAboutPageTooltips(aboutPage);
     fillComboFromList(screenPage, IDC_TARGET_FRAME_RATE, frameRateNames, settings_.frameRateIndex);
     const int32_t openCount = SettingsStore::addToCounter(dialogOpenCountIndex, 1);
     ByteString caption(productName);

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 constexpr const char* settingsKeyPath = "Software\\Velquor\\Vivarell\\";
@@ -26,6 +27,13 @@ ValueRef integerRef(int32_t& value);
 ValueRef binaryRef(float& value);
 ValueRef textRef(char* buffer, uint32_t capacity);
 
+// A setting and the index of its value: a settings list names each index, so
+// that a setting keeps its value when others come or go.
+struct IndexedValue {
+    int32_t index;
+    ValueRef reference;
+};
+
 namespace SettingsStore {
 
 bool readDword(HKEY key, int32_t group, int32_t index, int32_t& target);
@@ -36,6 +44,12 @@ bool readString(HKEY key, int32_t group, int32_t index, char* buffer, uint32_t c
 void writeString(HKEY key, int32_t group, int32_t index, const char* text, uint32_t size);
 
 void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const ValueRef& reference);
+// Each value of the list, in its order.
+void exchangeValues(bool write, HKEY key, int32_t group, const IndexedValue* values, size_t count);
+template <size_t count>
+void exchangeValues(bool write, HKEY key, int32_t group, const IndexedValue (&values)[count]) {
+    exchangeValues(write, key, group, values, count);
+}
 bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index, const ValueRef& reference);
 
 // Reads a counter (absent counts as 0), adds the increment and writes it back.

@@ -105,6 +105,11 @@ void exchangeValue(bool write, HKEY key, int32_t group, int32_t index, const Val
     }
 }
 
+void exchangeValues(bool write, HKEY key, int32_t group, const IndexedValue* values, size_t count) {
+    for (size_t entry = 0; entry < count; ++entry)
+        exchangeValue(write, key, group, values[entry].index, values[entry].reference);
+}
+
 bool exchangeValueAt(bool write, HKEY root, const char* path, int32_t group, int32_t index, const ValueRef& reference) {
     ScopedKey key;
     LONG opened = write ? RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_WRITE, nullptr, key.receive(), nullptr)

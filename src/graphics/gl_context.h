@@ -5,6 +5,22 @@
 
 #include <cstdint>
 
+// Pixel formats, rendering contexts and presenting a frame, through a table that
+// tests replace (the mechanism: common/system_calls.h).
+struct GlContextCalls {
+    int(WINAPI* describePixelFormat)(HDC dc, int index, UINT size, PIXELFORMATDESCRIPTOR* descriptor);
+    int(WINAPI* choosePixelFormat)(HDC dc, const PIXELFORMATDESCRIPTOR* descriptor);
+    BOOL(WINAPI* setPixelFormat)(HDC dc, int index, const PIXELFORMATDESCRIPTOR* descriptor);
+    HGLRC(WINAPI* createContext)(HDC dc);
+    BOOL(WINAPI* makeCurrent)(HDC dc, HGLRC context);
+    BOOL(WINAPI* deleteContext)(HGLRC context);
+    BOOL(WINAPI* swapBuffers)(HDC dc);
+    // Extension entry points of the current context, and the display's refresh rate.
+    PROC(WINAPI* getProcAddress)(LPCSTR name);
+    int(WINAPI* getDeviceCaps)(HDC dc, int index);
+};
+extern GlContextCalls glContextCalls;
+
 // Sets the best pixel format on dc, creates a context into *context (also when it
 // then fails) and makes it current. The pixel format index goes to *pixelFormat
 // when that is not null. Pixel-format failures are shown in a message box.

@@ -1,5 +1,7 @@
 #include "graphics/gl_context.h"
 
+#include <GL/gl.h>
+
 #include "common/system_calls.h"
 #include "graphics/pixel_format.h"
 #include "graphics/swap_control.h"

@@ -10,6 +10,14 @@
 #include "common/printf_format.h"
 #include "graphics/streamable.h"
 
+// The maximum texture size and the debugger output, through a table that tests
+// replace (the mechanism: common/system_calls.h).
+struct RenderDeviceCalls {
+    void(WINAPI* getIntegerv)(GLenum name, GLint* value);
+    void(WINAPI* outputDebugString)(LPCSTR text);
+};
+extern RenderDeviceCalls renderDeviceCalls;
+
 class RenderDevice {
 public:
     // Binds the image's texture, making it first when there is none or the image

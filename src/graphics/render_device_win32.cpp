@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/texture_size.h"
 

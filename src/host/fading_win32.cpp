@@ -2,17 +2,18 @@
 
 #include "common/system_calls.h"
 #include "host/fade.h"
+#include "host/host_calls.h"
 
 namespace {
 
 void setOpacity(HWND window, int32_t opacity) {
-    optionalCalls.SetLayeredWindowAttributes(window, 0, BYTE(opacity), LWA_ALPHA);
+    hostOptionalCalls.SetLayeredWindowAttributes(window, 0, BYTE(opacity), LWA_ALPHA);
 }
 
 }  // namespace
 
 void FadeIn::begin(HWND window) {
-    fading_ = optionalCalls.SetLayeredWindowAttributes != nullptr;
+    fading_ = hostOptionalCalls.SetLayeredWindowAttributes != nullptr;
     if (fading_) setOpacity(window, 1);
 }
 

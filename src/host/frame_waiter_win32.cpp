@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "common/system_calls.h"
+#include "host/host_calls.h"
 
 PacingCalls pacingCalls = {SetWaitableTimer, MsgWaitForMultipleObjectsEx, timeBeginPeriod, timeEndPeriod};
 
@@ -16,8 +16,8 @@ constexpr double longestTimedWait = 3600.0;        // seconds; longer waits end 
 
 HANDLE createHighResolutionTimer() {
     // Windows before 10 1803 refuses the flag; before Vista there is no call.
-    if (optionalCalls.CreateWaitableTimerExW == nullptr) return nullptr;
-    return optionalCalls.CreateWaitableTimerExW(nullptr, nullptr, highResolutionTimer, TIMER_ALL_ACCESS);
+    if (hostOptionalCalls.CreateWaitableTimerExW == nullptr) return nullptr;
+    return hostOptionalCalls.CreateWaitableTimerExW(nullptr, nullptr, highResolutionTimer, TIMER_ALL_ACCESS);
 }
 
 }  // namespace

@@ -6,6 +6,13 @@
 #include <windows.h>
 
 #include "common/scoped_handles.h"
+#include "host/host_calls.h"
+
+inline void unregisterPowerNotification(HPOWERNOTIFY notification) {
+    hostOptionalCalls.UnregisterPowerSettingNotification(notification);
+}
+// Only made where Windows has the registration, and so its end too.
+using ScopedPowerNotification = ScopedHandle<HPOWERNOTIFY, unregisterPowerNotification>;
 
 class PowerWatch {
 public:

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/system_calls.h"
+#include "host/host_calls.h"
 
 PowerCalls powerCalls = {GetSystemPowerStatus};
 
@@ -16,8 +16,8 @@ constexpr BYTE acOffline = 0;
 constexpr BYTE batterySaverOn = 1;  // SYSTEM_POWER_STATUS.SystemStatusFlag, Windows 10
 
 HPOWERNOTIFY askForNews(HWND window, const GUID& setting) {
-    if (optionalCalls.RegisterPowerSettingNotification == nullptr) return nullptr;
-    return optionalCalls.RegisterPowerSettingNotification(window, &setting, DEVICE_NOTIFY_WINDOW_HANDLE);
+    if (hostOptionalCalls.RegisterPowerSettingNotification == nullptr) return nullptr;
+    return hostOptionalCalls.RegisterPowerSettingNotification(window, &setting, DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "common/system_calls.h"
+#include "graphics/gl_context.h"
 #include "graphics/swap_control.h"
 
 namespace {

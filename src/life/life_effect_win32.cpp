@@ -28,27 +28,25 @@ LifeEffect::~LifeEffect() { releaseRendering(); }
 
 void LifeEffect::exchangeSettings(bool write, HKEY key) {
     if (!write) settings_ = LifeSettings();
-    // In index order from 100; the rules came later, at the end, so that older
-    // settings keep their meaning.
-    const ValueRef settingsInIndexOrder[] = {
-        integerRef(settings_.youngColour),
-        integerRef(settings_.midColour),
-        integerRef(settings_.oldColour),
-        integerRef(settings_.randomColours),
-        integerRef(settings_.effectSize),
-        integerRef(settings_.animationSpeed),
-        integerRef(settings_.drawOutlined),
-        integerRef(settings_.drawRounded),
-        integerRef(settings_.backgroundColour),
-        textRef(settings_.rule, sizeof settings_.rule),
-        integerRef(settings_.ruleForPatterns),
-        integerRef(settings_.bursting),
-        integerRef(settings_.seeding),
-        textRef(settings_.galleryPattern, sizeof settings_.galleryPattern),
-        textRef(settings_.patternFolder, sizeof settings_.patternFolder),
+    // The effect's values start at 100, above the host's; the rules came later.
+    const IndexedValue values[] = {
+        {100, integerRef(settings_.youngColour)},
+        {101, integerRef(settings_.midColour)},
+        {102, integerRef(settings_.oldColour)},
+        {103, integerRef(settings_.randomColours)},
+        {104, integerRef(settings_.effectSize)},
+        {105, integerRef(settings_.animationSpeed)},
+        {106, integerRef(settings_.drawOutlined)},
+        {107, integerRef(settings_.drawRounded)},
+        {108, integerRef(settings_.backgroundColour)},
+        {109, textRef(settings_.rule, sizeof settings_.rule)},
+        {110, integerRef(settings_.ruleForPatterns)},
+        {111, integerRef(settings_.bursting)},
+        {112, integerRef(settings_.seeding)},
+        {113, textRef(settings_.galleryPattern, sizeof settings_.galleryPattern)},
+        {114, textRef(settings_.patternFolder, sizeof settings_.patternFolder)},
     };
-    int32_t index = 100;
-    for (const ValueRef& setting : settingsInIndexOrder) SettingsStore::exchangeValue(write, key, 0, index++, setting);
+    SettingsStore::exchangeValues(write, key, 0, values);
 }
 
 void LifeEffect::prepareRules() {

@@ -12,6 +12,15 @@
 #include "graphics/streamable.h"
 #include "life/overlay_layout.h"
 
+// The local time and its date and time texts, through a table that tests replace
+// (the mechanism: common/system_calls.h).
+struct DateTimeCalls {
+    void(WINAPI* getLocalTime)(SYSTEMTIME* time);
+    int(WINAPI* getDateFormat)(LCID locale, DWORD flags, const SYSTEMTIME* date, LPCSTR picture, LPSTR text, int size);
+    int(WINAPI* getTimeFormat)(LCID locale, DWORD flags, const SYSTEMTIME* time, LPCSTR picture, LPSTR text, int size);
+};
+extern DateTimeCalls dateTimeCalls;
+
 class Overlays {
 public:
     // What a run shows; frames are counted afresh.

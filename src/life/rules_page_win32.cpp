@@ -35,10 +35,7 @@ void store(char (&setting)[size], const char* text) {
 }
 
 void attachTips(HWND page) {
-    const struct {
-        int controlId;
-        const char* text;
-    } tips[] = {
+    const TooltipText tips[] = {
         {IDC_RULE,
          "The rule that decides when a dead cell is born and when a living one survives, by its number of "
          "living neighbors."},
@@ -56,9 +53,10 @@ void attachTips(HWND page) {
          "Each colony starts with a pattern from the files of a folder (.rle, .lif, .life and .cells); each new "
          "start takes the next one."},
         {IDC_GALLERY_PATTERN, "One pattern of the gallery, or each of them in turn."},
+        {IDC_PATTERN_FOLDER, "The folder whose pattern files start the colonies. Click Browse to choose it."},
         {IDC_BROWSE_FOLDER, "Choose any pattern file in the folder whose patterns are to be used."},
     };
-    for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
+    attachTooltips(page, tips);
 }
 
 // The folder that holds the file.

@@ -7,8 +7,8 @@
 
 #include "common/resource_ids.h"
 #include "config/settings_dialog.h"
+#include "config/slider_bindings.h"
 #include "life/life_settings.h"
-#include "life/slider_bindings.h"
 
 class LifeSettingsPage : public EffectPage {
 public:

@@ -5,6 +5,7 @@
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
 #include "common/system_calls.h"
+#include "config/common_dialog_calls.h"
 #include "config/dialog_tools.h"
 
 namespace {
@@ -67,10 +68,7 @@ int32_t pickColour(HWND owner, int32_t colour) {
 }  // namespace
 
 void LifeSettingsPage::fill(HWND page) {
-    const struct {
-        int controlId;
-        const char* text;
-    } tips[] = {
+    const TooltipText tips[] = {
         {IDC_YOUNG_SWATCH, "Color of the cells when they are young."},
         {IDC_MID_SWATCH, "Color of the cells when they are middle age."},
         {IDC_OLD_SWATCH, "Color of the cells when they are old."},
@@ -83,12 +81,14 @@ void LifeSettingsPage::fill(HWND page) {
          "under the Misc tab, set that to Unlimited for the fastest simulation."},
         {IDC_SIZE_SLIDER, "How large the effects will be."},
         {IDC_RANDOM_COLOURS, "If checked a random color is used for each different cell stage."},
+        {IDC_BACKGROUND_SWATCH, "Color of the background behind the cells."},
+        {IDC_RULES, "Shows the rules by which the cells are born, live and die."},
     };
-    for (const auto& tip : tips) attachTooltip(page, tip.controlId, tip.text);
-    sliderBindings_.bindSlider(page, IDC_SPEED_SLIDER, IDC_SPEED_VALUE, 0, 100, 1, nullptr, &settings_.animationSpeed,
-                               nullptr);
-    sliderBindings_.bindSlider(page, IDC_SIZE_SLIDER, IDC_SIZE_VALUE, 0, 100, 1, nullptr, &settings_.effectSize,
-                               nullptr);
+    attachTooltips(page, tips);
+    sliderBindings_.bindSlider(
+        page, {IDC_SPEED_SLIDER, IDC_SPEED_VALUE, 0, 100, 1, nullptr, &settings_.animationSpeed, nullptr});
+    sliderBindings_.bindSlider(page,
+                               {IDC_SIZE_SLIDER, IDC_SIZE_VALUE, 0, 100, 1, nullptr, &settings_.effectSize, nullptr});
     setCheck(page, IDC_OUTLINED, settings_.drawOutlined);
     setCheck(page, IDC_ROUNDED, settings_.drawRounded);
     setCheck(page, IDC_RANDOM_COLOURS, settings_.randomColours);

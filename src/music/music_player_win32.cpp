@@ -7,6 +7,7 @@
 #include "common/scrambled_text.h"
 #include "common/scrambled_texts.h"
 #include "common/system_calls.h"
+#include "music/music_calls.h"
 #include "music/music_route.h"
 #include "music/process_list.h"
 

@@ -2,7 +2,7 @@
 // Finding a running process by its image file name and ending it, politely first
 // (WM_CLOSE to its top-level windows), by force after five seconds. The process
 // list comes from the Toolhelp functions of KERNEL32 or, where those are missing,
-// from the native system-information query of ntdll (both in optionalCalls).
+// from the native system-information query of ntdll (both in musicOptionalCalls).
 
 #include <windows.h>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "common/system_calls.h"
+#include "music/process_list_calls.h"
 
 namespace {
 
@@ -70,19 +70,19 @@ BOOL CALLBACK postCloseToProcess(HWND window, LPARAM processId) {
 }
 
 bool findWithToolhelp(const char* imageName, DWORD* processId) {
-    ScopedKernelObject snapshot(validHandle(optionalCalls.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)));
+    ScopedKernelObject snapshot(validHandle(musicOptionalCalls.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0)));
     if (!snapshot) return false;
     PROCESSENTRY32 entry = {};
     entry.dwSize = sizeof entry;
     bool found = false;
-    BOOL more = optionalCalls.Process32First(snapshot.get(), &entry);
+    BOOL more = musicOptionalCalls.Process32First(snapshot.get(), &entry);
     while (more && !found) {
         entry.szExeFile[MAX_PATH - 1] = '\0';
         found = _stricmp(fileNamePart(entry.szExeFile), imageName) == 0;
         if (found)
             *processId = entry.th32ProcessID;
         else
-            more = optionalCalls.Process32Next(snapshot.get(), &entry);
+            more = musicOptionalCalls.Process32Next(snapshot.get(), &entry);
     }
     return found;
 }
@@ -92,7 +92,7 @@ bool findNatively(const char* imageName, DWORD* processId) {
     ULONG size = firstQuerySize;
     void* buffer = HeapAlloc(heap, 0, size);
     LONG status = 0;
-    while (buffer != nullptr && (status = optionalCalls.ZwQuerySystemInformation(
+    while (buffer != nullptr && (status = musicOptionalCalls.ZwQuerySystemInformation(
                                      systemProcessInformation, buffer, size, nullptr)) == statusInfoLengthMismatch) {
         HeapFree(heap, 0, buffer);
         size *= 2;
@@ -109,8 +109,8 @@ bool findNatively(const char* imageName, DWORD* processId) {
 }
 
 bool hasToolhelp() {
-    return optionalCalls.CreateToolhelp32Snapshot != nullptr && optionalCalls.Process32First != nullptr &&
-           optionalCalls.Process32Next != nullptr;
+    return musicOptionalCalls.CreateToolhelp32Snapshot != nullptr && musicOptionalCalls.Process32First != nullptr &&
+           musicOptionalCalls.Process32Next != nullptr;
 }
 
 }  // namespace
@@ -118,7 +118,7 @@ bool hasToolhelp() {
 ScopedKernelObject findProcess(const char* imageName, DWORD* processId) {
     DWORD id = 0;
     bool found = hasToolhelp() ? findWithToolhelp(imageName, &id)
-                               : optionalCalls.ZwQuerySystemInformation != nullptr && findNatively(imageName, &id);
+                               : musicOptionalCalls.ZwQuerySystemInformation != nullptr && findNatively(imageName, &id);
     if (!found) return ScopedKernelObject();
     *processId = id;
     return ScopedKernelObject(OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, TRUE, id));

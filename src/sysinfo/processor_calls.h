@@ -1,13 +1,29 @@
 #pragma once
 // Filling a ProcessorInfo from the machine: its instructions and the scheduling
-// calls go through processorCalls, the clock readings and the sleep through
-// clockCalls (common/system_calls.h).
+// calls go through processorCalls, which tests replace (the mechanism:
+// common/system_calls.h), the clock readings and the sleep through clockCalls.
 
 #include <windows.h>
 
 #include <cstdint>
 
 #include "sysinfo/processor_info.h"
+
+// The processor's instructions and the scheduling calls around the clock
+// measurement.
+struct ProcessorCalls {
+    bool (*hasCpuid)();
+    // False when the processor or the system refused the instruction.
+    bool (*cpuid)(uint32_t leaf, CpuidRegisters* registers);
+    bool (*readTimeStamp)(uint64_t* ticks);
+    DWORD(WINAPI* getPriorityClass)(HANDLE process);
+    BOOL(WINAPI* setPriorityClass)(HANDLE process, DWORD priorityClass);
+    int(WINAPI* getThreadPriority)(HANDLE thread);
+    BOOL(WINAPI* setThreadPriority)(HANDLE thread, int priority);
+    BOOL(WINAPI* getProcessAffinityMask)(HANDLE process, PDWORD_PTR processMask, PDWORD_PTR systemMask);
+    BOOL(WINAPI* setProcessAffinityMask)(HANDLE process, DWORD_PTR mask);
+};
+extern ProcessorCalls processorCalls;
 
 // Whether the processor lets the ID flag of EFLAGS change, that is, has CPUID.
 bool hasCpuid();

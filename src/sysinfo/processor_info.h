@@ -1,7 +1,7 @@
 #pragma once
 // ProcessorInfo: the processor's name from its CPUID signature and its clock,
 // counted in time-stamp ticks against the performance counter. Created fresh for
-// each description; sysinfo/processor_calls.h fills it from the machine.
+// each description; the Windows layer fills it from the machine.
 
 #include <cstdint>
 

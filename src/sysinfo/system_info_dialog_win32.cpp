@@ -6,7 +6,6 @@
 #include "common/byte_string.h"
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
-#include "common/system_calls.h"
 #include "common/window_dpi.h"
 #include "sysinfo/system_report.h"
 

@@ -6,6 +6,13 @@
 
 #include "common/byte_string.h"
 
+// The system report that the settings dialog shows and checks, through a table
+// that tests replace (the mechanism: common/system_calls.h).
+struct SystemReportCalls {
+    ByteString (*buildReport)(HWND window);
+};
+extern SystemReportCalls systemReportCalls;
+
 // The window owns the hidden window on which the OpenGL strings are read.
 ByteString buildSystemReport(HWND window);
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <string>
 
-#include "life/slider_binding.h"
+#include "config/slider_binding.h"
 
 namespace {
 
 SliderBinding binding(float minimum, float maximum, float scale, float* floatTarget, int32_t* intTarget,
                       const char* suffix = nullptr) {
-    return {nullptr, 1098, 1099, minimum, maximum, scale, floatTarget, intTarget, suffix};
+    return {1098, 1099, minimum, maximum, scale, floatTarget, intTarget, suffix};
 }
 
 TEST(SliderBinding, RangeAndPositionShowTheValue) {

@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "failing_allocations.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"

@@ -211,7 +211,8 @@ TEST(DialogLayout, ADpiChangeRefreshesTheTooltips) {
         ASSERT_TRUE(IsWindow(tooltip));
         widthBefore = SendMessageA(tooltip, TTM_GETMAXTIPWIDTH, 0, 0);
         madeUpDpi = UINT(windowDpi(run.dialog()) * 3 / 2);
-        Replaced<decltype(optionalCalls.GetDpiForWindow)> dpi(optionalCalls.GetDpiForWindow, reportMadeUpDpi);
+        Replaced<decltype(commonOptionalCalls.GetDpiForWindow)> dpi(commonOptionalCalls.GetDpiForWindow,
+                                                                    reportMadeUpDpi);
         RECT area = windowRect(control);
         SetWindowPos(control, nullptr, 0, 0, (area.right - area.left) * 3 / 2, (area.bottom - area.top) * 3 / 2,
                      SWP_NOMOVE | SWP_NOZORDER);

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "host/frame_waiter.h"
+#include "host/host_calls.h"
 #include "replaced.h"
 
 namespace {
@@ -54,11 +54,11 @@ protected:
         pacingCalls = {recordTimer, recordWait, recordBegin, recordEnd};
     }
     Replaced<PacingCalls> pacing_{pacingCalls};
-    Replaced<OptionalCalls> optional_{optionalCalls};
+    Replaced<HostOptionalCalls> optional_{hostOptionalCalls};
 };
 
 TEST_F(FrameWaiterTest, WithAHighResolutionTimerTheTimerEndsTheWait) {
-    ASSERT_NE(optionalCalls.CreateWaitableTimerExW, nullptr) << "Wine has the call";
+    ASSERT_NE(hostOptionalCalls.CreateWaitableTimerExW, nullptr) << "Wine has the call";
     {
         FrameWaiter waiter;
         ASSERT_TRUE(waiter.highResolution());
@@ -74,9 +74,9 @@ TEST_F(FrameWaiterTest, WithAHighResolutionTimerTheTimerEndsTheWait) {
 }
 
 TEST_F(FrameWaiterTest, WithoutOneTheTimerResolutionIsHeldForTheWaitersLife) {
-    for (auto missing : {decltype(optionalCalls.CreateWaitableTimerExW)(nullptr), refuseHighResolution}) {
+    for (auto missing : {decltype(hostOptionalCalls.CreateWaitableTimerExW)(nullptr), refuseHighResolution}) {
         recorded = Recorded();
-        optionalCalls.CreateWaitableTimerExW = missing;
+        hostOptionalCalls.CreateWaitableTimerExW = missing;
         {
             FrameWaiter waiter;
             EXPECT_FALSE(waiter.highResolution());
@@ -104,8 +104,8 @@ TEST(FrameWaiter, AMessageEndsALongWaitAndAShortOneRunsOut) {
     for (bool highResolution : {true, false}) {
         takeWaitingMessages();
         SCOPED_TRACE(highResolution ? "high-resolution timer" : "timer resolution");
-        Replaced<decltype(optionalCalls.CreateWaitableTimerExW)> timer(optionalCalls.CreateWaitableTimerExW);
-        if (!highResolution) optionalCalls.CreateWaitableTimerExW = nullptr;
+        Replaced<decltype(hostOptionalCalls.CreateWaitableTimerExW)> timer(hostOptionalCalls.CreateWaitableTimerExW);
+        if (!highResolution) hostOptionalCalls.CreateWaitableTimerExW = nullptr;
         FrameWaiter waiter;
         EXPECT_EQ(waiter.highResolution(), highResolution);
         EXPECT_TRUE(waiter.wait(0.002));

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "common/system_calls.h"
 #include "graphics/gl_context.h"
 #include "message_box_recorder.h"
 #include "replaced.h"

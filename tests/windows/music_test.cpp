@@ -8,6 +8,7 @@
 #include "common/system_calls.h"
 #include "host/saver_run.h"
 #include "message_box_recorder.h"
+#include "music/music_calls.h"
 #include "players.h"
 #include "replaced.h"
 #include "settings_key.h"

@@ -13,6 +13,7 @@
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
+#include "life/overlays.h"
 #include "presented_frame.h"
 #include "replaced.h"
 #include "test_window.h"

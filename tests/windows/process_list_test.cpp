@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "music/process_list.h"
+#include "music/process_list_calls.h"
 #include "players.h"
 #include "replaced.h"
 
@@ -19,19 +19,19 @@ enum class Route { toolhelp, native };
 class ProcessListTest : public testing::Test {
 protected:
     void use(Route route) {
-        optionalCalls = calls_.original();
-        if (route == Route::native) optionalCalls.CreateToolhelp32Snapshot = nullptr;
-        if (route == Route::toolhelp) optionalCalls.ZwQuerySystemInformation = nullptr;
+        musicOptionalCalls = calls_.original();
+        if (route == Route::native) musicOptionalCalls.CreateToolhelp32Snapshot = nullptr;
+        if (route == Route::toolhelp) musicOptionalCalls.ZwQuerySystemInformation = nullptr;
     }
 
-    Replaced<OptionalCalls> calls_{optionalCalls};
+    Replaced<MusicOptionalCalls> calls_{musicOptionalCalls};
 };
 
 TEST_F(ProcessListTest, TheSystemOffersBothRoutes) {
-    EXPECT_NE(optionalCalls.CreateToolhelp32Snapshot, nullptr);
-    EXPECT_NE(optionalCalls.Process32First, nullptr);
-    EXPECT_NE(optionalCalls.Process32Next, nullptr);
-    EXPECT_NE(optionalCalls.ZwQuerySystemInformation, nullptr);
+    EXPECT_NE(musicOptionalCalls.CreateToolhelp32Snapshot, nullptr);
+    EXPECT_NE(musicOptionalCalls.Process32First, nullptr);
+    EXPECT_NE(musicOptionalCalls.Process32Next, nullptr);
+    EXPECT_NE(musicOptionalCalls.ZwQuerySystemInformation, nullptr);
 }
 
 // A query that lists nothing and counts the calls.
@@ -44,12 +44,12 @@ LONG WINAPI countQuery(ULONG, PVOID, ULONG, PULONG) {
 TEST_F(ProcessListTest, TheNativeRouteIsTakenOnlyWhenToolhelpIsMissing) {
     Players players;
     players.start("Plain", false);
-    optionalCalls.ZwQuerySystemInformation = countQuery;
+    musicOptionalCalls.ZwQuerySystemInformation = countQuery;
     nativeQueries = 0;
     DWORD id = 0;
     EXPECT_TRUE(findProcess(playerName, &id));
     EXPECT_EQ(nativeQueries, 0);
-    optionalCalls.Process32Next = nullptr;  // one missing entry is enough
+    musicOptionalCalls.Process32Next = nullptr;  // one missing entry is enough
     EXPECT_FALSE(findProcess(playerName, &id));
     EXPECT_EQ(nativeQueries, 1);
 }
@@ -79,7 +79,7 @@ TEST_F(ProcessListTest, BothRoutesFindThePlayerWhateverTheLetterCaseAndDirectory
 TEST_F(ProcessListTest, WithoutAnyRouteNothingIsFound) {
     Players players;
     players.start("Plain", false);
-    optionalCalls = OptionalCalls();
+    musicOptionalCalls = MusicOptionalCalls();
     DWORD id = 12345;
     EXPECT_FALSE(findProcess(playerName, &id));
     EXPECT_FALSE(closeProcess(playerName));
@@ -182,7 +182,7 @@ TEST_F(ProcessListTest, TheNativeRouteNamesTheIdleProcessAndGrowsItsBuffer) {
     const Case cases[] = {{"Idle", 0, false}, {"IDLE", 0, false}, {"tunebox.exe", GetCurrentProcessId(), true}};
     for (const Case& c : cases) {
         use(Route::native);
-        optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
+        musicOptionalCalls.ZwQuerySystemInformation = madeUpProcessList;
         querySizes.clear();
         queryStatus = 0;
         lastNextOffset = 0;
@@ -195,7 +195,7 @@ TEST_F(ProcessListTest, TheNativeRouteNamesTheIdleProcessAndGrowsItsBuffer) {
 
 TEST_F(ProcessListTest, TheNativeRouteLeavesAFailedQueryInTheLastError) {
     use(Route::native);
-    optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
+    musicOptionalCalls.ZwQuerySystemInformation = madeUpProcessList;
     queryStatus = LONG(0xC0000022);
     DWORD id = 12345;
     SetLastError(0);
@@ -206,7 +206,7 @@ TEST_F(ProcessListTest, TheNativeRouteLeavesAFailedQueryInTheLastError) {
 
 TEST_F(ProcessListTest, TheNativeWalkStopsAtARecordOffsetBeyondTheBuffer) {
     use(Route::native);
-    optionalCalls.ZwQuerySystemInformation = madeUpProcessList;
+    musicOptionalCalls.ZwQuerySystemInformation = madeUpProcessList;
     queryStatus = 0;
     lastNextOffset = 0x7FFFFFF0;  // the last record claims a successor far away
     DWORD id = 12345;

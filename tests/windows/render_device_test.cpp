@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
 #include "graphics/gl_context.h"
 #include "graphics/packed_resource.h"

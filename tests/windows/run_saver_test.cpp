@@ -6,8 +6,10 @@
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
+#include "host/host_calls.h"
 #include "host/saver_run.h"
 #include "message_box_recorder.h"
+#include "music/music_calls.h"
 #include "music/music_player.h"
 #include "replaced.h"
 #include "settings_key.h"
@@ -196,7 +198,7 @@ protected:
         settings_.frameRateIndex = 0;
         clockCalls.readFrequency = noCounter;
         clockCalls.readTickCount = readFakeTick;
-        optionalCalls.CreateWaitableTimerExW = nullptr;
+        hostOptionalCalls.CreateWaitableTimerExW = nullptr;
         pacingCalls.waitForMessages = waitFakeTime;
         sleeps.clear();
     }
@@ -209,7 +211,7 @@ protected:
 
     Replaced<ClockCalls> clock_{clockCalls};
     Replaced<PacingCalls> pacing_{pacingCalls};
-    Replaced<OptionalCalls> optional_{optionalCalls};
+    Replaced<HostOptionalCalls> optional_{hostOptionalCalls};
     size_t expectedBoxes_ = 0;
     MessageBoxRecorder messages_;
     FreshSettingsKey key_;

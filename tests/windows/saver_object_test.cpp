@@ -6,6 +6,7 @@
 #include "common/frame_timer.h"
 #include "common/system_calls.h"
 #include "host/saver.h"
+#include "music/music_calls.h"
 #include "replaced.h"
 
 namespace {

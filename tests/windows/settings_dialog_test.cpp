@@ -17,8 +17,9 @@
 #include "automaton/life_rule.h"
 #include "common/resource_ids.h"
 #include "common/scoped_handles.h"
-#include "common/system_calls.h"
 #include "common/system_library.h"
+#include "config/common_dialog_calls.h"
+#include "config/config_calls.h"
 #include "config/dialog_tools.h"
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
@@ -805,13 +806,23 @@ TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {
 TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
     SettingsDialogRun run;
     run.run([&] {
-        for (int id : {1006, 1008, 1010, 1013, 1015, 1098, 1102, 1014})
-            EXPECT_FALSE(tooltipText(run.control(effectPage, id)).empty()) << id;
-        EXPECT_EQ(tooltipText(run.control(effectPage, 1011)), "");
+        // Every control that a user sets or clicks, page by page.
+        const struct {
+            PageIndex page;
+            std::initializer_list<int> controlIds;
+        } pages[] = {
+            {effectPage, {1006, 1008, 1010, 1011, 1013, 1014, 1015, 1033, 1098, 1102}},
+            {rulesPage, {1201, 1202, 1204, 1205, 1206, 1207, 1208, 1209, 1210, 1211}},
+            {musicPage, {1060, 1062, 1063}},
+            {screenPage, {1002, 1003, 1004, 1006, 1007, 1008, 1022, 1023, 1024, 1070, 1147}},
+            {aboutPage, {1053}},
+        };
+        for (const auto& page : pages)
+            for (int id : page.controlIds) {
+                ASSERT_NE(run.control(page.page, id), nullptr) << page.page << " " << id;
+                EXPECT_FALSE(tooltipText(run.control(page.page, id)).empty()) << page.page << " " << id;
+            }
         EXPECT_EQ(tooltipText(run.control(effectPage, 1098)).rfind("How fast the animation will update.", 0), 0u);
-        EXPECT_FALSE(tooltipText(run.control(musicPage, 1060)).empty());
-        for (int id : {1003, 1002, 1070, 1022, 1023, 1024, 1004, 1006, 1008, 1007, 1147})
-            EXPECT_FALSE(tooltipText(run.control(screenPage, id)).empty()) << id;
 
         run.clickTab(screenPage);
         HWND control = run.control(screenPage, 1003);
@@ -917,9 +928,9 @@ HRESULT WINAPI recordThemedWindow(HWND window, DWORD) {
 }
 
 TEST_F(SettingsDialogTest, TheTabsAndEveryPageTakeTheThemedBackground) {
-    ASSERT_NE(optionalCalls.EnableThemeDialogTexture, nullptr) << "bound when the program started";
-    Replaced<decltype(optionalCalls.EnableThemeDialogTexture)> theme(optionalCalls.EnableThemeDialogTexture,
-                                                                     recordThemedWindow);
+    ASSERT_NE(configOptionalCalls.EnableThemeDialogTexture, nullptr) << "bound when the program started";
+    Replaced<decltype(configOptionalCalls.EnableThemeDialogTexture)> theme(configOptionalCalls.EnableThemeDialogTexture,
+                                                                           recordThemedWindow);
     themedWindows.clear();
     SettingsDialogRun run;
     std::vector<HWND> expected;

@@ -1,4 +1,4 @@
-#include "life/slider_binding.h"
+#include "config/slider_binding.h"
 
 #include <cstdio>
 

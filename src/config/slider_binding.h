@@ -1,13 +1,13 @@
 #pragma once
 // A trackbar bound to one setting: the arithmetic between the setting's value and
-// the trackbar's range and position, and the text that shows the value.
+// the trackbar's range and position, and the text that shows the value. It names
+// no window: the Win32 layer keeps the page that holds the trackbar beside it.
 
 #include <cstdint>
 
 #include "common/byte_string.h"
 
 struct SliderBinding {
-    void* page;  // the window (HWND) that holds the trackbar and its label
     int32_t sliderId;
     int32_t labelId;  // 0: no label
     float minimum;

@@ -48,7 +48,7 @@ ticks_of() {
 # Whether the process given runs for this script's Wine prefix. Processes of
 # other prefixes (another user's Wine, a test run beside this one) are left out.
 runs_for_this_prefix() {
-    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"
+    tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"
 }
 
 # The wineserver of this prefix, and its other Wine processes than the one given

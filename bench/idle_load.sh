@@ -45,17 +45,24 @@ ticks_of() {
     echo "$total"
 }
 
-# The wineserver of this prefix, and the other Wine processes that run for it.
+# Whether the process given runs for this script's Wine prefix. Processes of
+# other prefixes (another user's Wine, a test run beside this one) are left out.
+runs_for_this_prefix() {
+    tr '\0' '\n' 2>/dev/null <"/proc/$1/environ" | grep -qxF "WINEPREFIX=$WINEPREFIX"
+}
+
+# The wineserver of this prefix, and its other Wine processes than the one given
+# (the saver). Both succeed whether any process matches or none does.
 wineserver_pid() {
     local pid
     for pid in $(pgrep -x 'wineserver(64)?'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        if runs_for_this_prefix "$pid"; then echo "$pid"; fi
     done
 }
 other_wine_pids() {
     local pid
     for pid in $(pgrep -f 'C:\\windows\\'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        if [ "$pid" != "$1" ] && runs_for_this_prefix "$pid"; then echo "$pid"; fi
     done
 }
 
@@ -102,7 +109,7 @@ measure_display() {
         "$WINELOADER" "$saver" "$@" </dev/null >/dev/null 2>&1 &
         local saver_pid=$!
         local names=(saver "X server" wineserver) pids=("$saver_pid" "$xvfb_pid" "$server")
-        aside_pids=$(other_wine_pids | grep -vx "$saver_pid" | tr '\n' ' ')
+        aside_pids=$(other_wine_pids "$saver_pid" | tr '\n' ' ')
         measure names[@] pids[@]
         local saver_load=$load saver_parts=$parts saver_aside=$aside
         kill "$saver_pid" 2>/dev/null || true

@@ -5,7 +5,9 @@
 # With --fix, formats the files instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/setup.sh
 formatter=clang-format-14
+command -v "$formatter" >/dev/null || install_packages "$formatter"
 generated=(src/common/scrambled_texts.h)
 
 mapfile -t files < <(git ls-files -co --exclude-standard 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' \

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from real runs of the saver under Wine on a private
-# Xvfb: docs/saver-running.png (full screen, 1024 x 768, with the age colours
-# instead of random ones) and docs/settings-dialog.png (the settings dialog).
+# Xvfb, at the settings a new install has: docs/saver-running.png (full screen,
+# 1024 x 768) and docs/settings-dialog.png (the settings dialog on its first tab).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -18,8 +18,6 @@ saver=dist/x64/vivarell.scr
 forget_settings() { wine reg delete "$settings" /f </dev/null >/dev/null 2>&1 || true; }
 cleanup_actions+=(forget_settings)
 forget_settings
-# Value 103 is "Use random colors".
-wine reg add "$settings" /v 000_103 /t REG_DWORD /d 0 /f </dev/null >/dev/null
 
 # Runs the saver with the switch given until the picture is taken; the picture
 # is of the window named, or of the whole screen.

@@ -119,6 +119,12 @@ bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
     return true;
 }
 
+bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
+    if (ages_ == nullptr || ages_[y * columns_ + x] != 0 || state < 2) return false;
+    ages_[y * columns_ + x] = 1 - state;
+    return true;
+}
+
 void LifeGrid::sprinkleSoup(RandomNumbers& random) {
     placedCount_ = 0;
     if (ages_ == nullptr) return;

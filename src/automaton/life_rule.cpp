@@ -46,7 +46,7 @@ RuleParse unexpected(char c) { return refused("%s cannot appear in a rule; %s.",
 
 // 23/3: the survival counts, a slash, the birth counts.
 RuleParse parseSurvivalFirst(TextSpan text) {
-    LifeRule rule = {0, 0};
+    LifeRule rule = {0, 0, Neighbourhood::moore, 2};
     size_t position = 0;
     RuleParse failure = {};
     if (!readCounts(text, position, rule.survival, failure)) return failure;
@@ -61,7 +61,7 @@ RuleParse parseSurvivalFirst(TextSpan text) {
 
 // B3/S23, S23/B3 or B3S23: each part once, a slash between them or none.
 RuleParse parseLettered(TextSpan text) {
-    LifeRule rule = {0, 0};
+    LifeRule rule = {0, 0, Neighbourhood::moore, 2};
     bool seenBirth = false, seenSurvival = false, seenSlash = false;
     size_t position = 0;
     while (position < text.length) {

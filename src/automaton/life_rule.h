@@ -5,13 +5,26 @@
 #include <cstddef>
 #include <cstdint>
 
+// Which of the eight cells around a cell count as its neighbours. Hexagonal:
+// all but the north-east and south-west ones (north is the row above on the
+// screen, row y + 1 of the grid).
+enum class Neighbourhood : uint8_t { moore, hexagonal, vonNeumann };
+
 // Bit n of each mask: a cell with n living neighbours is born (birth) or
-// survives (survival). Only bits 0 to 8 are ever set.
+// survives (survival). Only bits 0 to 8 are ever set. With more than two
+// states (Generations), a living cell that does not survive passes through
+// the dying states 2 to states - 1, one a generation, before it is dead;
+// only living cells count as neighbours.
 struct LifeRule {
     uint32_t birth;
     uint32_t survival;
+    Neighbourhood neighbourhood = Neighbourhood::moore;
+    int32_t states = 2;
 };
-inline bool operator==(const LifeRule& a, const LifeRule& b) { return a.birth == b.birth && a.survival == b.survival; }
+inline bool operator==(const LifeRule& a, const LifeRule& b) {
+    return a.birth == b.birth && a.survival == b.survival && a.neighbourhood == b.neighbourhood &&
+           a.states == b.states;
+}
 inline bool operator!=(const LifeRule& a, const LifeRule& b) { return !(a == b); }
 
 // The mask of the neighbour counts written as digits, such as "23".
@@ -25,7 +38,7 @@ constexpr LifeRule conwayRule = {countMask("3"), countMask("23")};
 
 // The canonical text, "B36/S23", for storing and showing.
 struct RuleText {
-    char text[24];
+    char text[112];  // the longest: a MAP rule of 86 characters with its states
 };
 RuleText ruleText(const LifeRule& rule);
 

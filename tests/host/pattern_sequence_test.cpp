@@ -43,7 +43,6 @@ void expectCountsMatchTheCells(const LifeGrid& grid) {
         }
 }
 
-
 Pattern gallery(const char* name) {
     Pattern pattern;
     EXPECT_TRUE(readGalleryPattern(galleryPatternIndex(name), pattern).ok) << name;

@@ -293,7 +293,8 @@ bool sow(Colony& colony, const Options& options, std::string& origin) {
     }
     const RuleChoice choice = {options.rule, options.ruleGiven};
     colony.setRule(effectiveRule(choice, pattern.namesRule, pattern.rule));
-    const PatternPlacement placement = placePattern(colony.grid(), pattern, false, colony.random());
+    const PatternPlacement placement =
+        placePattern(colony.grid(), pattern, colony.rule().states, false, colony.random());
     if (!placement.ok) {
         std::fprintf(stderr, "vivarell-life: %s: %s\n", options.pattern.c_str(), placement.message);
         return false;

@@ -57,7 +57,7 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
 
     LifeGrid& colony = run->colony;
     colony.clear();
-    if (!placePattern(colony, pattern, true, run->random).ok) {
+    if (!placePattern(colony, pattern, pattern.rule.states, true, run->random).ok) {
         check(pattern.width > colony.columns() || pattern.height > colony.rows());
         return;
     }

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the pattern readers of every format and to the rule
 // parser. Out-of-bounds access and leaks are AddressSanitizer's to find; this
 // checks that what reads is whole: a pattern's cells lie in its box, within the
-// limits, with a rule that is not B0, and placing and running it on a small
+// limits, in states that its rule has, with a rule that is not B0, and placing and running it on a small
 // colony keeps the neighbour counts true; a rule reads back from its text.
 
 #include <cstdint>
@@ -52,12 +52,13 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
     check(pattern.width >= 1 && pattern.width <= maxPatternSide && pattern.height >= 1 &&
           pattern.height <= maxPatternSide);
     for (const PatternCell& cell : pattern)
-        check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height);
+        check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height && cell.state >= 1 &&
+              cell.state < pattern.rule.states);
     check(!pattern.namesRule || (pattern.rule.birth & 1u) == 0);
 
     LifeGrid& colony = run->colony;
     colony.clear();
-    if (!placePattern(colony, pattern, true, run->random).ok) {
+    if (!placePattern(colony, pattern, pattern.rule.states, true, run->random).ok) {
         check(pattern.width > colony.columns() || pattern.height > colony.rows());
         return;
     }
@@ -87,7 +88,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
-    for (PatternFormat format : {PatternFormat::rle, PatternFormat::life106, PatternFormat::plaintext})
+    for (PatternFormat format :
+         {PatternFormat::rle, PatternFormat::mcell, PatternFormat::life106, PatternFormat::plaintext})
         readAndRun(format, text, size);
     check(patternFormatFor("pattern", text, size) == patternFormatFor(nullptr, text, size));
     parseAndReadBack(text, size < 64 ? size : 64);

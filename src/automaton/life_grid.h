@@ -1,7 +1,8 @@
 #pragma once
-// The grid of the automaton: a wrapping field of aged cells that steps under a
-// life-like rule and, while bursting is on, a fifth rule that splits a cell
-// past age 60 into children around it.
+// The grid of the automaton: a wrapping field of aged cells, and the dying
+// cells of Generations rules, that steps under a rule of any family and, while
+// bursting is on, a fifth rule that splits a living cell past age 60 into
+// children around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +95,9 @@ private:
     void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
     void scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random);
     void placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random);
+    // The next state (0 or 1) of each 3x3 neighbourhood under the rule, kept
+    // until the rule changes.
+    void buildNextStates(const LifeRule& rule);
 
     int32_t columns_ = 0;
     int32_t rows_ = 0;
@@ -103,4 +107,7 @@ private:
     int32_t* ages_ = nullptr;
     int32_t* nextAges_ = nullptr;
     int32_t* nextNeighbourCounts_ = nullptr;
+    uint8_t nextStates_[512] = {};
+    LifeRule nextStatesRule_ = conwayRule;
+    bool nextStatesBuilt_ = false;
 };

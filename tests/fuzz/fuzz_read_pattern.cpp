@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the pattern readers of every format and to the rule
 // parser. Out-of-bounds access and leaks are AddressSanitizer's to find; this
 // checks that what reads is whole: a pattern's cells lie in its box, within the
-// limits, in states that its rule has, with a rule that is not B0, and placing and running it on a small
+// limits, in states that its rule has, with a rule that gives no birth on an empty neighbourhood, and placing
+// and running it on a small
 // colony keeps the neighbour counts true; a rule reads back from its text.
 
 #include <cstdint>
@@ -54,7 +55,7 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
     for (const PatternCell& cell : pattern)
         check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height && cell.state >= 1 &&
               cell.state < pattern.rule.states);
-    check(!pattern.namesRule || (pattern.rule.birth & 1u) == 0);
+    check(!pattern.namesRule || !livesNext(pattern.rule, 0));
 
     LifeGrid& colony = run->colony;
     colony.clear();
@@ -75,7 +76,9 @@ void parseAndReadBack(const char* text, size_t size) {
         check(parse.message[0] != '\0');
         return;
     }
-    check((parse.rule.birth & 1u) == 0 && (parse.rule.birth | parse.rule.survival) < 1u << 9);
+    const LifeRule& rule = parse.rule;
+    check(!livesNext(rule, 0) && (rule.birth | rule.survival) < 2u << neighbourLimit(rule.neighbourhood));
+    check(rule.states >= 2 && rule.states <= 256);
     check(parseRule(ruleText(parse.rule).text).rule == parse.rule);
 }
 
@@ -92,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {PatternFormat::rle, PatternFormat::mcell, PatternFormat::life106, PatternFormat::plaintext})
         readAndRun(format, text, size);
     check(patternFormatFor("pattern", text, size) == patternFormatFor(nullptr, text, size));
-    parseAndReadBack(text, size < 64 ? size : 64);
+    parseAndReadBack(text, size < 112 ? size : 112);  // a MAP rule with states fits
     return 0;
 }

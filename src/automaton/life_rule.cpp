@@ -435,13 +435,19 @@ LifeRule storedRuleOrConway(const char* text) {
     return parse.ok ? parse.rule : conwayRule;
 }
 
-const char* ruleFamily(const LifeRule& rule) {
-    if (rule.states > 2) return "Generations";
-    if (rule.notation == RuleNotation::map) return "MAP";
-    if (rule.notation == RuleNotation::letters) return "Non-totalistic";
-    if (rule.neighbourhood == Neighbourhood::hexagonal) return "Hexagonal";
-    if (rule.neighbourhood == Neighbourhood::vonNeumann) return "Von Neumann";
-    return "Life-like";
+RuleFamily ruleFamily(const LifeRule& rule) {
+    if (rule.states > 2) return RuleFamily::generations;
+    if (rule.notation == RuleNotation::map) return RuleFamily::map;
+    if (rule.notation == RuleNotation::letters) return RuleFamily::nonTotalistic;
+    if (rule.neighbourhood == Neighbourhood::hexagonal) return RuleFamily::hexagonal;
+    if (rule.neighbourhood == Neighbourhood::vonNeumann) return RuleFamily::vonNeumann;
+    return RuleFamily::lifeLike;
+}
+
+const char* ruleFamilyName(RuleFamily family) {
+    constexpr const char* names[ruleFamilyCount] = {"Life-like",   "Generations",    "Hexagonal",
+                                                    "Von Neumann", "Non-totalistic", "MAP"};
+    return names[int32_t(family)];
 }
 
 int32_t namedRuleIndex(const LifeRule& rule) {

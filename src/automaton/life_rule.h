@@ -89,9 +89,14 @@ RuleParse parseRule(const char* text);  // NUL-terminated; null reads as empty
 // A stored rule that no longer reads gives way to Conway's.
 LifeRule storedRuleOrConway(const char* text);
 
-// The rule's family in a few words for people: "Life-like", "Generations",
-// "Hexagonal", "Von Neumann", "Non-totalistic" or "MAP".
-const char* ruleFamily(const LifeRule& rule);
+// The families of rules, in the order that lists show them. A rule with dying
+// states is Generations whatever its notation; otherwise the notation, then
+// the neighbourhood, decides.
+enum class RuleFamily : uint8_t { lifeLike, generations, hexagonal, vonNeumann, nonTotalistic, map };
+constexpr int32_t ruleFamilyCount = 6;
+RuleFamily ruleFamily(const LifeRule& rule);
+// In a few words for people: "Life-like", "Generations", ...
+const char* ruleFamilyName(RuleFamily family);
 
 struct NamedRule {
     const char* name;

@@ -1,47 +1,6 @@
 #include "life/rule_list.h"
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-// Whether a canonical text in B/S notation names neighbour configurations by
-// letter as well as by count.
-bool namesConfigurations(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c)
-        if (std::isalpha(static_cast<unsigned char>(*c)) && std::strchr("BbSsCcHhVv", *c) == nullptr) return true;
-    return false;
-}
-
-}  // namespace
-
-const char* ruleFamilyName(RuleFamily family) {
-    switch (family) {
-        case RuleFamily::lifeLike:
-            return "Life-like";
-        case RuleFamily::generations:
-            return "Generations";
-        case RuleFamily::hexagonal:
-            return "Hexagonal";
-        case RuleFamily::vonNeumann:
-            return "Von Neumann";
-        case RuleFamily::nonTotalistic:
-            return "Non-totalistic";
-        case RuleFamily::map:
-            return "MAP";
-    }
-    return "";
-}
-
-RuleFamily ruleFamily(const LifeRule& rule) {
-    if (rule.states > 2) return RuleFamily::generations;
-    const RuleText text = ruleText(rule);
-    if (std::strncmp(text.text, "MAP", 3) == 0) return RuleFamily::map;
-    if (rule.neighbourhood == Neighbourhood::hexagonal) return RuleFamily::hexagonal;
-    if (rule.neighbourhood == Neighbourhood::vonNeumann) return RuleFamily::vonNeumann;
-    return namesConfigurations(text.text) ? RuleFamily::nonTotalistic : RuleFamily::lifeLike;
-}
 
 RuleList::RuleList() {
     for (int32_t family = 0; family < ruleFamilyCount; ++family) {

@@ -7,14 +7,6 @@
 
 #include "automaton/life_rule.h"
 
-enum class RuleFamily : uint8_t { lifeLike, generations, hexagonal, vonNeumann, nonTotalistic, map };
-constexpr int32_t ruleFamilyCount = 6;
-
-const char* ruleFamilyName(RuleFamily family);
-// Generations first (any rule with dying states), then the notation, then the
-// neighbourhood.
-RuleFamily ruleFamily(const LifeRule& rule);
-
 struct RuleListEntry {
     static constexpr int32_t heading = -1;
 

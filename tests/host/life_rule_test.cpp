@@ -285,8 +285,8 @@ TEST(LifeRule, NamedRulesReadBackFromTheirTextAndAreFoundByRule) {
         EXPECT_EQ(parseRule(ruleText(named.rule).text).rule, named.rule) << named.name;
         EXPECT_EQ(namedRuleIndex(named.rule), index) << named.name;
         // grouped by family, in this order
-        if (ruleFamily(named.rule) != std::string(families[family])) ++family;
-        EXPECT_EQ(ruleFamily(named.rule), std::string(families[family])) << named.name;
+        if (ruleFamilyName(ruleFamily(named.rule)) != std::string(families[family])) ++family;
+        EXPECT_EQ(ruleFamilyName(ruleFamily(named.rule)), std::string(families[family])) << named.name;
     }
     EXPECT_EQ(namedRules[0].rule, conwayRule);
     EXPECT_EQ(namedRuleIndex(parseRule("B35/S236").rule), -1);  // a custom rule

@@ -414,11 +414,13 @@ std::vector<Agreement> soups() {
     // Neumann (two states and Generations), isotropic non-totalistic, and MAP
     // rules: Life's, random ones on each neighbourhood (with no birth from an
     // empty neighbourhood, and isotropic in no way, so that a neighbour taken
-    // for another shows), and Life's with a dying state.
+    // for another shows), and Life's with a dying state. Brian's Brain is not
+    // among the soups: a soup as dense as the runner's dies out under it within
+    // a few generations; its gallery patterns run instead.
     const char* lifeLike[] = {"B3/S23",    "B36/S23", "B3678/S34678", "B36/S125", "B368/S245",    "B3/S12345",
                               "B3/S45678", "B2/S",    "B234/S",       "B345/S5",  "B3/S012345678"};
-    const char* otherFamilies[] = {"/2/3",   "345/2/4",   "12/34/3", "B2/S34H",    "B245/S3H", "2/13/3H",
-                                   "B1/S1V", "B13/S012V", "1/1/4V",  "B3/S2-i34q", "B2-a/S12", "B2n3/S23-q"};
+    const char* otherFamilies[] = {"345/2/4",   "12/34/3", "B2/S34H",    "B245/S3H", "2/13/3H",   "B1/S1V",
+                                   "B13/S012V", "1/1/4V",  "B3/S2-i34q", "B2-a/S12", "B2n3/S23-q"};
     const std::pair<const char*, const char*> maps[] = {
         {"Life as MAP", "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA"},
         {"random MAP", "MAPIwQhtG3kSSiayo95AHFOA8fCCEEMoqByprHgCFCUkGAhRAmiwyihNFCgmcQABZ/sGaBgAAQAIfpQcBa2kiAWQA"},

@@ -95,13 +95,13 @@ TEST(PatternReading, ReadsTheStatesOfMultiStateRleAndMCell) {
     const Case cases[] = {
         {PatternFormat::rle,
          "x = 4, y = 2, rule = 345/2/60\nA.B$bCoX!",
-         {{0, 0, 1}, {0, 1, 3}, {1, 1, 1}, {2, 0, 2}, {3, 1, 24}},
+         {{0, 0, 1}, {1, 1, 3}, {2, 0, 2}, {2, 1, 1}, {3, 1, 24}},
          4,
          2},
         // Prefixes: pA is 25, qB 50; a count comes before the prefix.
         {PatternFormat::rle,
-         "x = 4, y = 1, rule = 345/2/60:T40,40\n2pAqB.!",
-         {{0, 0, 25}, {1, 0, 25}, {2, 0, 50}},
+         "x = 4, y = 1, rule = 345/2/60:T40,40\nA2pAqB.!",
+         {{0, 0, 1}, {1, 0, 25}, {2, 0, 25}, {3, 0, 50}},
          4,
          1},
         // MCell writes its prefixes a to j, and has RLE's too.

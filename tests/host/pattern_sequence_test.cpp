@@ -289,6 +289,15 @@ TEST_F(GalleryPatternTest, StillLifesOscillatorsAndSpaceshipsComeBackAfterTheirP
         {"Lightweight spaceship", 4, -2, 0},
         {"Middleweight spaceship", 4, -2, 0},
         {"Heavyweight spaceship", 4, -2, 0},
+        {"Brian's Brain ship", 1, 0, -1},
+        {"Brian's Brain diagonal ship", 4, 1, 1},
+        {"Star Wars ship", 1, 1, 0},
+        {"Frogs hook", 6, 0, 0},
+        {"Hexagonal ring", 3, 0, 0},
+        {"Hexagonal p12", 12, 0, 0},
+        {"tlife T ship", 5, 0, 1},
+        {"Just Friends ship", 6, -1, -1},
+        {"Just Friends p14", 14, 0, 0},
     };
     int32_t checked = 0;
     for (const Case& c : cases) {

@@ -18,13 +18,6 @@
 
 namespace {
 
-// What a fuzzing run keeps between inputs: one colony and its random numbers.
-struct Run {
-    SeededRandom random{1};
-    LifeGrid colony;
-};
-Run* run = nullptr;
-
 void check(bool condition) {
     if (!condition) std::abort();
 }
@@ -57,16 +50,19 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
               cell.state < pattern.rule.states);
     check(!pattern.namesRule || !livesNext(pattern.rule, 0));
 
-    LifeGrid& colony = run->colony;
-    colony.clear();
-    if (!placePattern(colony, pattern, pattern.rule.states, true, run->random).ok) {
+    // A colony and random numbers of its own for each input, so that an input
+    // found to fail fails again alone.
+    LifeGrid colony;
+    SeededRandom random(1);
+    check(colony.allocate(48, 32));
+    if (!placePattern(colony, pattern, pattern.rule.states, true, random).ok) {
         check(pattern.width > colony.columns() || pattern.height > colony.rows());
         return;
     }
     checkCounts(colony);
     // Without bursting the counts stay true to the cells.
-    colony.step(pattern.rule, false, run->random);
-    colony.step(pattern.rule, false, run->random);
+    colony.step(pattern.rule, false, random);
+    colony.step(pattern.rule, false, random);
     checkCounts(colony);
 }
 
@@ -83,11 +79,6 @@ void parseAndReadBack(const char* text, size_t size) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    run = new Run;  // lives as long as the fuzzer
-    return run->colony.allocate(48, 32) ? 0 : 1;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);

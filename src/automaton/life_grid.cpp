@@ -94,26 +94,43 @@ void flagByCounts(const int32_t* ages, const int32_t* counts, int32_t length, co
     }
 }
 
-// 1 for each position of a row from one before the run to one after it that
-// holds a living cell, wrapping at the row's ends.
-void readLiving(const int32_t* rowAges, int32_t width, int32_t runStart, int32_t length, uint8_t* living) {
-    living[0] = rowAges[runStart == 0 ? width - 1 : runStart - 1] > 0;
-    for (int32_t x = 0; x < length; ++x) living[x + 1] = rowAges[runStart + x] > 0;
-    living[length + 1] = rowAges[runStart + length == width ? 0 : runStart + length] > 0;
+// The living cells of one column of a 3x3 neighbourhood as three bits: the
+// cell above, at and below. Tables are kept by three such columns, left to
+// right (see columnsArrangement), which a run assembles cheaply.
+inline uint8_t columnOf(int32_t above, int32_t at, int32_t below) {
+    return uint8_t((above > 0) << 2 | (at > 0) << 1 | (below > 0));
 }
 
-// Flags the positions of a run where a living cell is next by the rule's table
-// of 3x3 neighbourhoods, keeping each position's neighbourhood. rows: the ages
-// of the rows below, at and above the run.
+// The documented arrangement (NW·256 + N·128 + NE·64 + W·32 + C·16 + E·8 + SW·4
+// + S·2 + SE) of the neighbourhood whose columns, left to right, are the
+// three-bit groups of columns.
+uint32_t documentedArrangement(uint32_t columns) {
+    uint32_t arrangement = 0;
+    for (uint32_t column = 0; column < 3; ++column) {
+        const uint32_t bits = columns >> (6 - 3 * column) & 7u;
+        arrangement |=
+            (bits >> 2 & 1u) << (8 - column) | (bits >> 1 & 1u) << (5 - column) | (bits & 1u) << (2 - column);
+    }
+    return arrangement;
+}
+
+// Flags the positions of a run where a living cell is next by the rule's table,
+// keeping each position's columns. rows: the ages of the rows below, at and
+// above the run.
 void flagByTable(const int32_t* const (&rows)[3], int32_t width, int32_t runStart, int32_t length,
                  const uint8_t* nextStates, uint16_t* arrangements, uint8_t* placing) {
-    uint8_t below[runLength + 2], at[runLength + 2], above[runLength + 2];
-    readLiving(rows[0], width, runStart, length, below);
-    readLiving(rows[1], width, runStart, length, at);
-    readLiving(rows[2], width, runStart, length, above);
+    const int32_t* const below = rows[0];
+    const int32_t* const at = rows[1];
+    const int32_t* const above = rows[2];
+    uint8_t columns[runLength + 2];
+    const int32_t left = runStart == 0 ? width - 1 : runStart - 1;
+    const int32_t right = runStart + length == width ? 0 : runStart + length;
+    columns[0] = columnOf(above[left], at[left], below[left]);
     for (int32_t x = 0; x < length; ++x)
-        arrangements[x] = uint16_t(above[x] << 8 | above[x + 1] << 7 | above[x + 2] << 6 | at[x] << 5 | at[x + 1] << 4 |
-                                   at[x + 2] << 3 | below[x] << 2 | below[x + 1] << 1 | below[x + 2]);
+        columns[x + 1] = columnOf(above[runStart + x], at[runStart + x], below[runStart + x]);
+    columns[length + 1] = columnOf(above[right], at[right], below[right]);
+    for (int32_t x = 0; x < length; ++x)
+        arrangements[x] = uint16_t(columns[x] << 6 | columns[x + 1] << 3 | columns[x + 2]);
     for (int32_t x = 0; x < length; ++x) placing[x] = nextStates[arrangements[x]];
 }
 
@@ -265,8 +282,10 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                     }
                     const int32_t age = currentAges[row + x];
                     if (age > burstAge && bursting) {
-                        const int32_t count = byCounts ? currentCounts[row + x]
-                                                       : __builtin_popcount(arrangements[x - runStart] & neighbours);
+                        const int32_t count =
+                            byCounts
+                                ? currentCounts[row + x]
+                                : __builtin_popcount(documentedArrangement(arrangements[x - runStart]) & neighbours);
                         placeChildren(x, y, count, random);
                         continue;
                     }
@@ -285,8 +304,8 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
 
 void LifeGrid::buildNextStates(const LifeRule& rule) {
     if (nextStatesBuilt_ && rule == nextStatesRule_) return;
-    for (uint32_t arrangement = 0; arrangement < 512; ++arrangement)
-        nextStates_[arrangement] = livesNext(rule, arrangement) ? 1 : 0;
+    for (uint32_t columns = 0; columns < 512; ++columns)
+        nextStates_[columns] = livesNext(rule, documentedArrangement(columns)) ? 1 : 0;
     nextStatesRule_ = rule;
     nextStatesBuilt_ = true;
 }

@@ -107,7 +107,7 @@ private:
     int32_t* ages_ = nullptr;
     int32_t* nextAges_ = nullptr;
     int32_t* nextNeighbourCounts_ = nullptr;
-    uint8_t nextStates_[512] = {};
+    uint8_t nextStates_[512] = {};  // by the three columns of a neighbourhood, left to right
     LifeRule nextStatesRule_ = conwayRule;
     bool nextStatesBuilt_ = false;
 };

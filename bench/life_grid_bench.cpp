@@ -1,5 +1,5 @@
-// One generation under each of three rules and one seeding on the largest grid;
-// the figure that matters is per_position.
+// One generation under rules of each family and one seeding on the largest
+// grid; the figure that matters is per_position.
 
 #include <benchmark/benchmark.h>
 
@@ -86,6 +86,17 @@ BENCHMARK_CAPTURE(generationInSteadyState, B3678/S34678, "B3678/S34678");
 BENCHMARK_CAPTURE(generationOfOneColony, B3/S23, "B3/S23");
 BENCHMARK_CAPTURE(generationOfOneColony, B36/S23, "B36/S23");
 BENCHMARK_CAPTURE(generationOfOneColony, B3678/S34678, "B3678/S34678");
+// Each family: Generations beside its two-state rule, then the rules that step by table.
+BENCHMARK_CAPTURE(generationOfOneColony, 23/3/4, "23/3/4");
+BENCHMARK_CAPTURE(generationOfOneColony, B2/S345, "B2/S345");
+BENCHMARK_CAPTURE(generationOfOneColony, 345/2/4, "345/2/4");
+BENCHMARK_CAPTURE(generationOfOneColony, B2/S34H, "B2/S34H");
+BENCHMARK_CAPTURE(generationOfOneColony, B2/S013V, "B2/S013V");
+BENCHMARK_CAPTURE(generationOfOneColony, B3/S2-i34q, "B3/S2-i34q");
+BENCHMARK_CAPTURE(generationOfOneColony, 2-i34q/3/4, "2-i34q/3/4");
+BENCHMARK_CAPTURE(generationOfOneColony, MAP_B3/S23, "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA");
+BENCHMARK_CAPTURE(generationInSteadyState, B2/S345, "B2/S345");
+BENCHMARK_CAPTURE(generationInSteadyState, 345/2/4, "345/2/4");
 // clang-format on
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),

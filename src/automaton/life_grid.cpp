@@ -79,6 +79,72 @@ inline uint64_t fingerprintOf(uint64_t flags, int32_t position) {
     return mixed ^ mixed >> 32;
 }
 
+// Flags the positions of a run where the rule places a cell, from each
+// position's state: its count and whether it lives. One pass over the run for
+// each range of placing states, which compilers make into compares of sixteen
+// states at once.
+void flagByCounts(const int32_t* ages, const int32_t* counts, int32_t length, const PlacingRanges& ranges,
+                  uint8_t* placing) {
+    uint8_t state[runLength];
+    for (int32_t x = 0; x < length; ++x) state[x] = uint8_t(counts[x]) | (ages[x] > 0 ? livingState : uint8_t(0));
+    for (int32_t x = length; x < runLength; ++x) state[x] = noState;
+    for (int32_t i = 0; i < ranges.count; ++i) {
+        const uint8_t first = ranges.first[i], span = ranges.span[i];
+        for (int32_t x = 0; x < runLength; ++x) placing[x] |= uint8_t(uint8_t(state[x] - first) <= span);
+    }
+}
+
+// The living cells of one column of a 3x3 neighbourhood as three bits: the
+// cell above, at and below. Tables are kept by three such columns, left to
+// right (see columnsArrangement), which a run assembles cheaply.
+inline uint8_t columnOf(int32_t above, int32_t at, int32_t below) {
+    return uint8_t((above > 0) << 2 | (at > 0) << 1 | (below > 0));
+}
+
+// The documented arrangement (NW·256 + N·128 + NE·64 + W·32 + C·16 + E·8 + SW·4
+// + S·2 + SE) of the neighbourhood whose columns, left to right, are the
+// three-bit groups of columns.
+uint32_t documentedArrangement(uint32_t columns) {
+    uint32_t arrangement = 0;
+    for (uint32_t column = 0; column < 3; ++column) {
+        const uint32_t bits = columns >> (6 - 3 * column) & 7u;
+        arrangement |=
+            (bits >> 2 & 1u) << (8 - column) | (bits >> 1 & 1u) << (5 - column) | (bits & 1u) << (2 - column);
+    }
+    return arrangement;
+}
+
+// Flags the positions of a run where a living cell is next by the rule's table,
+// keeping each position's columns. rows: the ages of the rows below, at and
+// above the run.
+void flagByTable(const int32_t* const (&rows)[3], int32_t width, int32_t runStart, int32_t length,
+                 const uint8_t* nextStates, uint16_t* arrangements, uint8_t* placing) {
+    const int32_t* const below = rows[0];
+    const int32_t* const at = rows[1];
+    const int32_t* const above = rows[2];
+    uint8_t columns[runLength + 2];
+    const int32_t left = runStart == 0 ? width - 1 : runStart - 1;
+    const int32_t right = runStart + length == width ? 0 : runStart + length;
+    columns[0] = columnOf(above[left], at[left], below[left]);
+    for (int32_t x = 0; x < length; ++x)
+        columns[x + 1] = columnOf(above[runStart + x], at[runStart + x], below[runStart + x]);
+    columns[length + 1] = columnOf(above[right], at[right], below[right]);
+    for (int32_t x = 0; x < length; ++x)
+        arrangements[x] = uint16_t(columns[x] << 6 | columns[x + 1] << 3 | columns[x + 2]);
+    for (int32_t x = 0; x < length; ++x) placing[x] = nextStates[arrangements[x]];
+}
+
+// Generations: a living cell that does not survive starts dying (state 2), a
+// dying one moves a state on or is dead after the last, and none is born into.
+void flagDyingStates(const int32_t* ages, int32_t length, int32_t states, uint8_t* placing) {
+    for (int32_t x = 0; x < length; ++x) {
+        const int32_t age = ages[x];
+        const int32_t nextDying = 2 - age;  // the state after a dying cell's 1 - age
+        const uint8_t dying = uint8_t(nextDying < states ? nextDying : 0);
+        placing[x] = age < 0 ? dying : age > 0 && placing[x] == 0 ? uint8_t(2) : placing[x];
+    }
+}
+
 }  // namespace
 
 GridMemoryCalls gridMemoryCalls = {obtainZeroed, releaseBlock};
@@ -116,6 +182,12 @@ void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, 
 bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
     if (ages_ == nullptr || ages_[y * columns_ + x] != 0) return false;
     placeInto(ages_, neighbourCounts_, x, y, age);
+    return true;
+}
+
+bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
+    if (ages_ == nullptr || ages_[y * columns_ + x] != 0 || state < 2) return false;
+    ages_[y * columns_ + x] = 1 - state;
     return true;
 }
 
@@ -157,10 +229,9 @@ void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) 
 //
 // Only about one position in ten places anything, scattered, so a branch on each
 // position mispredicts often. Instead each run of positions is first flagged
-// without branches (a cell is placed where the position's state, its count and
-// whether it lives, is one in which the rule places a cell), and the flags are
-// then read eight at a time, so that empty stretches cost one test and only
-// flagged positions are visited.
+// without branches with the state it holds next (1 for a living cell, 2 or more
+// for a dying one), and the flags are then read eight at a time, so that empty
+// stretches cost one test and only flagged positions are visited.
 void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     // Locals, so that stores into the arrays cannot make the compiler reload them.
     const int32_t width = columns_;
@@ -169,7 +240,11 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
     const int32_t* const currentCounts = neighbourCounts_;
     int32_t* const targetAges = nextAges_;
     int32_t* const targetCounts = nextNeighbourCounts_;
-    const PlacingRanges placingRanges(rule);
+    const bool byCounts = countsMooreNeighbours(rule);
+    const PlacingRanges placingRanges(byCounts ? rule : LifeRule{0, 0});
+    if (!byCounts) buildNextStates(rule);
+    const uint8_t* const nextStates = nextStates_;
+    const uint32_t neighbours = neighbourBits(rule.neighbourhood);
     // Without bursting, a cell past this age is one at oldestAge, which keeps its age.
     const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
     placedCount_ = 0;
@@ -180,29 +255,38 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
         const int32_t rowBelow = wrap(y - 1, height) * width;
         const int32_t rowAbove = wrap(y + 1, height) * width;
         for (int32_t runStart = 0; runStart < width; runStart += runLength) {
-            const int32_t runEnd = runStart + runLength < width ? runStart + runLength : width;
-            uint8_t state[runLength];
-            for (int32_t x = runStart; x < runEnd; ++x)
-                state[x - runStart] =
-                    uint8_t(currentCounts[row + x]) | (currentAges[row + x] > 0 ? livingState : uint8_t(0));
-            for (int32_t x = runEnd - runStart; x < runLength; ++x) state[x] = noState;
-            // One pass over the run for each range of placing states, which
-            // compilers make into compares of sixteen states at once.
+            const int32_t length = runStart + runLength < width ? runLength : width - runStart;
             uint8_t placing[runLength] = {};
-            for (int32_t i = 0; i < placingRanges.count; ++i) {
-                const uint8_t first = placingRanges.first[i], span = placingRanges.span[i];
-                for (int32_t x = 0; x < runLength; ++x) placing[x] |= uint8_t(uint8_t(state[x] - first) <= span);
+            uint16_t arrangements[runLength];  // by table only
+            if (byCounts) {
+                flagByCounts(currentAges + row + runStart, currentCounts + row + runStart, length, placingRanges,
+                             placing);
+            } else {
+                const int32_t* const rows[3] = {currentAges + rowBelow, currentAges + row, currentAges + rowAbove};
+                flagByTable(rows, width, runStart, length, nextStates, arrangements, placing);
             }
+            if (rule.states > 2) flagDyingStates(currentAges + row + runStart, length, rule.states, placing);
             for (int32_t group = 0; group < runLength; group += 8) {
                 uint64_t flags;
                 std::memcpy(&flags, placing + group, sizeof flags);
                 if (flags != 0) print += fingerprintOf(flags, row + runStart + group);
                 while (flags != 0) {
-                    const int32_t x = runStart + group + (__builtin_ctzll(flags) >> 3);  // lowest address first
-                    flags &= flags - 1;
+                    const int32_t shift = __builtin_ctzll(flags) & ~7;  // lowest address first
+                    const uint32_t state = uint32_t(flags >> shift) & 0xFF;
+                    flags &= ~(uint64_t(0xFF) << shift);
+                    const int32_t x = runStart + group + (shift >> 3);
+                    if (state > 1) {
+                        // A child may have landed there already; it lives on.
+                        if (targetAges[row + x] == 0) targetAges[row + x] = 1 - int32_t(state);
+                        continue;
+                    }
                     const int32_t age = currentAges[row + x];
                     if (age > burstAge && bursting) {
-                        placeChildren(x, y, currentCounts[row + x], random);
+                        const int32_t count =
+                            byCounts
+                                ? currentCounts[row + x]
+                                : __builtin_popcount(documentedArrangement(arrangements[x - runStart]) & neighbours);
+                        placeChildren(x, y, count, random);
                         continue;
                     }
                     const int32_t nextAge = age > burstAge ? age : age + 1;
@@ -216,6 +300,14 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
     }
     placedCount_ += placed;  // the children's placements are counted in placeInto
     fingerprint_ = print;
+}
+
+void LifeGrid::buildNextStates(const LifeRule& rule) {
+    if (nextStatesBuilt_ && rule == nextStatesRule_) return;
+    for (uint32_t columns = 0; columns < 512; ++columns)
+        nextStates_[columns] = livesNext(rule, documentedArrangement(columns)) ? 1 : 0;
+    nextStatesRule_ = rule;
+    nextStatesBuilt_ = true;
 }
 
 void LifeGrid::placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random) {

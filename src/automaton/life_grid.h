@@ -1,7 +1,8 @@
 #pragma once
-// The grid of the automaton: a wrapping field of aged cells that steps under a
-// life-like rule and, while bursting is on, a fifth rule that splits a cell
-// past age 60 into children around it.
+// The grid of the automaton: a wrapping field of aged cells, and the dying
+// cells of Generations rules, that steps under a rule of any family and, while
+// bursting is on, a fifth rule that splits a living cell past age 60 into
+// children around it.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,9 @@ public:
     // Places a cell of this age at (x, y) unless one lives there, and counts the
     // placement; true when it placed one.
     bool placeCell(int32_t x, int32_t y, int32_t age = 1);
+    // Places a dying cell (state 2 or more; a dying cell counts as no one's
+    // neighbour) at (x, y) unless a cell is there; true when it placed one.
+    bool placeDyingCell(int32_t x, int32_t y, int32_t state);
     // A random soup sprinkled over the cells there are; the placements it makes
     // are the ones counted.
     void sprinkleSoup(RandomNumbers& random);
@@ -59,10 +63,14 @@ public:
     // ages, which change every generation: equal colonies give equal fingerprints.
     uint64_t fingerprint() const { return fingerprint_; }
     // Row by row from the bottom, null without arrays: a cell's age (0 for no
-    // cell) and its living neighbours.
+    // cell, below 0 for a dying cell, whose state is 1 - age) and its living
+    // neighbours.
     const int32_t* ages() const { return ages_; }
     const int32_t* neighbourCounts() const { return neighbourCounts_; }
     int32_t ageAt(int32_t x, int32_t y) const { return ages_[y * columns_ + x]; }
+    // 0 dead, 1 living, 2 or more dying.
+    int32_t stateAt(int32_t x, int32_t y) const { return stateOfAge(ageAt(x, y)); }
+    static int32_t stateOfAge(int32_t age) { return age > 0 ? 1 : age == 0 ? 0 : 1 - age; }
 
     // Calls visit(x, y, age) for every living cell in scan order.
     template <class Visit>
@@ -72,6 +80,14 @@ public:
             for (int32_t x = 0; x < columns_; ++x, ++i)
                 if (ages_[i] > 0) visit(x, y, ages_[i]);
     }
+    // Calls visit(x, y, state) for every dying cell in scan order.
+    template <class Visit>
+    void forEachDyingCell(Visit visit) const {
+        if (ages_ == nullptr) return;
+        for (int32_t y = 0, i = 0; y < rows_; ++y)
+            for (int32_t x = 0; x < columns_; ++x, ++i)
+                if (ages_[i] < 0) visit(x, y, 1 - ages_[i]);
+    }
 
 private:
     friend struct LifeGridProbe;  // lets tests set a position's count as they please
@@ -79,6 +95,9 @@ private:
     void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
     void scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random);
     void placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random);
+    // The next state (0 or 1) of each 3x3 neighbourhood under the rule, kept
+    // until the rule changes.
+    void buildNextStates(const LifeRule& rule);
 
     int32_t columns_ = 0;
     int32_t rows_ = 0;
@@ -88,4 +107,7 @@ private:
     int32_t* ages_ = nullptr;
     int32_t* nextAges_ = nullptr;
     int32_t* nextNeighbourCounts_ = nullptr;
+    uint8_t nextStates_[512] = {};  // by the three columns of a neighbourhood, left to right
+    LifeRule nextStatesRule_ = conwayRule;
+    bool nextStatesBuilt_ = false;
 };

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "automaton/neighbour_letters.h"
 #include "common/text_scan.h"
 
 namespace {
 
 constexpr char example[] = "write it as B3/S23: born with 3 neighbours, survives with 2 or 3";
+constexpr int32_t mostStates = 256;
 
 RuleParse refused(const char* format, ...) __attribute__((format(printf, 1, 2)));
 RuleParse refused(const char* format, ...) {
@@ -20,70 +22,355 @@ RuleParse refused(const char* format, ...) {
     return parse;
 }
 
+bool tableBit(const uint64_t (&table)[8], uint32_t neighbourhood) {
+    return (table[neighbourhood >> 6] >> (neighbourhood & 63) & 1u) != 0;
+}
+
 RuleParse accepted(const LifeRule& rule) {
-    if ((rule.birth & 1u) != 0)
+    if (livesNext(rule, 0))
         return refused(
             "B0 is refused: every dead cell would be born at once, so the whole screen would flash each "
             "generation.");
     return {true, rule, {}};
 }
 
-// The counts written at text[position...], up to the first character that is
-// not a digit; false (with the message) on a 9.
-bool readCounts(TextSpan text, size_t& position, uint32_t& mask, RuleParse& failure) {
-    for (; position < text.length && isDigit(text.at(position)); ++position) {
-        const int32_t count = text.at(position) - '0';
+RuleParse unexpected(char c) { return refused("%s cannot appear in a rule; %s.", describeCharacter(c).text, example); }
+
+bool isSeparator(char c) { return c == '/' || c == '_'; }
+
+// ---- Counts and letters ----
+
+// What a B/S text says before it becomes a rule: for birth (0) and survival
+// (1) and each count, the arrangements named, bit k for neighbourLetters[k];
+// bit 0 alone for 0 and 8 neighbours, which have one arrangement each.
+struct CountSets {
+    uint16_t sets[2][9] = {};
+    bool lettered = false;
+};
+
+uint16_t everyArrangement(int32_t neighbours) {
+    return letterCount(neighbours) == 0 ? 1 : uint16_t((1u << letterCount(neighbours)) - 1);
+}
+
+RuleParse wrongLetter(char letter, int32_t count) {
+    if (letterCount(count) == 0)
+        return refused("%s cannot appear after %d: 0 and 8 neighbours take no letters.", describeCharacter(letter).text,
+                       count);
+    char letters[32] = {};
+    for (int32_t i = 0, out = 0; i < letterCount(count); ++i) {
+        letters[out++] = neighbourLetters[i];
+        if (i + 1 < letterCount(count)) letters[out++] = ' ';
+    }
+    return refused("%s cannot appear after %d: the letters for %d neighbour%s are %s.", describeCharacter(letter).text,
+                   count, count, count == 1 ? "" : "s", letters);
+}
+
+// The counts, each with its letters or a minus and the letters it leaves out,
+// at text[position...], up to the first character that is none of these.
+bool readCounts(TextSpan text, size_t& position, CountSets& counts, int32_t part, RuleParse& failure) {
+    while (isDigit(text.at(position))) {
+        const int32_t count = text.at(position++) - '0';
         if (count > 8) {
             failure = refused("A cell has at most 8 neighbours, so %d cannot appear in a rule.", count);
             return false;
         }
-        mask |= 1u << count;
+        const bool minus = text.at(position) == '-';
+        if (minus) ++position;
+        uint16_t named = 0;
+        for (int32_t letter; (letter = letterIndex(lowerCase(text.at(position)))) >= 0; ++position) {
+            if (letter >= letterCount(count)) {
+                failure = wrongLetter(text.at(position), count);
+                return false;
+            }
+            named |= uint16_t(1u << letter);
+        }
+        counts.lettered |= minus || named != 0;
+        counts.sets[part][count] |= minus        ? everyArrangement(count) & ~named
+                                    : named != 0 ? named
+                                                 : everyArrangement(count);
     }
     return true;
 }
 
-RuleParse unexpected(char c) { return refused("%s cannot appear in a rule; %s.", describeCharacter(c).text, example); }
+// The number of states at text[position...].
+bool readStates(TextSpan text, size_t& position, int32_t& states, RuleParse& failure) {
+    if (!isDigit(text.at(position))) {
+        failure = position < text.length ? unexpected(text.at(position)) : unexpected(text.at(position - 1));
+        return false;
+    }
+    int64_t value = 0;
+    for (; isDigit(text.at(position)); ++position) value = value < 1000 ? value * 10 + text.at(position) - '0' : value;
+    if (value < 2 || value > mostStates) {
+        failure = refused("A Generations rule has 2 to %d states, so %lld cannot be its number of states.", mostStates,
+                          static_cast<long long>(value));
+        return false;
+    }
+    states = int32_t(value);
+    return true;
+}
 
-// 23/3: the survival counts, a slash, the birth counts.
-RuleParse parseSurvivalFirst(TextSpan text) {
-    LifeRule rule = {0, 0};
-    size_t position = 0;
-    RuleParse failure = {};
-    if (!readCounts(text, position, rule.survival, failure)) return failure;
-    if (position == text.length)
-        return refused("Survival-first rules have a slash before the birth counts, as in 23/3; or %s.", example);
-    if (text.at(position) != '/') return unexpected(text.at(position));
-    ++position;
-    if (!readCounts(text, position, rule.birth, failure)) return failure;
-    if (position < text.length) return unexpected(text.at(position));
+const char* neighbourhoodName(Neighbourhood neighbourhood) {
+    return neighbourhood == Neighbourhood::hexagonal ? "hexagonal" : "von Neumann";
+}
+
+// The rule that the counts make: by counts where every count holds all its
+// arrangements or none, else by its table.
+RuleParse ruleOfCounts(const CountSets& counts, Neighbourhood neighbourhood, int32_t states) {
+    LifeRule rule = {0, 0, neighbourhood, states};
+    if (counts.lettered && neighbourhood != Neighbourhood::moore)
+        return refused(
+            "Letters for the arrangement of neighbours go only with the 8 neighbours of the Moore "
+            "neighbourhood, not with a %s rule.",
+            neighbourhoodName(neighbourhood));
+    bool byCounts = true;
+    for (int32_t part = 0; part < 2; ++part)
+        for (int32_t count = 0; count <= 8; ++count) {
+            const uint16_t set = counts.sets[part][count];
+            if (set != 0 && count > neighbourLimit(neighbourhood))
+                return refused("A cell has at most %d neighbours in a %s rule, so %d cannot appear in it.",
+                               neighbourLimit(neighbourhood), neighbourhoodName(neighbourhood), count);
+            byCounts &= set == 0 || set == everyArrangement(count);
+            if (set != 0) (part == 0 ? rule.birth : rule.survival) |= 1u << count;
+        }
+    if (byCounts) return accepted(rule);
+    rule.birth = rule.survival = 0;
+    rule.notation = RuleNotation::letters;
+    for (uint32_t neighbourhoodBits = 0; neighbourhoodBits < 512; ++neighbourhoodBits) {
+        const int32_t part = (neighbourhoodBits & centreBit) != 0;
+        const int32_t count = __builtin_popcount(neighbourhoodBits & neighbourBits(Neighbourhood::moore));
+        if ((counts.sets[part][count] >> letterOf(neighbourhoodBits) & 1u) != 0)
+            rule.table[neighbourhoodBits >> 6] |= uint64_t(1) << (neighbourhoodBits & 63);
+    }
     return accepted(rule);
 }
 
-// B3/S23, S23/B3 or B3S23: each part once, a slash between them or none.
-RuleParse parseLettered(TextSpan text) {
-    LifeRule rule = {0, 0};
-    bool seenBirth = false, seenSurvival = false, seenSlash = false;
+// A V or H at the end gives the neighbourhood, and is taken off the text.
+Neighbourhood takeNeighbourhoodSuffix(TextSpan& text) {
+    const char last = lowerCase(text.at(text.length - 1));
+    if (last != 'v' && last != 'h') return Neighbourhood::moore;
+    text = text.first(text.length - 1);
+    return last == 'v' ? Neighbourhood::vonNeumann : Neighbourhood::hexagonal;
+}
+
+// 23/3 and 345/2/4: the survival counts, a slash, the birth counts, and the
+// states after another slash.
+RuleParse parseSurvivalFirst(TextSpan text, Neighbourhood neighbourhood) {
+    CountSets counts;
+    int32_t states = 2;
     size_t position = 0;
+    RuleParse failure = {};
+    if (!readCounts(text, position, counts, 1, failure)) return failure;
+    if (position == text.length)
+        return refused("Survival-first rules have a slash before the birth counts, as in 23/3; or %s.", example);
+    if (!isSeparator(text.at(position))) return unexpected(text.at(position));
+    ++position;
+    if (!readCounts(text, position, counts, 0, failure)) return failure;
+    if (position < text.length) {
+        if (!isSeparator(text.at(position))) return unexpected(text.at(position));
+        ++position;
+        if (!readStates(text, position, states, failure)) return failure;
+        if (position < text.length) return unexpected(text.at(position));
+    }
+    return ruleOfCounts(counts, neighbourhood, states);
+}
+
+// B3/S23, S23/B3 or B3S23: each part once, a slash between them or none; then
+// the states, as /C4 or /4.
+RuleParse parseLettered(TextSpan text, Neighbourhood neighbourhood) {
+    CountSets counts;
+    int32_t states = 2;
+    bool seen[3] = {};  // birth, survival, states
+    const char* const partNames[3] = {"B", "S", "its states"};
+    bool separated = false;
+    size_t position = 0;
+    RuleParse failure = {};
     while (position < text.length) {
         const char c = lowerCase(text.at(position));
-        if (c == '/' && seenBirth != seenSurvival && !seenSlash) {
-            seenSlash = true;
+        const bool bothCounts = seen[0] && seen[1];
+        if (isSeparator(c) && !separated && position > 0 && position + 1 < text.length) {
+            separated = true;
             ++position;
             continue;
         }
-        if (c != 'b' && c != 's') return unexpected(text.at(position));
-        bool& seen = c == 'b' ? seenBirth : seenSurvival;
-        if (seen) return refused("The rule names %c twice; %s.", upperCase(c), example);
-        seen = true;
-        ++position;
-        RuleParse failure = {};
-        if (!readCounts(text, position, c == 'b' ? rule.birth : rule.survival, failure)) return failure;
+        const int32_t part = c == 'b' ? 0 : c == 's' ? 1 : separated && bothCounts && (c == 'c' || isDigit(c)) ? 2 : -1;
+        if (part < 0) return unexpected(text.at(position));
+        if (seen[part]) return refused("The rule names %s twice; %s.", partNames[part], example);
+        seen[part] = true;
+        separated = false;
+        if (!isDigit(c)) ++position;
+        const bool read =
+            part == 2 ? readStates(text, position, states, failure) : readCounts(text, position, counts, part, failure);
+        if (!read) return failure;
     }
-    if (!seenBirth || !seenSurvival) return refused("The rule needs both a B part and an S part; %s.", example);
-    return accepted(rule);
+    if (!seen[0] || !seen[1]) return refused("The rule needs both a B part and an S part; %s.", example);
+    return ruleOfCounts(counts, neighbourhood, states);
+}
+
+// ---- MAP ----
+
+constexpr char base64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// The cells that a MAP text gives bits for, from the most significant, as
+// bits of the 3x3 neighbourhood.
+struct MapLayout {
+    Neighbourhood neighbourhood;
+    int32_t cells;
+    uint32_t bits[9];
+};
+constexpr MapLayout mapLayouts[3] = {
+    {Neighbourhood::moore, 9, {256, 128, 64, 32, 16, 8, 4, 2, 1}},
+    {Neighbourhood::hexagonal, 7, {256, 128, 32, 16, 8, 2, 1}},
+    {Neighbourhood::vonNeumann, 5, {128, 32, 16, 8, 2}},
+};
+
+int32_t base64Characters(const MapLayout& layout) { return ((1 << layout.cells) + 5) / 6; }
+
+// The MAP text's own index of a 3x3 neighbourhood: its cells' bits in order.
+uint32_t mapIndex(const MapLayout& layout, uint32_t neighbourhood) {
+    uint32_t index = 0;
+    for (int32_t cell = 0; cell < layout.cells; ++cell) index = index << 1 | ((neighbourhood & layout.bits[cell]) != 0);
+    return index;
+}
+
+int32_t base64Value(char c) {
+    const char* found = c == '\0' ? nullptr : std::strchr(base64Digits, c);
+    return found == nullptr ? -1 : int32_t(found - base64Digits);
+}
+
+// Whether text, after the base64 characters that this layout needs, ends well:
+// nothing, "==", and either followed by /states.
+bool fitsLayout(TextSpan text, const MapLayout& layout) {
+    const size_t characters = size_t(base64Characters(layout));
+    if (text.length < characters) return false;
+    for (size_t i = 0; i < characters; ++i)
+        if (base64Value(text.at(i)) < 0) return false;
+    TextSpan rest = text.from(characters);
+    if (rest.at(0) == '=' && rest.at(1) == '=') rest = rest.from(2);
+    if (rest.length == 0) return true;
+    if (rest.at(0) != '/' || rest.length == 1) return false;
+    for (size_t i = 1; i < rest.length; ++i)
+        if (!isDigit(rest.at(i))) return false;
+    return true;
+}
+
+RuleParse parseMap(TextSpan text) {
+    for (const MapLayout& layout : mapLayouts) {
+        if (!fitsLayout(text, layout)) continue;
+        LifeRule rule = {0, 0, layout.neighbourhood, 2, RuleNotation::map};
+        for (uint32_t neighbourhood = 0; neighbourhood < 512; ++neighbourhood) {
+            const uint32_t bit = mapIndex(layout, neighbourhood);
+            if ((base64Value(text.at(bit / 6)) >> (5 - bit % 6) & 1) != 0)
+                rule.table[neighbourhood >> 6] |= uint64_t(1) << (neighbourhood & 63);
+        }
+        size_t position = size_t(base64Characters(layout));
+        if (text.at(position) == '=') position += 2;
+        RuleParse failure = {};
+        if (position < text.length && !readStates(text, ++position, rule.states, failure)) return failure;
+        return accepted(rule);
+    }
+    return refused(
+        "A MAP rule is MAP and 86 base64 characters (22 for a hexagonal, 6 for a von Neumann "
+        "neighbourhood), then /states for Generations.");
+}
+
+RuleParse parseNotation(TextSpan rule) {
+    if (rule.length == 0) return refused("Enter a rule; %s.", example);
+    if (startsWithIgnoringCase(rule, "map")) return parseMap(rule.from(3));
+    const char suffix = rule.at(0);
+    const Neighbourhood neighbourhood = takeNeighbourhoodSuffix(rule);
+    if (rule.length == 0) return unexpected(suffix);
+    const char first = lowerCase(rule.at(0));
+    if (first == 'b' || first == 's') return parseLettered(rule, neighbourhood);
+    if (isDigit(first) || isSeparator(first)) return parseSurvivalFirst(rule, neighbourhood);
+    return unexpected(rule.at(0));
+}
+
+LifeRule ruleOf(const char* text) { return parseNotation({text, std::strlen(text)}).rule; }
+
+// ---- Texts ----
+
+class TextWriter {
+public:
+    explicit TextWriter(RuleText& result) : out_(result.text), end_(result.text + sizeof result.text - 1) {}
+    void put(char c) {
+        if (out_ < end_) *out_++ = c;
+    }
+    void put(const char* text) {
+        for (; *text != '\0'; ++text) put(*text);
+    }
+
+private:
+    char* out_;
+    char* end_;
+};
+
+// One count's letters, the shorter of the letters named and a minus with the
+// letters left out (the named ones when as short), each alphabetically; the
+// bare count when all are named.
+void putLetters(TextWriter& out, int32_t count, uint16_t named) {
+    const uint16_t every = everyArrangement(count);
+    if (named == 0) return;
+    out.put(char('0' + count));
+    if (named == every) return;
+    const int32_t namedCount = __builtin_popcount(named);
+    const bool minus = letterCount(count) - namedCount + 1 < namedCount;
+    if (minus) out.put('-');
+    const uint16_t shown = minus ? uint16_t(every & ~named) : named;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        const int32_t index = letterIndex(letter);
+        if (index >= 0 && (shown >> index & 1u) != 0) out.put(letter);
+    }
+}
+
+void putCounts(TextWriter& out, const LifeRule& rule, bool survival) {
+    for (int32_t count = 0; count <= 8; ++count) {
+        if (rule.notation == RuleNotation::counts) {
+            if (((survival ? rule.survival : rule.birth) >> count & 1u) != 0) out.put(char('0' + count));
+            continue;
+        }
+        uint16_t named = 0;
+        for (int32_t letter = 0; letter < (letterCount(count) == 0 ? 1 : letterCount(count)); ++letter) {
+            const uint32_t arrangement = count == 8   ? neighbourBits(Neighbourhood::moore)
+                                         : count == 0 ? 0
+                                                      : letterExample(count, letter);
+            if (tableBit(rule.table, arrangement | (survival ? centreBit : 0))) named |= uint16_t(1u << letter);
+        }
+        putLetters(out, count, named);
+    }
+}
+
+void putNumber(TextWriter& out, int32_t number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", number);
+    out.put(digits);
+}
+
+void putMap(TextWriter& out, const LifeRule& rule) {
+    const MapLayout* layout = &mapLayouts[0];
+    for (const MapLayout& candidate : mapLayouts)
+        if (candidate.neighbourhood == rule.neighbourhood) layout = &candidate;
+    uint8_t values[86] = {};
+    for (uint32_t neighbourhood = 0; neighbourhood < 512; ++neighbourhood) {
+        if ((neighbourhood & ~neighbourBits(rule.neighbourhood) & ~centreBit) != 0) continue;
+        const uint32_t bit = mapIndex(*layout, neighbourhood);
+        if (tableBit(rule.table, neighbourhood)) values[bit / 6] |= uint8_t(1u << (5 - bit % 6));
+    }
+    out.put("MAP");
+    for (int32_t i = 0; i < base64Characters(*layout); ++i) out.put(base64Digits[values[i]]);
 }
 
 }  // namespace
+
+bool operator==(const LifeRule& a, const LifeRule& b) {
+    return a.birth == b.birth && a.survival == b.survival && a.neighbourhood == b.neighbourhood &&
+           a.states == b.states && a.notation == b.notation && std::memcmp(a.table, b.table, sizeof a.table) == 0;
+}
+
+bool livesNext(const LifeRule& rule, uint32_t neighbourhood) {
+    if (rule.notation != RuleNotation::counts) return tableBit(rule.table, neighbourhood);
+    const int32_t count = __builtin_popcount(neighbourhood & neighbourBits(rule.neighbourhood));
+    return (((neighbourhood & centreBit) != 0 ? rule.survival : rule.birth) >> count & 1u) != 0;
+}
 
 const NamedRule namedRules[namedRuleCount] = {
     {"Life", conwayRule},
@@ -98,30 +385,47 @@ const NamedRule namedRules[namedRuleCount] = {
     {"Serviettes", {countMask("234"), countMask("")}},
     {"LongLife", {countMask("345"), countMask("5")}},
     {"Life without Death", {countMask("3"), countMask("012345678")}},
+    {"Brian's Brain", {countMask("2"), countMask(""), Neighbourhood::moore, 3}},
+    {"Star Wars", {countMask("2"), countMask("345"), Neighbourhood::moore, 4}},
+    {"Frogs", {countMask("34"), countMask("12"), Neighbourhood::moore, 3}},
+    {"Sticks", {countMask("2"), countMask("3456"), Neighbourhood::moore, 6}},
+    {"Transers", {countMask("26"), countMask("345"), Neighbourhood::moore, 5}},
+    {"Caterpillars", {countMask("378"), countMask("124567"), Neighbourhood::moore, 4}},
+    {"Bloomerang", {countMask("34678"), countMask("234"), Neighbourhood::moore, 24}},
+    {"Hexagonal Life", {countMask("2"), countMask("34"), Neighbourhood::hexagonal}},
+    {"tlife", ruleOf("B3/S2-i34q")},
+    {"Just Friends", ruleOf("B2-a/S12")},
 };
 
 RuleText ruleText(const LifeRule& rule) {
     RuleText result = {};
-    char* out = result.text;
-    *out++ = 'B';
-    for (int32_t count = 0; count <= 8; ++count)
-        if ((rule.birth >> count & 1u) != 0) *out++ = char('0' + count);
-    *out++ = '/';
-    *out++ = 'S';
-    for (int32_t count = 0; count <= 8; ++count)
-        if ((rule.survival >> count & 1u) != 0) *out++ = char('0' + count);
+    TextWriter out(result);
+    if (rule.notation == RuleNotation::map) {
+        putMap(out, rule);
+    } else if (rule.states == 2) {
+        out.put('B');
+        putCounts(out, rule, false);
+        out.put("/S");
+        putCounts(out, rule, true);
+    } else {
+        putCounts(out, rule, true);
+        out.put('/');
+        putCounts(out, rule, false);
+    }
+    if (rule.states != 2) {
+        out.put('/');
+        putNumber(out, rule.states);
+    }
+    if (rule.notation != RuleNotation::map && rule.neighbourhood != Neighbourhood::moore)
+        out.put(rule.neighbourhood == Neighbourhood::hexagonal ? 'H' : 'V');
     return result;
 }
 
 RuleParse parseRule(const char* text, size_t length) {
     const TextSpan rule = trimmed({text, length});
-    if (rule.length == 0) return refused("Enter a rule; %s.", example);
     for (const NamedRule& named : namedRules)
-        if (equalsIgnoringCase(rule, named.name)) return accepted(named.rule);
-    const char first = lowerCase(rule.at(0));
-    if (first == 'b' || first == 's') return parseLettered(rule);
-    if (isDigit(first) || first == '/') return parseSurvivalFirst(rule);
-    return unexpected(rule.at(0));
+        if (rule.length > 0 && equalsIgnoringCase(rule, named.name)) return accepted(named.rule);
+    return parseNotation(rule);
 }
 
 RuleParse parseRule(const char* text) { return parseRule(text, text == nullptr ? 0 : std::strlen(text)); }
@@ -129,6 +433,21 @@ RuleParse parseRule(const char* text) { return parseRule(text, text == nullptr ?
 LifeRule storedRuleOrConway(const char* text) {
     const RuleParse parse = parseRule(text);
     return parse.ok ? parse.rule : conwayRule;
+}
+
+RuleFamily ruleFamily(const LifeRule& rule) {
+    if (rule.states > 2) return RuleFamily::generations;
+    if (rule.notation == RuleNotation::map) return RuleFamily::map;
+    if (rule.notation == RuleNotation::letters) return RuleFamily::nonTotalistic;
+    if (rule.neighbourhood == Neighbourhood::hexagonal) return RuleFamily::hexagonal;
+    if (rule.neighbourhood == Neighbourhood::vonNeumann) return RuleFamily::vonNeumann;
+    return RuleFamily::lifeLike;
+}
+
+const char* ruleFamilyName(RuleFamily family) {
+    constexpr const char* names[ruleFamilyCount] = {"Life-like",   "Generations",    "Hexagonal",
+                                                    "Von Neumann", "Non-totalistic", "MAP"};
+    return names[int32_t(family)];
 }
 
 int32_t namedRuleIndex(const LifeRule& rule) {

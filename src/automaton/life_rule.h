@@ -1,18 +1,58 @@
 #pragma once
-// Life-like rules in B/S notation: which neighbour counts give birth to a dead
-// cell and which keep a living one alive.
+// The rules of the automaton: life-like B/S rules, Generations rules with
+// dying states, the von Neumann and hexagonal neighbourhoods, isotropic
+// non-totalistic rules and MAP rules, with their notations.
 
 #include <cstddef>
 #include <cstdint>
 
-// Bit n of each mask: a cell with n living neighbours is born (birth) or
-// survives (survival). Only bits 0 to 8 are ever set.
+// Which of the eight cells around a cell count as its neighbours. Hexagonal:
+// all but the north-east and south-west ones (north is the row above on the
+// screen, row y + 1 of the grid). Von Neumann: the four orthogonal ones.
+enum class Neighbourhood : uint8_t { moore, hexagonal, vonNeumann };
+
+// How the rule is given: by neighbour counts (birth and survival), or by its
+// table, from letters for the arrangements of neighbours or from a MAP text.
+enum class RuleNotation : uint8_t { counts, letters, map };
+
+// The 3x3 neighbourhood of a position as a number from 0 to 511, 1 for each
+// living cell: NW*256 + N*128 + NE*64 + W*32 + C*16 + E*8 + SW*4 + S*2 + SE.
+constexpr uint32_t centreBit = 16;
+constexpr uint32_t neighbourBits(Neighbourhood neighbourhood) {
+    return neighbourhood == Neighbourhood::moore       ? 0x1EFu
+           : neighbourhood == Neighbourhood::hexagonal ? 0x1ABu   // without NE and SW
+                                                       : 0x0AAu;  // N, W, E and S
+}
+constexpr int32_t neighbourLimit(Neighbourhood neighbourhood) {
+    return neighbourhood == Neighbourhood::moore ? 8 : neighbourhood == Neighbourhood::hexagonal ? 6 : 4;
+}
+
+// Counts: bit n of each mask says that a cell with n living neighbours is
+// born (birth) or survives (survival); only bits 0 to the neighbourhood's
+// limit are ever set. Letters and MAP: the masks are 0, and bit i of the
+// table (table[i / 64] >> i % 64) says whether the 3x3 neighbourhood i holds a
+// living cell next. With more than two states (Generations), a living cell
+// that does not survive passes through the dying states 2 to states - 1, one
+// a generation, before it is dead; a dying cell is not born into, and only
+// living cells count as neighbours.
 struct LifeRule {
     uint32_t birth;
     uint32_t survival;
+    Neighbourhood neighbourhood = Neighbourhood::moore;
+    int32_t states = 2;
+    RuleNotation notation = RuleNotation::counts;
+    uint64_t table[8] = {};
 };
-inline bool operator==(const LifeRule& a, const LifeRule& b) { return a.birth == b.birth && a.survival == b.survival; }
+bool operator==(const LifeRule& a, const LifeRule& b);
 inline bool operator!=(const LifeRule& a, const LifeRule& b) { return !(a == b); }
+
+// Whether the cell at the centre of the 3x3 neighbourhood (0 to 511, above)
+// lives in the next generation, as far as living and not living go.
+bool livesNext(const LifeRule& rule, uint32_t neighbourhood);
+// Whether the rule steps by counting Moore neighbours alone.
+inline bool countsMooreNeighbours(const LifeRule& rule) {
+    return rule.notation == RuleNotation::counts && rule.neighbourhood == Neighbourhood::moore;
+}
 
 // The mask of the neighbour counts written as digits, such as "23".
 constexpr uint32_t countMask(const char* digits) {
@@ -23,15 +63,21 @@ constexpr uint32_t countMask(const char* digits) {
 
 constexpr LifeRule conwayRule = {countMask("3"), countMask("23")};
 
-// The canonical text, "B36/S23", for storing and showing.
+// The canonical text, for storing and showing: B36/S23, 345/2/4 (survival,
+// birth, states) for Generations, a V or H at the end for the von Neumann
+// or hexagonal neighbourhood, B3/S2-i34q with letters, MAP and its base64
+// text (and /states).
 struct RuleText {
-    char text[24];
+    char text[112];  // the longest: a MAP rule of 86 characters with its states
 };
 RuleText ruleText(const LifeRule& rule);
 
-// Reads B3/S23, S23/B3, B3S23 and the older survival-first 23/3, in any case,
-// and the names of the named rules. ok false: message says what is wrong, in a
-// sentence for the settings dialog; a rule with B0 is refused.
+// Reads every notation in any case: B3/S23, S23/B3, B3S23, the older
+// survival-first 23/3; Generations as 345/2/4, B2/S345/C4 or B2/S345/4; a V
+// or H suffix; letters after the counts (B2-a/S12); MAP rules; and the names
+// of the named rules. ok false: message says what is wrong, in a sentence for
+// the settings dialog; a rule by which an empty neighbourhood gives birth is
+// refused.
 struct RuleParse {
     bool ok;
     LifeRule rule;
@@ -43,11 +89,21 @@ RuleParse parseRule(const char* text);  // NUL-terminated; null reads as empty
 // A stored rule that no longer reads gives way to Conway's.
 LifeRule storedRuleOrConway(const char* text);
 
+// The families of rules, in the order that lists show them. A rule with dying
+// states is Generations whatever its notation; otherwise the notation, then
+// the neighbourhood, decides.
+enum class RuleFamily : uint8_t { lifeLike, generations, hexagonal, vonNeumann, nonTotalistic, map };
+constexpr int32_t ruleFamilyCount = 6;
+RuleFamily ruleFamily(const LifeRule& rule);
+// In a few words for people: "Life-like", "Generations", ...
+const char* ruleFamilyName(RuleFamily family);
+
 struct NamedRule {
     const char* name;
     LifeRule rule;
 };
-constexpr int32_t namedRuleCount = 12;
+// By family, Life's first.
+constexpr int32_t namedRuleCount = 22;
 extern const NamedRule namedRules[namedRuleCount];
 // The index of the named rule that is this rule, or -1 (a custom rule).
 int32_t namedRuleIndex(const LifeRule& rule);

@@ -91,6 +91,7 @@ int32_t Streamable::loadPacked(const uint8_t* data, uint32_t size) {
     if (data[resource_header::compressedOffset] == 0) return serialize(false, payload, payloadSize, nullptr, false);
 
     uint64_t unpackedSize = uint32_t(readInt32(data + resource_header::unpackedSizeOffset));
+    if (unpackedSize > largestLoadedBytes) return results::outOfMemory;
     uint64_t room = std::min(unpackedSize, payloadSize * largestInflationRatio);
     auto* unpacked = static_cast<uint8_t*>(std::malloc(room > 0 ? size_t(room) : 1));
     if (unpacked == nullptr) return results::outOfMemory;
@@ -146,7 +147,7 @@ int32_t ArrayBuffer::load(const uint8_t* buffer, uint32_t size) {
     capacity = storedCapacity;
     growStep = readInt32(buffer + 4);
     length = storedLength;
-    if (capacity > 0) {
+    if (capacity > 0 && uint64_t(capacity) * uint64_t(elementSize_) <= largestLoadedBytes) {
         data = static_cast<uint8_t*>(std::calloc(size_t(capacity), size_t(elementSize_)));
         if (data != nullptr) copyOrZero(data, buffer + arrayHeaderSize, serializedSize() - arrayHeaderSize);
     }
@@ -272,6 +273,7 @@ int32_t Image::loadFields(uint8_t* buffer, uint32_t size) {
     uint64_t count = pixelBytes();
     if (width < 0 || height < 0 || bytesPerPixel < 0 || count > largestSerializedSize || count > size - offset)
         return results::invalidArgument;
+    if (count > largestLoadedBytes) return results::outOfMemory;
     if (count == 0) return results::ok;
     pixels = static_cast<uint8_t*>(std::malloc(size_t(count)));
     if (pixels == nullptr) return results::outOfMemory;

@@ -13,6 +13,13 @@
 
 #include <cstdint>
 
+// The most that a load allocates for a size the data declares: an image's
+// pixels, an array's capacity, a packed resource's unpacked size. A larger
+// declaration is treated as an allocation that failed, so damaged data cannot
+// make a load allocate and copy hundreds of megabytes. 1024 x 1024 RGBA: the
+// program's largest resource, the font, is 256 x 256 RGBA, sixteen times less.
+constexpr uint32_t largestLoadedBytes = 1024 * 1024 * 4;
+
 class Streamable {
 public:
     Streamable() = default;
@@ -39,8 +46,8 @@ constexpr uint32_t unpackedSizeOffset = 4;  // 32-bit size after inflating
 
 // A heap array of capacity elements of elementSize bytes, length of them in use.
 // Stored as capacity, growStep, length, then the elements in use when capacity
-// is above 0. A load that cannot allocate keeps null data, copies nothing and
-// still succeeds.
+// is above 0. A load that cannot allocate, or is given a capacity above
+// largestLoadedBytes, keeps null data, copies nothing and still succeeds.
 class ArrayBuffer : public Streamable {
 public:
     explicit ArrayBuffer(int32_t elementSize) : elementSize_(elementSize) {}

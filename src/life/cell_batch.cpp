@@ -19,22 +19,58 @@ CellColour colourBytes(const RgbaColour& colour) {
     return {channelByte(colour.red), channelByte(colour.green), channelByte(colour.blue), channelByte(colour.alpha)};
 }
 
-void CellBatch::build(const LifeGrid& grid, const CellLook& look) {
-    count_ = 0;
-    if (!grid.allocated()) return;
-    if (capacity_ < grid.cellCount()) {
-        positions_.reset(new (std::nothrow) float[size_t(grid.cellCount()) * 2]);
-        colours_.reset(new (std::nothrow) CellColour[size_t(grid.cellCount())]);
-        capacity_ = positions_ != nullptr && colours_ != nullptr ? grid.cellCount() : 0;
-        if (capacity_ == 0) return;
+namespace {
+
+// Generations rules have at most 256 states; a rule with more would show its
+// later states in the last shade.
+constexpr int32_t shadedStates = 256;
+
+// A hexagonal neighbourhood is the eight around a cell but the north-east and
+// south-west ones. Shifting each row half a cell further right than the one
+// below it puts the two neighbours above (north and north-west) and the two
+// below (south and south-east) half a cell either side of the cell, and the
+// two left out a cell and a half away: each cell touches its six neighbours.
+// The shift wraps within the columns, as the grid does.
+float rowShift(const LifeRule& rule, int32_t row, int32_t columns) {
+    if (rule.neighbourhood != Neighbourhood::hexagonal) return 0.0f;
+    return std::fmod(float(row) * 0.5f, float(columns));
+}
+
+}  // namespace
+
+bool CellBatch::reserve(int32_t cellCount) {
+    if (capacity_ < cellCount) {
+        positions_.reset(new (std::nothrow) float[size_t(cellCount) * 2]);
+        colours_.reset(new (std::nothrow) CellColour[size_t(cellCount)]);
+        capacity_ = positions_ != nullptr && colours_ != nullptr ? cellCount : 0;
     }
+    return capacity_ >= cellCount;
+}
+
+void CellBatch::build(const LifeGrid& grid, const LifeRule& rule, const CellLook& look, const RgbaColour& background) {
+    count_ = 0;
+    if (!grid.allocated() || !reserve(grid.cellCount())) return;
     CellColour ramp[colourRampSize];
     for (int32_t age = 0; age < colourRampSize; ++age) ramp[age] = colourBytes(look.colourRamp[age]);
+    CellColour dying[shadedStates] = {};
+    const int32_t lastState = rule.states < shadedStates ? rule.states - 1 : shadedStates - 1;
+    for (int32_t state = 2; state <= lastState; ++state)
+        dying[state] = colourBytes(look.dyingColour(state, rule.states, background));
+
+    const int32_t* ages = grid.ages();
+    const int32_t columns = grid.columns();
     float* position = positions_.get();
-    grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t age) {
-        if (count_ == capacity_) return;
-        *position++ = float(x);
-        *position++ = float(y);
-        colours_[size_t(count_++)] = ramp[&look.colourForAge(age) - look.colourRamp];
-    });
+    for (int32_t y = 0, i = 0; y < grid.rows(); ++y) {
+        const float shift = rowShift(rule, y, columns);
+        for (int32_t x = 0; x < columns; ++x, ++i) {
+            const int32_t age = ages[i];
+            if (age == 0) continue;
+            const float shown = float(x) + shift;
+            *position++ = shown < float(columns) ? shown : shown - float(columns);
+            *position++ = float(y);
+            const int32_t state = LifeGrid::stateOfAge(age);
+            colours_[size_t(count_++)] = age > 0 ? ramp[&look.colourForAge(age) - look.colourRamp]
+                                                 : dying[state < lastState ? state : lastState];
+        }
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
-// The living cells of a grid as OpenGL 1.1 client arrays: for each cell, in scan
-// order, its column and row as two floats and its age's colour as four bytes.
-// Built once a generation, drawn whenever the picture is shown.
+// The living and dying cells of a grid as OpenGL 1.1 client arrays: for each
+// cell, in scan order, where it is drawn as two floats (its column and row; a
+// hexagonal rule's rows are sheared into a hexagonal lattice) and its colour as
+// four bytes (its age's, or its dying state's). Built once a generation, drawn
+// whenever the picture is shown.
 
 #include <cstdint>
 #include <memory>
@@ -20,16 +22,19 @@ CellColour colourBytes(const RgbaColour& colour);
 
 class CellBatch {
 public:
-    // Fills the arrays from the grid's living cells in the look's colours; the
-    // arrays grow to the grid's size once and are kept. Where they cannot grow
-    // the batch is empty.
-    void build(const LifeGrid& grid, const CellLook& look);
+    // Fills the arrays from the grid's cells in the look's colours, the dying
+    // ones fading toward the background over the rule's states; the arrays grow
+    // to the grid's size once and are kept. Where they cannot grow the batch is
+    // empty.
+    void build(const LifeGrid& grid, const LifeRule& rule, const CellLook& look, const RgbaColour& background);
 
     int32_t count() const { return count_; }
-    const float* positions() const { return positions_.get(); }  // x, y of each cell
+    const float* positions() const { return positions_.get(); }  // x, y of each cell, in cells
     const CellColour* colours() const { return colours_.get(); }
 
 private:
+    bool reserve(int32_t cellCount);
+
     std::unique_ptr<float[]> positions_;
     std::unique_ptr<CellColour[]> colours_;
     int32_t capacity_ = 0;

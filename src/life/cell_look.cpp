@@ -62,3 +62,7 @@ void CellLook::buildColours(int32_t& youngColour, int32_t& midColour, int32_t& o
     for (int32_t age = midColourAge + 1; age < colourRampSize; ++age)
         colourRamp[age] = mix(mid, old, float(age - midColourAge) / float(oldColourAge - midColourAge));
 }
+
+RgbaColour CellLook::dyingColour(int32_t state, int32_t states, const RgbaColour& background) const {
+    return mix(colourRamp[1], background, float(state - 1) / float(states - 1));
+}

@@ -42,4 +42,9 @@ struct CellLook {
     const RgbaColour& colourForAge(int32_t age) const {
         return colourRamp[age < colourRampSize ? age : colourRampSize - 1];
     }
+    // A dying cell (state 2 to states - 1) fades from the newborn's colour, the
+    // only colour a cell that lives one generation ever shows, to the
+    // background, an equal step each generation: state 2 is the nearest to
+    // living, and the step after the last state is the background itself.
+    RgbaColour dyingColour(int32_t state, int32_t states, const RgbaColour& background) const;
 };

@@ -1,9 +1,9 @@
 #pragma once
 // CellRenderer: draws the colonies with OpenGL, in a rendering context of its own
-// on the window's device context. Every living cell is one point coloured by its
-// age; outlined cells get a smaller point of the background colour on top. The
-// points of a colony come from client arrays made once a generation (one draw
-// call, and one more for the holes).
+// on the window's device context. Every living or dying cell is one point
+// coloured by its age or state; outlined cells get a smaller point of the
+// background colour on top. The points of a colony come from client arrays made
+// once a generation (one draw call, and one more for the holes).
 
 #include <windows.h>
 

@@ -42,8 +42,8 @@ public:
     CellPassState& operator=(const CellPassState&) = delete;
 };
 
-// Both passes of one colony over the viewport: a point of its age's colour for
-// every living cell, then, for outlined cells, a background-coloured hole.
+// Both passes of one colony over the viewport: a point of its colour for every
+// living or dying cell, then, for outlined cells, a background-coloured hole.
 void drawColony(const ShownColony& shown, const CellBatch& cells, bool outlined, const RgbaColour& background) {
     loadGridProjection(shown.colony.grid());
     glLoadIdentity();
@@ -95,13 +95,15 @@ bool CellRenderer::attach(HWND window, HDC dc, const LifeSettings& settings) {
 
 void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const LifeSettings& settings,
                                 bool cellsChanged) {
+    const RgbaColour background = colourFromColorref(settings.backgroundColour);
     if (cellsChanged)
-        for (size_t index = 0; index < colonies.size(); ++index)
-            batches_[index].build(colonies[index].colony.grid(), colonies[index].look);
+        for (size_t index = 0; index < colonies.size(); ++index) {
+            const Colony& colony = colonies[index].colony;
+            batches_[index].build(colony.grid(), colony.rule(), colonies[index].look, background);
+        }
     const RECT client = clientArea(window);
     viewWholeWindow(client);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const RgbaColour background = colourFromColorref(settings.backgroundColour);
     glEnable(GL_SCISSOR_TEST);
     CellPassState state;
     for (size_t index = 0; index < colonies.size(); ++index) {

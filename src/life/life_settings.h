@@ -24,7 +24,7 @@ struct LifeSettings {
     int32_t backgroundColour = 0x00000000;  // black
     // The automaton: its rule in B/S notation (a damaged one runs as Conway's),
     // whether that rule also replaces the ones patterns name, the fifth rule.
-    char rule[24] = "B3/S23";
+    char rule[112] = "B3/S23";
     int32_t ruleForPatterns = 0;
     int32_t bursting = 1;
     int32_t seeding = soupSeeding;

@@ -1,6 +1,7 @@
 #pragma once
 // The effect's rules page of the settings dialog (resource 113), captioned
-// "Rules": the rule that cells live by, named or written in B/S notation, the
+// "Rules": the rule that cells live by, named (grouped by family) or written in
+// any family's notation, the
 // fifth rule, and what each colony starts with: a soup, the gallery's patterns
 // or the pattern files of a folder.
 
@@ -9,6 +10,7 @@
 #include "common/resource_ids.h"
 #include "config/settings_dialog.h"
 #include "life/life_settings.h"
+#include "life/rule_list.h"
 
 class LifeRulesPage : public EffectPage {
 public:
@@ -21,6 +23,8 @@ public:
 
 private:
     void handleCommand(HWND page, int controlId, int notification);
+    void fillRuleList(HWND page);
+    void chooseRuleEntry(HWND page);
     void showRule(HWND page, bool custom);
     void readRuleText(HWND page);
     void showSeeding(HWND page);
@@ -28,5 +32,7 @@ private:
     void showFolder(HWND page);
 
     LifeSettings& settings_;
-    bool filling_ = false;  // the page sets its own controls: their notifications are not the user's
+    const RuleList ruleList_;
+    int32_t ruleEntry_ = 0;  // the entry of the rule chosen
+    bool filling_ = false;   // the page sets its own controls: their notifications are not the user's
 };

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "automaton/life_rule.h"
+#include "common/scoped_handles.h"
 #include "config/dialog_tools.h"
 #include "patterns/pattern_folder.h"
 #include "patterns/pattern_gallery.h"
@@ -11,12 +12,11 @@
 
 namespace {
 
-constexpr int customRuleEntry = namedRuleCount;  // after the named rules
-constexpr int everyPatternEntry = 0;             // before the gallery's patterns
+constexpr int everyPatternEntry = 0;  // before the gallery's patterns
 
 const char patternFileFilter[] =
-    "Pattern files (*.rle, *.lif, *.life, *.cells)\0"
-    "*.rle;*.lif;*.life;*.cells\0"
+    "Pattern files (*.rle, *.mcl, *.lif, *.life, *.cells)\0"
+    "*.rle;*.mcl;*.lif;*.life;*.cells\0"
     "All Files(*.*)\0"
     "*.*\0";  // the literal's own terminator is the closing second NUL
 
@@ -37,11 +37,14 @@ void store(char (&setting)[size], const char* text) {
 void attachTips(HWND page) {
     const TooltipText tips[] = {
         {IDC_RULE,
-         "The rule that decides when a dead cell is born and when a living one survives, by its number of "
-         "living neighbors."},
+         "The rule that decides when a dead cell is born and when a living one survives, by its living "
+         "neighbors, and how many generations a cell of a Generations rule takes to die. The rules are grouped "
+         "by family."},
         {IDC_RULE_TEXT,
-         "The rule in B/S notation: B and the neighbor counts at which a cell is born, S and those at which it "
-         "survives, such as B3/S23. Choose Custom to write your own."},
+         "The rule's notation: B and the neighbor counts at which a cell is born, S and those at which it "
+         "survives, such as B3/S23; /C and the number of states for a Generations rule, H for the hexagonal "
+         "and V for the von Neumann neighborhood, letters for non-totalistic rules, or a MAP rule. Choose "
+         "Custom to write your own."},
         {IDC_RULE_FOR_PATTERNS,
          "If checked, patterns that name a rule of their own run by the rule chosen here instead."},
         {IDC_BURSTING,
@@ -50,7 +53,7 @@ void attachTips(HWND page) {
         {IDC_SEED_SOUP, "Each colony starts, and starts again, with cells scattered at random."},
         {IDC_SEED_GALLERY, "Each colony starts with a pattern from the gallery; each new start takes the next one."},
         {IDC_SEED_FOLDER,
-         "Each colony starts with a pattern from the files of a folder (.rle, .lif, .life and .cells); each new "
+         "Each colony starts with a pattern from the files of a folder (.rle, .mcl, .lif, .life and .cells); each new "
          "start takes the next one."},
         {IDC_GALLERY_PATTERN, "One pattern of the gallery, or each of them in turn."},
         {IDC_PATTERN_FOLDER, "The folder whose pattern files start the colonies. Click Browse to choose it."},
@@ -71,14 +74,14 @@ void folderOf(const char* path, char (&folder)[260]) {
 void LifeRulesPage::fill(HWND page) {
     filling_ = true;
     attachTips(page);
-    for (const NamedRule& named : namedRules) addEntry(page, IDC_RULE, named.name);
-    addEntry(page, IDC_RULE, "Custom");
+    fillRuleList(page);
     addEntry(page, IDC_GALLERY_PATTERN, "Each pattern in turn");
     for (const GalleryPattern& pattern : galleryPatterns) addEntry(page, IDC_GALLERY_PATTERN, pattern.name);
     const RuleParse stored = parseRule(settings_.rule);
     const LifeRule rule = stored.ok ? stored.rule : conwayRule;
     const int32_t named = namedRuleIndex(rule);
-    SendDlgItemMessageA(page, IDC_RULE, CB_SETCURSEL, WPARAM(named >= 0 ? named : customRuleEntry), 0);
+    ruleEntry_ = ruleList_.entryOf(named >= 0 ? named : namedRuleCount);
+    SendDlgItemMessageA(page, IDC_RULE, CB_SETCURSEL, WPARAM(ruleEntry_), 0);
     store(settings_.rule, ruleText(rule).text);
     showRule(page, named < 0);
     if (!stored.ok) SetDlgItemTextA(page, IDC_RULE_MESSAGE, "The stored rule could not be read; Life's rule is used.");
@@ -102,10 +105,7 @@ INT_PTR LifeRulesPage::handleMessage(const DialogMessage& message) {
 void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
     switch (controlId) {
         case IDC_RULE:
-            if (notification != CBN_SELCHANGE) return;
-            if (selection(page, IDC_RULE) < namedRuleCount)
-                store(settings_.rule, ruleText(namedRules[selection(page, IDC_RULE)].rule).text);
-            showRule(page, selection(page, IDC_RULE) == customRuleEntry);
+            if (notification == CBN_SELCHANGE) chooseRuleEntry(page);
             return;
         case IDC_RULE_TEXT:
             if (notification == EN_CHANGE) readRuleText(page);
@@ -137,6 +137,37 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
     }
 }
 
+// The list's entries, and its dropped width for the widest of them.
+void LifeRulesPage::fillRuleList(HWND page) {
+    HWND list = GetDlgItem(page, IDC_RULE);
+    WindowDc dc(list);
+    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (int32_t entry = 0; entry < ruleList_.size(); ++entry) {
+        const char* text = ruleList_[entry].text;
+        addEntry(page, IDC_RULE, text);
+        SIZE size = {};
+        GetTextExtentPoint32A(dc.get(), text, int(std::strlen(text)), &size);
+        if (size.cx > widest) widest = size.cx;
+    }
+    SelectObject(dc.get(), previous);
+    // The list's borders, the margins of its entries and its scroll bar.
+    const int frame =
+        4 * GetSystemMetrics(SM_CXEDGE) + 2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(widest + frame), 0);
+}
+
+// A heading in the list is passed over to the next rule the way the user went.
+void LifeRulesPage::chooseRuleEntry(HWND page) {
+    const int32_t entry = ruleList_.ruleEntryFor(selection(page, IDC_RULE), ruleEntry_);
+    if (entry != selection(page, IDC_RULE)) SendDlgItemMessageA(page, IDC_RULE, CB_SETCURSEL, WPARAM(entry), 0);
+    ruleEntry_ = entry;
+    const int32_t named = ruleList_[entry].namedRule;
+    if (named < namedRuleCount) store(settings_.rule, ruleText(namedRules[named].rule).text);
+    showRule(page, named == namedRuleCount);
+}
+
 // The rule's text in its field, which only Custom lets the user write in.
 void LifeRulesPage::showRule(HWND page, bool custom) {
     filling_ = true;
@@ -149,7 +180,7 @@ void LifeRulesPage::showRule(HWND page, bool custom) {
 // A rule the user writes is kept once it reads; until then the field says what
 // is wrong with it and the last rule that read stays.
 void LifeRulesPage::readRuleText(HWND page) {
-    char text[64] = {};
+    char text[sizeof(RuleText) * 2] = {};  // room for a long rule with spaces in it
     GetDlgItemTextA(page, IDC_RULE_TEXT, text, sizeof text);
     const RuleParse parsed = parseRule(text);
     if (parsed.ok) store(settings_.rule, ruleText(parsed.rule).text);

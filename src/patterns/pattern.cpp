@@ -57,9 +57,26 @@ size_t skipBlanks(TextSpan text, size_t position) {
     return position;
 }
 
+// Dying cells alone would be gone in a few generations.
 PatternRead finish(Pattern& pattern) {
-    if (pattern.cellCount() == 0) return failed(0, "The pattern has no living cells.");
-    return succeeded;
+    for (const PatternCell& cell : pattern)
+        if (cell.state == 1) return succeeded;
+    return failed(0, "The pattern has no living cells.");
+}
+
+// Moves the cells so that the box around them starts at (0, 0), and sets its size.
+void fitBoxToCells(Pattern& pattern) {
+    if (pattern.cellCount() == 0) return;
+    int32_t left = pattern.begin()->x, top = pattern.begin()->y, right = left, bottom = top;
+    for (const PatternCell& cell : pattern) {
+        left = cell.x < left ? cell.x : left;
+        right = cell.x > right ? cell.x : right;
+        top = cell.y < top ? cell.y : top;
+        bottom = cell.y > bottom ? cell.y : bottom;
+    }
+    pattern.moveCells(-left, -top);
+    pattern.width = right - left + 1;
+    pattern.height = bottom - top + 1;
 }
 
 // A '#' line; the name of a "#N" line is kept.
@@ -68,6 +85,126 @@ bool takeCommentLine(const TextSpan& content, Pattern& pattern) {
     if (content.at(1) == 'N') setName(pattern, content.from(2));
     return true;
 }
+
+// --- RLE and MCell -------------------------------------------------------
+
+// A rule as a file gives it. A suffix such as ":T100,80" says what grid the
+// pattern was made on; the colony's own grid is used.
+PatternRead readFileRule(TextSpan value, int32_t lineNumber, Pattern& pattern) {
+    size_t ruleLength = 0;
+    while (ruleLength < value.length && value.at(ruleLength) != ':') ++ruleLength;
+    const RuleParse parse = parseRule(value.text, ruleLength);
+    if (!parse.ok) return failed(lineNumber, "The file's rule cannot be used. %s", parse.message);
+    pattern.namesRule = true;
+    pattern.rule = parse.rule;
+    return succeeded;
+}
+
+// Runs of cells such as 3o2b$ or 2A.C$, as RLE and MCell files write them:
+// '.' is dead, A to X are states 1 to 24, and a prefix letter before one of
+// them adds 24 for each step (p for 25 to 48, up to y); '$' ends a row. RLE
+// also has b (dead), o (living) and a closing '!'; MCell, which has neither,
+// writes the prefixes a to j instead. An RLE pattern lies in its header's box;
+// an MCell pattern's box is the one around its cells.
+class CellRuns {
+public:
+    CellRuns(Pattern& pattern, PatternFormat format) : pattern_(pattern), rle_(format == PatternFormat::rle) {}
+
+    // The runs on one line, until '!'.
+    PatternRead read(TextSpan line, int32_t lineNumber) {
+        for (size_t position = 0; position < line.length && !ended_; ++position) {
+            const PatternRead read = take(line.at(position), lineNumber);
+            if (!read.ok) return read;
+        }
+        return prefix_ != '\0' ? prefixAlone(lineNumber) : succeeded;
+    }
+    bool ended() const { return ended_; }
+
+private:
+    PatternRead take(char c, int32_t lineNumber) {
+        if (prefix_ == '\0') {
+            if (isDigit(c)) {
+                if (count_ < largestNumberRead) count_ = count_ * 10 + (c - '0');
+                return succeeded;
+            }
+            if (isBlank(c)) return succeeded;
+            if (prefixStep(c) > 0) {
+                prefix_ = c;
+                return succeeded;
+            }
+        }
+        const int64_t run = count_ == 0 ? 1 : count_;
+        count_ = 0;
+        const int32_t state = stateOf(c);
+        if (state < 0) return prefix_ != '\0' ? prefixAlone(lineNumber) : notACell(c, lineNumber);
+        prefix_ = '\0';
+        if (state > 0) return place(run, state, lineNumber);
+        if (c == '$') {
+            y_ += run;
+            x_ = 0;
+        } else if (c == '!') {
+            ended_ = true;
+        } else {
+            x_ += run;
+        }
+        return succeeded;
+    }
+
+    // 1 for p (or a in MCell) and so on; 0 for a letter that is not a prefix.
+    int32_t prefixStep(char c) const {
+        if (c >= 'p' && c <= 'y') return c - 'p' + 1;
+        if (!rle_ && c >= 'a' && c <= 'j') return c - 'a' + 1;
+        return 0;
+    }
+
+    // The state that c (after the prefix, if any) stands for; 0 for the
+    // letters that are no cell (dead, row end, end), -1 for one that is not a
+    // letter of runs.
+    int32_t stateOf(char c) const {
+        if (c >= 'A' && c <= 'X') return prefixStep(prefix_) * 24 + (c - 'A' + 1);
+        if (prefix_ != '\0') return -1;
+        if (rle_ && c == 'o') return 1;
+        const bool noCell = c == '.' || c == '$' || (rle_ && (c == 'b' || c == '!'));
+        return noCell ? 0 : -1;
+    }
+
+    PatternRead prefixAlone(int32_t lineNumber) const {
+        return failed(lineNumber, "The prefix '%c' needs a state letter A to X right after it.", prefix_);
+    }
+
+    PatternRead notACell(char c, int32_t lineNumber) const {
+        if (rle_)
+            return failed(lineNumber,
+                          "%s is not a cell: runs are b or . (dead), o or A to X (alive and dying states) and "
+                          "$ (row end).",
+                          describeCharacter(c).text);
+        return failed(lineNumber, "%s is not a cell: runs are . (dead), A to X (states) and $ (row end).",
+                      describeCharacter(c).text);
+    }
+
+    PatternRead place(int64_t run, int32_t state, int32_t lineNumber) {
+        if (state >= pattern_.rule.states)
+            return failed(lineNumber, "A cell in state %d is beyond the rule's %d states (0 to %d).", int(state),
+                          int(pattern_.rule.states), int(pattern_.rule.states - 1));
+        const int64_t width = rle_ ? pattern_.width : maxPatternSide, height = rle_ ? pattern_.height : maxPatternSide;
+        if (x_ + run > width || y_ >= height) {
+            if (rle_)
+                return failed(lineNumber, "Cells lie outside the %d x %d given in the header.", int(width),
+                              int(height));
+            return failed(lineNumber, "The cells spread over more than %d cells in a direction.", int(maxPatternSide));
+        }
+        for (int64_t cell = 0; cell < run; ++cell)
+            if (!pattern_.addCell(int32_t(x_ + cell), int32_t(y_), state)) return outOfMemory(lineNumber);
+        x_ += run;
+        return succeeded;
+    }
+
+    Pattern& pattern_;
+    const bool rle_;
+    int64_t x_ = 0, y_ = 0, count_ = 0;
+    char prefix_ = '\0';  // the letter read before a state's, if any
+    bool ended_ = false;
+};
 
 // --- RLE ------------------------------------------------------------------
 
@@ -80,18 +217,6 @@ PatternRead readSide(TextSpan value, const char* key, int32_t lineNumber, int32_
         return failed(lineNumber, "The header gives %s = %.*s; a pattern is 1 to %d cells in each direction.", key,
                       int(value.length < 24 ? value.length : 24), value.text, int(maxPatternSide));
     side = int32_t(number);
-    return succeeded;
-}
-
-PatternRead readHeaderRule(TextSpan value, int32_t lineNumber, Pattern& pattern) {
-    // A suffix such as ":T100,80" says what grid the pattern was made on; the
-    // colony's own grid is used.
-    size_t ruleLength = 0;
-    while (ruleLength < value.length && value.at(ruleLength) != ':') ++ruleLength;
-    const RuleParse parse = parseRule(value.text, ruleLength);
-    if (!parse.ok) return failed(lineNumber, "The header's rule cannot be used. %s", parse.message);
-    pattern.namesRule = true;
-    pattern.rule = parse.rule;
     return succeeded;
 }
 
@@ -118,7 +243,7 @@ PatternRead readRleHeader(TextSpan line, int32_t lineNumber, Pattern& pattern) {
             read = readSide(value, "y", lineNumber, pattern.height);
             seenHeight = true;
         } else if (ruleItem) {
-            read = readHeaderRule(value, lineNumber, pattern);
+            read = readFileRule(value, lineNumber, pattern);
         }
         if (!read.ok) return read;
         start = end + 1;
@@ -128,40 +253,15 @@ PatternRead readRleHeader(TextSpan line, int32_t lineNumber, Pattern& pattern) {
     return succeeded;
 }
 
-// Runs such as 3o2b$ up to the closing '!'; a line starting with '#' is skipped.
+// Runs up to the closing '!'; a line starting with '#' is skipped.
 PatternRead readRleCells(LineReader& lines, Pattern& pattern) {
-    int64_t x = 0, y = 0, count = 0;
+    CellRuns runs(pattern, PatternFormat::rle);
     TextSpan line = {};
     while (lines.next(line)) {
         if (line.at(0) == '#') continue;
-        for (size_t position = 0; position < line.length; ++position) {
-            const char c = line.at(position);
-            if (isDigit(c)) {
-                if (count < largestNumberRead) count = count * 10 + (c - '0');
-                continue;
-            }
-            if (isBlank(c)) continue;
-            const int64_t run = count == 0 ? 1 : count;
-            count = 0;
-            if (c == 'b' || c == '.') {
-                x += run;
-            } else if (c == 'o' || c == 'A') {
-                if (x + run > pattern.width || y >= pattern.height)
-                    return failed(lines.lineNumber(), "Cells lie outside the %d x %d given in the header.",
-                                  int(pattern.width), int(pattern.height));
-                for (int64_t cell = 0; cell < run; ++cell)
-                    if (!pattern.addCell(int32_t(x + cell), int32_t(y))) return outOfMemory(lines.lineNumber());
-                x += run;
-            } else if (c == '$') {
-                y += run;
-                x = 0;
-            } else if (c == '!') {
-                return finish(pattern);
-            } else {
-                return failed(lines.lineNumber(), "%s is not a cell: runs are b (dead), o (alive) and $ (row end).",
-                              describeCharacter(c).text);
-            }
-        }
+        const PatternRead read = runs.read(line, lines.lineNumber());
+        if (!read.ok) return read;
+        if (runs.ended()) return finish(pattern);
     }
     return failed(lines.lineNumber(), "The cells end without '!': the file may be cut short.");
 }
@@ -179,6 +279,58 @@ PatternRead readRle(TextSpan text, Pattern& pattern) {
     return failed(0, "There is no header such as x = 3, y = 3, rule = B3/S23 before the cells.");
 }
 
+// --- MCell ----------------------------------------------------------------
+
+// The text after a line's key, such as "#RULE", when the line has that key.
+bool takeKey(TextSpan line, const char* key, TextSpan& value) {
+    const size_t length = std::strlen(key);
+    if (!startsWithIgnoringCase(line, key) || (line.length > length && !isBlank(line.at(length)))) return false;
+    value = trimmed(line.from(length));
+    return true;
+}
+
+// The games that are the rules run here; MCell has others (Weighted Life,
+// Rules table, ...) that are not.
+bool isGameRunHere(TextSpan game) {
+    return equalsIgnoringCase(game, "Life") || equalsIgnoringCase(game, "Generations");
+}
+
+// #MCell first; #GAME, #RULE and #D (the first is the name) in any order; the
+// cells on #L lines, in rows from the top. The board's size, speed and colours
+// are the program's own business here.
+PatternRead readMCell(TextSpan text, Pattern& pattern) {
+    LineReader lines(text);
+    TextSpan line = {};
+    while (lines.next(line) && trimmed(line).length == 0) {}
+    if (!startsWithIgnoringCase(trimmed(line), "#MCell"))
+        return failed(lines.lineNumber(), "An MCell file starts with the line #MCell.");
+    // The rule comes first, wherever its line is, so that the cells' states can be held against it.
+    TextSpan rule = {}, game = {}, value = {};
+    int32_t ruleLine = 0, gameLine = 0;
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (takeKey(content, "#GAME", game)) gameLine = lines.lineNumber();
+        if (takeKey(content, "#RULE", rule)) ruleLine = lines.lineNumber();
+        if (takeKey(content, "#D", value) && pattern.name[0] == '\0') setName(pattern, value);
+    }
+    if (gameLine > 0 && !isGameRunHere(game))
+        return failed(gameLine, "The game %.*s cannot be run; Life and Generations can.",
+                      int(game.length < 40 ? game.length : 40), game.text);
+    if (ruleLine > 0) {
+        const PatternRead read = readFileRule(rule, ruleLine, pattern);
+        if (!read.ok) return read;
+    }
+    CellRuns runs(pattern, PatternFormat::mcell);
+    LineReader cellLines(text);
+    while (cellLines.next(line)) {
+        if (!takeKey(trimmed(line), "#L", value)) continue;
+        const PatternRead read = runs.read(value, cellLines.lineNumber());
+        if (!read.ok) return read;
+    }
+    fitBoxToCells(pattern);
+    return finish(pattern);
+}
+
 // --- Life 1.06 ------------------------------------------------------------
 
 PatternRead readLife106(TextSpan text, Pattern& pattern) {
@@ -191,8 +343,8 @@ PatternRead readLife106(TextSpan text, Pattern& pattern) {
     if (!startsWithIgnoringCase(first, "#Life 1.06"))
         return failed(lines.lineNumber(), "A Life 1.06 file starts with the line #Life 1.06.");
 
-    // Cells are stored against the first one, which keeps them small; the box's
-    // corner becomes (0, 0) at the end.
+    // Cells are stored against the first one, which keeps them small, until the
+    // box is fitted to them at the end.
     int64_t firstX = 0, firstY = 0, left = 0, top = 0, right = 0, bottom = 0;
     while (lines.next(line)) {
         const TextSpan content = trimmed(line);
@@ -218,9 +370,7 @@ PatternRead readLife106(TextSpan text, Pattern& pattern) {
                           int(maxPatternSide));
         if (!pattern.addCell(int32_t(x), int32_t(y))) return outOfMemory(lines.lineNumber());
     }
-    pattern.moveCells(int32_t(-left), int32_t(-top));
-    pattern.width = int32_t(right - left + 1);
-    pattern.height = int32_t(bottom - top + 1);
+    fitBoxToCells(pattern);
     return finish(pattern);
 }
 
@@ -284,7 +434,7 @@ Pattern& Pattern::operator=(Pattern&& other) noexcept {
     return *this;
 }
 
-bool Pattern::addCell(int32_t x, int32_t y) {
+bool Pattern::addCell(int32_t x, int32_t y, int32_t state) {
     if (count_ == capacity_) {
         if (capacity_ >= maxPatternCells) return false;
         const int32_t larger = capacity_ == 0 ? 64 : capacity_ * 2;
@@ -293,12 +443,12 @@ bool Pattern::addCell(int32_t x, int32_t y) {
         cells_ = static_cast<PatternCell*>(grown);
         capacity_ = larger;
     }
-    cells_[count_++] = {x, y};
+    cells_[count_++] = {x, y, state};
     return true;
 }
 
 void Pattern::moveCells(int32_t dx, int32_t dy) {
-    for (int32_t i = 0; i < count_; ++i) cells_[i] = {cells_[i].x + dx, cells_[i].y + dy};
+    for (int32_t i = 0; i < count_; ++i) cells_[i] = {cells_[i].x + dx, cells_[i].y + dy, cells_[i].state};
 }
 
 void Pattern::clear() {
@@ -314,6 +464,7 @@ void Pattern::clear() {
 PatternFormat patternFormatForName(const char* fileName) {
     if (fileName == nullptr) return PatternFormat::unknown;
     if (endsWithIgnoringCase(fileName, ".rle")) return PatternFormat::rle;
+    if (endsWithIgnoringCase(fileName, ".mcl")) return PatternFormat::mcell;
     if (endsWithIgnoringCase(fileName, ".lif") || endsWithIgnoringCase(fileName, ".life"))
         return PatternFormat::life106;
     if (endsWithIgnoringCase(fileName, ".cells")) return PatternFormat::plaintext;
@@ -329,6 +480,7 @@ PatternFormat patternFormatFor(const char* fileName, const char* text, size_t le
         const TextSpan content = trimmed(line);
         if (content.length == 0) continue;
         if (startsWithIgnoringCase(content, "#Life 1.06")) return PatternFormat::life106;
+        if (startsWithIgnoringCase(content, "#MCell")) return PatternFormat::mcell;
         if (content.at(0) == '#') continue;
         if (content.at(0) == '!' || content.at(0) == '.' || content.at(0) == 'O') return PatternFormat::plaintext;
         if (lowerCase(content.at(0)) == 'x') return PatternFormat::rle;
@@ -343,8 +495,9 @@ PatternRead readPattern(PatternFormat format, const char* text, size_t length, P
         return failed(0, "The file is larger than %u MB, the most that a pattern file may have.",
                       unsigned(maxPatternFileBytes >> 20));
     const TextSpan span = {text, text == nullptr ? 0 : length};
-    PatternRead read = failed(0, "This is not a pattern file that can be read: use .rle, .lif, .life or .cells.");
+    PatternRead read = failed(0, "This is not a pattern file that can be read: use .rle, .mcl, .lif, .life or .cells.");
     if (format == PatternFormat::rle) read = readRle(span, pattern);
+    if (format == PatternFormat::mcell) read = readMCell(span, pattern);
     if (format == PatternFormat::life106) read = readLife106(span, pattern);
     if (format == PatternFormat::plaintext) read = readPlaintext(span, pattern);
     if (!read.ok) pattern.clear();

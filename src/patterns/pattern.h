@@ -1,6 +1,8 @@
 #pragma once
-// Patterns: the living cells of a colony's start, read from RLE (.rle), Life
-// 1.06 (.lif, .life) and plaintext (.cells) files or from the built-in gallery.
+// Patterns: the cells of a colony's start, read from RLE (.rle), MCell (.mcl),
+// Life 1.06 (.lif, .life) and plaintext (.cells) files or from the built-in
+// gallery. RLE and MCell files may hold the dying states of Generations rules;
+// the others hold living cells only.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +15,12 @@ constexpr int32_t maxPatternCells = maxPatternSide * maxPatternSide;
 // Pattern files are read whole; a larger one is refused without reading it.
 constexpr size_t maxPatternFileBytes = 4u << 20;
 
-// Column from the left, row from the top: the files' own orientation.
+// Column from the left, row from the top: the files' own orientation. State 1
+// is living, 2 and more dying (below the states of the pattern's rule).
 struct PatternCell {
     int32_t x;
     int32_t y;
+    int32_t state;
 };
 
 class Pattern {
@@ -29,7 +33,7 @@ public:
     Pattern& operator=(const Pattern&) = delete;
 
     // False when memory runs out or the pattern already has maxPatternCells.
-    bool addCell(int32_t x, int32_t y);
+    bool addCell(int32_t x, int32_t y, int32_t state = 1);
     void moveCells(int32_t dx, int32_t dy);
     void clear();
     int32_t cellCount() const { return count_; }
@@ -49,9 +53,9 @@ private:
     int32_t capacity_ = 0;
 };
 
-enum class PatternFormat { unknown, rle, life106, plaintext };
+enum class PatternFormat { unknown, rle, mcell, life106, plaintext };
 
-// From the name's extension (.rle, .lif, .life, .cells, in any case).
+// From the name's extension (.rle, .mcl, .lif, .life, .cells, in any case).
 PatternFormat patternFormatForName(const char* fileName);
 // From the extension, or else from the text's first lines.
 PatternFormat patternFormatFor(const char* fileName, const char* text, size_t length);

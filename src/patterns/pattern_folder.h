@@ -1,5 +1,5 @@
 #pragma once
-// The pattern files of a folder (.rle, .lif, .life, .cells), read into a
+// The pattern files of a folder (.rle, .mcl, .lif, .life, .cells), read into a
 // sequence in their names' order (see pattern_files.h).
 
 #include "common/byte_string.h"

@@ -6,7 +6,9 @@
 #include "common/text_scan.h"
 
 // Written from each pattern's cells, row by row from the top: b is a dead cell,
-// o a living one, $ ends a row, and a number repeats what follows.
+// o a living one, $ ends a row, and a number repeats what follows; under a
+// rule with dying states, . is a dead cell, A a living one and B, C, ... the
+// dying states 2, 3, ...
 const GalleryPattern galleryPatterns[galleryPatternCount] = {
     {"Block", "still life", "x = 2, y = 2, rule = B3/S23\n2o$2o!\n"},
     {"Beehive", "still life", "x = 4, y = 3, rule = B3/S23\nb2o$o2bo$b2o!\n"},
@@ -39,6 +41,15 @@ const GalleryPattern galleryPatterns[galleryPatternCount] = {
     {"Thunderbird", "methuselah", "x = 3, y = 5, rule = B3/S23\n3o2$bo$bo$bo!\n"},
     {"Rabbits", "methuselah", "x = 7, y = 3, rule = B3/S23\no3b3o$3o2bo$bo!\n"},
     {"Replicator", "replicator", "x = 5, y = 5, rule = B36/S23\n2b3o$bo2bo$o3bo$o2bo$3o!\n"},
+    {"Brian's Brain ship", "spaceship", "x = 2, y = 2, rule = /2/3\n2B$2A!\n"},
+    {"Brian's Brain diagonal ship", "spaceship", "x = 4, y = 3, rule = /2/3\nABA$.B$2.AB!\n"},
+    {"Star Wars ship", "spaceship", "x = 3, y = 2, rule = 345/2/4\nCBA$CBA!\n"},
+    {"Frogs hook", "oscillator", "x = 3, y = 3, rule = 12/34/3\n2A$.2A$2.A!\n"},
+    {"Hexagonal ring", "oscillator", "x = 3, y = 3, rule = B2/S34H\n2o$obo$b2o!\n"},
+    {"Hexagonal p12", "oscillator", "x = 4, y = 4, rule = B2/S34H\nbobo$bo$o$2bo!\n"},
+    {"tlife T ship", "spaceship", "x = 3, y = 2, rule = B3/S2-i34q\nbo$3o!\n"},
+    {"Just Friends ship", "spaceship", "x = 3, y = 2, rule = B2-a/S12\no$obo!\n"},
+    {"Just Friends p14", "oscillator", "x = 4, y = 3, rule = B2-a/S12\no2$ob2o!\n"},
 };
 
 PatternRead readGalleryPattern(int32_t index, Pattern& pattern) {

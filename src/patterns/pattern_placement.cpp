@@ -22,18 +22,22 @@ int32_t copiesFor(const Pattern& pattern, const LifeGrid& grid) {
 
 // One copy with its top-left corner at (left, top) of the screen, rows of the
 // pattern going down the screen, which is towards row 0 of the grid.
-void placeCopy(LifeGrid& grid, const Pattern& pattern, int32_t left, int32_t top) {
+void placeCopy(LifeGrid& grid, const Pattern& pattern, int32_t ruleStates, int32_t left, int32_t top) {
     for (const PatternCell& cell : pattern) {
         int32_t x = left + cell.x, y = top - cell.y;
         if (x >= grid.columns()) x -= grid.columns();
         if (y < 0) y += grid.rows();
-        grid.placeCell(x, y);
+        if (cell.state == 1)
+            grid.placeCell(x, y);
+        else if (cell.state < ruleStates)
+            grid.placeDyingCell(x, y, cell.state);
     }
 }
 
 }  // namespace
 
-PatternPlacement placePattern(LifeGrid& grid, const Pattern& pattern, bool scatter, RandomNumbers& random) {
+PatternPlacement placePattern(LifeGrid& grid, const Pattern& pattern, int32_t ruleStates, bool scatter,
+                              RandomNumbers& random) {
     PatternPlacement placement = {false, 0, {}};
     if (!grid.allocated() || pattern.cellCount() == 0) {
         std::snprintf(placement.message, sizeof placement.message, "There is nothing to place or no colony.");
@@ -47,11 +51,11 @@ PatternPlacement placePattern(LifeGrid& grid, const Pattern& pattern, bool scatt
     }
     grid.restartPlacementCount();
     const int32_t top = (grid.rows() - pattern.height) / 2 + pattern.height - 1;
-    placeCopy(grid, pattern, (grid.columns() - pattern.width) / 2, top);
+    placeCopy(grid, pattern, ruleStates, (grid.columns() - pattern.width) / 2, top);
     placement.copies = scatter ? copiesFor(pattern, grid) : 1;
     for (int32_t copy = 1; copy < placement.copies; ++copy) {
         const int32_t left = random.next() % grid.columns();
-        placeCopy(grid, pattern, left, random.next() % grid.rows());
+        placeCopy(grid, pattern, ruleStates, left, random.next() % grid.rows());
     }
     placement.ok = true;
     return placement;

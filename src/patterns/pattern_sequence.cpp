@@ -57,7 +57,7 @@ bool PatternSequence::sowNext(Colony& colony) {
         const Pattern& pattern = patterns_[size_t(next_)];
         next_ = (next_ + 1) % size();
         colony.setRule(effectiveRule(ruleChoice, pattern.namesRule, pattern.rule));
-        if (placePattern(colony.grid(), pattern, true, colony.random()).ok) return true;
+        if (placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random()).ok) return true;
     }
     colony.setRule(ruleChoice.rule);
     colony.grid().sprinkleSoup(colony.random());

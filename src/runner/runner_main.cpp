@@ -30,10 +30,15 @@ constexpr char usage[] =
     "       vivarell-life --list\n";
 
 constexpr char help[] =
-    "Runs a colony on a WxH torus (4 to 1024 each way) for N generations and prints it as RLE.\n"
-    "  --rule RULE      a life-like rule such as B3/S23 or 23/3, or a named rule such as HighLife;\n"
+    "Runs a colony on a WxH torus (4 to 1024 each way) for N generations and prints it as RLE\n"
+    "(with a rule of more than two states, multi-state RLE: . dead, A living, B, C, ... dying).\n"
+    "  --rule RULE      a rule of any family: life-like B3/S23 (or 23/3), Generations 345/2/4 (or\n"
+    "                   B2/S345/C4), von Neumann and hexagonal ones with the suffix V or H (B1/S1V,\n"
+    "                   B2/S34H), isotropic non-totalistic B3/S2-i34q, MAP rules (MAP and the base64\n"
+    "                   of the 512 next states), or a named rule such as HighLife;\n"
     "                   without it, the pattern's own rule, else B3/S23\n"
-    "  --pattern FILE   starts from a pattern file (.rle, .lif, .life, .cells), placed in the middle\n"
+    "  --pattern FILE   starts from a pattern file (.rle, .mcl, .lif, .life, .cells), placed in the\n"
+    "                   middle with its dying cells, if it has any\n"
     "  --gallery NAME   starts from a pattern of the built-in gallery (see --list)\n"
     "  --soup SEED      starts from a random soup, the same for the same seed (0 to 4294967295)\n"
     "  --no-burst       cells older than 60 generations live on instead of bursting into children\n"
@@ -239,8 +244,11 @@ bool checkFile(const std::string& path, const Options& options) {
     const std::string name = pattern.name[0] != '\0' ? std::string(pattern.name) + ", " : "";
     const std::string rule =
         pattern.namesRule ? std::string("rule ") + ruleText(pattern.rule).text : "no rule of its own";
-    std::printf("%s: ok: %s%d x %d cells, %d living, %s\n", path.c_str(), name.c_str(), int(pattern.width),
-                int(pattern.height), int(pattern.cellCount()), rule.c_str());
+    int32_t dying = 0;
+    for (const PatternCell& cell : pattern) dying += cell.state > 1;
+    const std::string dyingCells = dying > 0 ? ", " + std::to_string(dying) + " dying" : "";
+    std::printf("%s: ok: %s%d x %d cells, %d living%s, %s\n", path.c_str(), name.c_str(), int(pattern.width),
+                int(pattern.height), int(pattern.cellCount() - dying), dyingCells.c_str(), rule.c_str());
     return true;
 }
 
@@ -253,7 +261,7 @@ int check(const Options& options) {
         }
         const std::vector<std::string> files = patternFilesIn(path);
         if (files.empty()) {
-            std::printf("%s: no .rle, .lif, .life or .cells files\n", path.c_str());
+            std::printf("%s: no .rle, .mcl, .lif, .life or .cells files\n", path.c_str());
             allUsable = false;
         }
         for (const std::string& file : files) allUsable &= checkFile(file, options);
@@ -292,7 +300,8 @@ bool sow(Colony& colony, const Options& options, std::string& origin) {
     }
     const RuleChoice choice = {options.rule, options.ruleGiven};
     colony.setRule(effectiveRule(choice, pattern.namesRule, pattern.rule));
-    const PatternPlacement placement = placePattern(colony.grid(), pattern, false, colony.random());
+    const PatternPlacement placement =
+        placePattern(colony.grid(), pattern, colony.rule().states, false, colony.random());
     if (!placement.ok) {
         std::fprintf(stderr, "vivarell-life: %s: %s\n", options.pattern.c_str(), placement.message);
         return false;

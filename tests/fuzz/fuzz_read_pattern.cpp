@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the pattern readers of every format and to the rule
 // parser. Out-of-bounds access and leaks are AddressSanitizer's to find; this
 // checks that what reads is whole: a pattern's cells lie in its box, within the
-// limits, with a rule that is not B0, and placing and running it on a small
+// limits, in states that its rule has, with a rule that gives no birth on an empty neighbourhood, and placing
+// and running it on a small
 // colony keeps the neighbour counts true; a rule reads back from its text.
 
 #include <cstdint>
@@ -16,13 +17,6 @@
 #include "patterns/pattern_placement.h"
 
 namespace {
-
-// What a fuzzing run keeps between inputs: one colony and its random numbers.
-struct Run {
-    SeededRandom random{1};
-    LifeGrid colony;
-};
-Run* run = nullptr;
 
 void check(bool condition) {
     if (!condition) std::abort();
@@ -52,19 +46,23 @@ void readAndRun(PatternFormat format, const char* text, size_t size) {
     check(pattern.width >= 1 && pattern.width <= maxPatternSide && pattern.height >= 1 &&
           pattern.height <= maxPatternSide);
     for (const PatternCell& cell : pattern)
-        check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height);
-    check(!pattern.namesRule || (pattern.rule.birth & 1u) == 0);
+        check(cell.x >= 0 && cell.x < pattern.width && cell.y >= 0 && cell.y < pattern.height && cell.state >= 1 &&
+              cell.state < pattern.rule.states);
+    check(!pattern.namesRule || !livesNext(pattern.rule, 0));
 
-    LifeGrid& colony = run->colony;
-    colony.clear();
-    if (!placePattern(colony, pattern, true, run->random).ok) {
+    // A colony and random numbers of its own for each input, so that an input
+    // found to fail fails again alone.
+    LifeGrid colony;
+    SeededRandom random(1);
+    check(colony.allocate(48, 32));
+    if (!placePattern(colony, pattern, pattern.rule.states, true, random).ok) {
         check(pattern.width > colony.columns() || pattern.height > colony.rows());
         return;
     }
     checkCounts(colony);
     // Without bursting the counts stay true to the cells.
-    colony.step(pattern.rule, false, run->random);
-    colony.step(pattern.rule, false, run->random);
+    colony.step(pattern.rule, false, random);
+    colony.step(pattern.rule, false, random);
     checkCounts(colony);
 }
 
@@ -74,22 +72,20 @@ void parseAndReadBack(const char* text, size_t size) {
         check(parse.message[0] != '\0');
         return;
     }
-    check((parse.rule.birth & 1u) == 0 && (parse.rule.birth | parse.rule.survival) < 1u << 9);
+    const LifeRule& rule = parse.rule;
+    check(!livesNext(rule, 0) && (rule.birth | rule.survival) < 2u << neighbourLimit(rule.neighbourhood));
+    check(rule.states >= 2 && rule.states <= 256);
     check(parseRule(ruleText(parse.rule).text).rule == parse.rule);
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    run = new Run;  // lives as long as the fuzzer
-    return run->colony.allocate(48, 32) ? 0 : 1;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* text = reinterpret_cast<const char*>(data);
-    for (PatternFormat format : {PatternFormat::rle, PatternFormat::life106, PatternFormat::plaintext})
+    for (PatternFormat format :
+         {PatternFormat::rle, PatternFormat::mcell, PatternFormat::life106, PatternFormat::plaintext})
         readAndRun(format, text, size);
     check(patternFormatFor("pattern", text, size) == patternFormatFor(nullptr, text, size));
-    parseAndReadBack(text, size < 64 ? size : 64);
+    parseAndReadBack(text, size < 112 ? size : 112);  // a MAP rule with states fits
     return 0;
 }

@@ -20,20 +20,41 @@ LifeRule rule(const char* text) {
     return parse.rule;
 }
 
-// A generation written out plainly: each position looks at its neighbours.
+// A generation written out plainly: each position looks at the cells around
+// it, counts the living ones among its neighbours, or looks its 3x3
+// neighbourhood up in the rule's table; dying cells count down.
 std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t columns, int32_t rows,
                                      const LifeRule& rule) {
     std::vector<int32_t> next(ages.size());
     for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < columns; ++x) {
+            const auto living = [&](int32_t dx, int32_t dy) {
+                return ages[size_t((y + dy + rows) % rows * columns + (x + dx + columns) % columns)] > 0;
+            };
+            uint32_t table = 0;  // NW*256 + N*128 + ... + SE; north is the row above, y + 1
+            for (int32_t dy = 1; dy >= -1; --dy)
+                for (int32_t dx = -1; dx <= 1; ++dx) table = table << 1 | living(dx, dy);
             int32_t neighbours = 0;
             for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        neighbours += ages[size_t((y + dy + rows) % rows * columns + (x + dx + columns) % columns)] > 0;
+                for (int32_t dx = -1; dx <= 1; ++dx) {
+                    const bool hexagonalSkips = (dx == 1 && dy == 1) || (dx == -1 && dy == -1);
+                    const bool vonNeumannSkips = dx != 0 && dy != 0;
+                    if ((dx == 0 && dy == 0) || (rule.neighbourhood == Neighbourhood::hexagonal && hexagonalSkips) ||
+                        (rule.neighbourhood == Neighbourhood::vonNeumann && vonNeumannSkips))
+                        continue;
+                    neighbours += living(dx, dy);
+                }
             const int32_t age = ages[size_t(y * columns + x)];
-            const uint32_t counts = age > 0 ? rule.survival : rule.birth;
-            next[size_t(y * columns + x)] = (counts >> neighbours & 1u) != 0 ? age + 1 : 0;
+            const bool lives = rule.notation == RuleNotation::counts
+                                   ? ((age > 0 ? rule.survival : rule.birth) >> neighbours & 1u) != 0
+                                   : (rule.table[table / 64] >> table % 64 & 1u) != 0;
+            int32_t& nextAge = next[size_t(y * columns + x)];
+            if (age < 0)
+                nextAge = 1 - age + 1 < rule.states ? age - 1 : 0;  // a dying cell's state is 1 - age
+            else if (lives)
+                nextAge = age + 1;
+            else
+                nextAge = age > 0 && rule.states > 2 ? -1 : 0;
         }
     return next;
 }
@@ -63,7 +84,11 @@ protected:
 TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
     std::vector<const char*> rules;
     for (const NamedRule& named : namedRules) rules.push_back(named.name);
-    rules.insert(rules.end(), {"B1/S", "B12345678/S012345678", "B45678/S2345", "B1357/S02468"});
+    rules.insert(rules.end(),
+                 {"B1/S", "B12345678/S012345678", "B45678/S2345", "B1357/S02468", "B13/S012V", "B2/S013V", "B245/S3H",
+                  "B2n3/S23-q", "2-i34q/3/4", "23/3/5V", "2/24/3H", "0123/1/6",
+                  "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/5",
+                  "MAPECs3/sQ9Ws2bDM3OwSbAAg/3", "MAPfHEGTM"});
     // Widths around the scan's runs of 128 positions, and the smallest grid.
     const std::pair<int32_t, int32_t> sizes[] = {{131, 37}, {128, 5}, {257, 3}, {4, 4}};
     for (const char* text : rules)

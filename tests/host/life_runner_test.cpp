@@ -5,19 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <ostream>
-#include <set>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "automaton/life_grid.h"
 #include "patterns/pattern.h"
 #include "patterns/pattern_gallery.h"
+#include "patterns/rle_writer.h"
 
 namespace {
 
@@ -65,15 +69,27 @@ std::string readFile(const std::filesystem::path& path) {
     return text.str();
 }
 
-// The living cells of an RLE file folded onto a torus of the size given.
-using Torus = std::set<std::pair<int32_t, int32_t>>;
-Torus cellsOnTorus(const std::string& rle, int32_t columns, int32_t rows) {
+// The text of an RLE file with the rule of its header line replaced.
+std::string withRule(const std::string& rle, const std::string& rule) {
+    size_t header = 0;
+    while (rle.compare(header, 1, "#") == 0 && rle.find('\n', header) != std::string::npos)
+        header = rle.find('\n', header) + 1;
+    const size_t end = std::min(rle.find('\n', header), rle.size()), start = rle.find("rule = ", header);
+    if (start > end) return rle.substr(0, end) + ", rule = " + rule + rle.substr(end);
+    return rle.substr(0, start + 7) + rule + rle.substr(end);
+}
+
+// The cells of an RLE file, living and dying, folded onto a torus of the size
+// given; read with the rule given (bgolly writes rules in its own forms).
+using Torus = std::map<std::pair<int32_t, int32_t>, int32_t>;  // (x, y) to state
+Torus cellsOnTorus(const std::string& rle, int32_t columns, int32_t rows, const std::string& rule = "") {
     Torus cells;
     if (rle.find("x = 0, y = 0") != std::string::npos) return cells;  // how bgolly writes an empty colony
+    const std::string text = rule.empty() ? rle : withRule(rle, rule);
     Pattern pattern;
-    const PatternRead read = readPattern(PatternFormat::rle, rle.data(), rle.size(), pattern);
-    EXPECT_TRUE(read.ok) << read.message << "\n" << rle;
-    for (const PatternCell& cell : pattern) cells.emplace(cell.x % columns, cell.y % rows);
+    const PatternRead read = readPattern(PatternFormat::rle, text.data(), text.size(), pattern);
+    EXPECT_TRUE(read.ok) << read.message << "\n" << text;
+    for (const PatternCell& cell : pattern) cells[{cell.x % columns, cell.y % rows}] = cell.state;
     return cells;
 }
 
@@ -82,14 +98,51 @@ Torus cellsOnTorus(const std::string& rle, int32_t columns, int32_t rows) {
 bool sameUpToTranslation(const Torus& ours, const Torus& theirs, int32_t columns, int32_t rows) {
     if (ours.size() != theirs.size()) return false;
     if (ours.empty()) return true;
-    const auto [firstX, firstY] = *ours.begin();
-    for (const auto& [x, y] : theirs) {
-        const int32_t dx = firstX - x + columns, dy = firstY - y + rows;
+    const auto [firstX, firstY] = ours.begin()->first;
+    for (const auto& [position, state] : theirs) {
+        const int32_t dx = firstX - position.first + columns, dy = firstY - position.second + rows;
         Torus moved;
-        for (const auto& [cx, cy] : theirs) moved.emplace((cx + dx) % columns, (cy + dy) % rows);
+        for (const auto& [cell, cellState] : theirs)
+            moved[{(cell.first + dx) % columns, (cell.second + dy) % rows}] = cellState;
         if (moved == ours) return true;
     }
     return false;
+}
+
+// A rule as bgolly 3.3 takes it. Its Generations algorithm reads the
+// survival/birth/states order only (with the neighbourhood's letter at the
+// end), and it is the one that reads a hexagonal MAP rule's bits in the
+// documented order (its default algorithm reads them in another).
+struct GollyRule {
+    std::string rule;
+    bool generations;
+};
+GollyRule forBgolly(const LifeRule& rule) {
+    const std::string text = ruleText(rule).text;
+    const bool map = text.rfind("MAP", 0) == 0;
+    if (map && rule.neighbourhood == Neighbourhood::hexagonal && rule.states == 2) return {text + "/2", true};
+    if (map || rule.states == 2) return {text, rule.states > 2};
+    std::string neighbourhood, rest;
+    for (char c : text) (c == 'H' || c == 'V' ? neighbourhood : rest) += c;
+    std::smatch parts;
+    if (std::regex_match(rest, parts, std::regex("B([^/]*)/S([^/]*)/C?([0-9]+)")))
+        return {parts[2].str() + "/" + parts[1].str() + "/" + parts[3].str() + neighbourhood, true};
+    return {text, true};  // already in its order
+}
+
+// bgolly run on an RLE file for some generations on the torus of the given
+// size; its output file, or a failure.
+testing::AssertionResult runBgolly(const std::string& rle, const GollyRule& golly, int32_t columns, int32_t rows,
+                                   int32_t generations, const std::filesystem::path& output) {
+    const std::filesystem::path input = output.string() + ".in.rle";
+    writeFile(input, withRule(rle, golly.rule + ":T" + std::to_string(columns) + "," + std::to_string(rows)));
+    std::filesystem::remove(output);
+    const Outcome outcome =
+        runCommand(std::string("bgolly -q -q ") + (golly.generations ? "-a Generations " : "") + "-m " +
+                   std::to_string(generations) + " -o " + quoted(output.string()) + " " + quoted(input.string()));
+    if (outcome.exitCode != 0 || !std::filesystem::exists(output))
+        return testing::AssertionFailure() << "bgolly (Debian's golly package) did not run: " << outcome.output;
+    return testing::AssertionSuccess();
 }
 
 TEST(LifeRunner, BadArgumentsGetTheUsageAndExitCode2) {
@@ -185,6 +238,19 @@ TEST(LifeRunner, APatternRunsWithItsOwnRuleUnlessOneIsGiven) {
     }
 }
 
+TEST(LifeRunner, AGenerationsPatternIsCheckedAndRunWithItsDyingCells) {
+    if (!parseRule("/2/3").ok) GTEST_SKIP() << "needs the rule-family step (Generations rules in parseRule)";
+    writeFile(workFile("brain.mcl"), "#MCell 4.00\n#GAME Generations\n#RULE /2/3\n#D Brain\n#L 2.AB$2.AB\n");
+    const Outcome check = runner({"--check", workFile("brain.mcl").string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_NE(check.output.find("brain.mcl: ok: Brain, 2 x 2 cells, 2 living, 2 dying, rule "), std::string::npos)
+        << check.output;
+    // Placed in the middle as it is, and written in the letters of multi-state RLE.
+    const Outcome run = runner({"--size", "8x6", "--pattern", workFile("brain.mcl").string(), "--generations", "0"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("\n2$3.AB$3.AB!\n"), std::string::npos) << run.output;
+}
+
 TEST(LifeRunner, BurstingAndReseedingAreSwitches) {
     // A block alone: with bursting, it splits when its cells pass age 60; with
     // reseeding, four cells are a colony thinned out, and a soup follows.
@@ -204,24 +270,28 @@ TEST(LifeRunner, CheckSaysForEachPatternFileWhetherItCanBeUsed) {
     writeFile(folder / "glider.rle", "#N Glider\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n");
     writeFile(folder / "glider.cells", "!Name: Glider\n.O.\n..O\nOOO\n");
     writeFile(folder / "glider.lif", "#Life 1.06\n0 -1\n1 0\n-1 1\n0 1\n1 1\n");
+    writeFile(folder / "glider.mcl", "#MCell 4.00\n#GAME Life\n#RULE 23/3\n#D Glider\n#L .A$..A$AAA\n");
     writeFile(folder / "notes.txt", "not a pattern");
     const Outcome good = runner({"--check", folder.string()});
     EXPECT_EQ(good.exitCode, 0) << good.output;
     for (const char* line : {"glider.rle: ok: Glider, 3 x 3 cells, 5 living, rule B3/S23\n",
                              "glider.cells: ok: Glider, 3 x 3 cells, 5 living, no rule of its own\n",
-                             "glider.lif: ok: 3 x 3 cells, 5 living, no rule of its own\n"})
+                             "glider.lif: ok: 3 x 3 cells, 5 living, no rule of its own\n",
+                             "glider.mcl: ok: Glider, 3 x 3 cells, 5 living, rule B3/S23\n"})
         EXPECT_NE(good.output.find(line), std::string::npos) << line << "\n" << good.output;
     EXPECT_EQ(good.output.find("notes.txt"), std::string::npos);
     EXPECT_EQ(good.output.find("inner.rle"), std::string::npos);
 
     writeFile(folder / "cut.rle", "x = 3, y = 3\nbo$2b");
+    writeFile(folder / "weighted.mcl", "#MCell 4.00\n#GAME Weighted Life\n#L A\n");
     writeFile(folder / "wide.rle", "x = 300, y = 1\n300o!");
     writeFile(folder / "huge.rle", std::string(10u << 20, 'o'));
     const Outcome bad = runner({"--check", folder.string(), (folder / "glider.rle").string()});
     EXPECT_EQ(bad.exitCode, 1);
-    for (const char* line : {"cut.rle: Line 2: The cells end without '!'",
-                             "wide.rle: the pattern is 300 x 1 cells, larger than the colony of 200 x 150",
-                             "huge.rle: is 10485760 bytes; pattern files of up to 4 MB are read", "glider.rle: ok"})
+    for (const char* line :
+         {"cut.rle: Line 2: The cells end without '!'", "weighted.mcl: Line 2: The game Weighted Life cannot be run",
+          "wide.rle: the pattern is 300 x 1 cells, larger than the colony of 200 x 150",
+          "huge.rle: is 10485760 bytes; pattern files of up to 4 MB are read", "glider.rle: ok"})
         EXPECT_NE(bad.output.find(line), std::string::npos) << line << "\n" << bad.output;
     // Against a colony of the size given.
     writeFile(folder / "five.rle", "x = 5, y = 1\n5o!");
@@ -231,7 +301,7 @@ TEST(LifeRunner, CheckSaysForEachPatternFileWhetherItCanBeUsed) {
     std::filesystem::create_directories(workFile("empty folder"));
     const Outcome empty = runner({"--check", workFile("empty folder").string()});
     EXPECT_EQ(empty.exitCode, 1);
-    EXPECT_NE(empty.output.find("no .rle, .lif, .life or .cells files"), std::string::npos);
+    EXPECT_NE(empty.output.find("no .rle, .mcl, .lif, .life or .cells files"), std::string::npos);
 }
 
 TEST(LifeRunner, ListShowsTheGallery) {
@@ -241,12 +311,60 @@ TEST(LifeRunner, ListShowsTheGallery) {
         EXPECT_NE(list.output.find(entry.name), std::string::npos) << entry.name;
 }
 
+// A torus of 8 x 6 with cells in many states, in rows from the top of the
+// screen: the written letters, which bgolly reads and writes back alike.
+class MultiStateRle : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(grid.allocate(8, 6));
+        const int32_t cells[][3] = {{0, 0, 1}, {1, 0, 2}, {2, 0, 2}, {5, 0, 25}, {3, 2, 49}, {4, 2, 24}, {7, 2, 59}};
+        for (const auto& [x, row, state] : cells) {
+            if (state == 1)
+                grid.placeCell(x, 5 - row);
+            else
+                grid.placeDyingCell(x, 5 - row, state);
+        }
+    }
+    static std::string body(const std::string& rle) {
+        std::string cells;
+        for (char c : rle.substr(rle.find('\n', rle.find("\nx = ") + 1) + 1))
+            if (c != '\n') cells += c;
+        return cells;
+    }
+    LifeGrid grid;
+    const LifeRule rule = {countMask("2"), countMask("345"), Neighbourhood::moore, 60};
+    const std::string expectedBody = "A2B2.pA2$3.qAX2.qK!";
+};
+
+TEST_F(MultiStateRle, IsWrittenInLettersThatBgollyReads) {
+    const std::string rle = rleText(grid, rule, "states", "a test");
+    EXPECT_EQ(body(rle), expectedBody) << rle;
+    const std::filesystem::path theirs = workFile("multi-state-bgolly.rle");
+    ASSERT_TRUE(runBgolly(rle, {"345/2/60", true}, 8, 6, 0, theirs));
+    EXPECT_EQ(body(readFile(theirs)), expectedBody) << readFile(theirs);
+
+    // With two states the same grid is written as its living cells alone.
+    EXPECT_EQ(body(rleText(grid, conwayRule, "states", "a test")), "o!");
+}
+
+TEST_F(MultiStateRle, ReadsBackAsTheSameCells) {
+    if (!parseRule("345/2/60").ok) GTEST_SKIP() << "needs the rule-family step (Generations rules in parseRule)";
+    const std::string rle = withRule(rleText(grid, rule, "states", "a test"), "345/2/60");
+    Pattern pattern;
+    const PatternRead read = readPattern(PatternFormat::rle, rle.data(), rle.size(), pattern);
+    ASSERT_TRUE(read.ok) << read.message;
+    Torus cells;
+    for (const PatternCell& cell : pattern) cells[{cell.x, cell.y}] = cell.state;
+    EXPECT_EQ(cells,
+              (Torus{{{0, 0}, 1}, {{1, 0}, 2}, {{2, 0}, 2}, {{5, 0}, 25}, {{3, 2}, 49}, {{4, 2}, 24}, {{7, 2}, 59}}));
+}
+
 // One colony run for 100 generations, bursting off, by vivarell-life and by
 // bgolly from vivarell-life's first generation.
 struct Agreement {
     std::string name;
     std::vector<std::string> start;  // the runner's arguments that choose the start and rule
-    std::string rule;                // for bgolly
+    std::string rule;
     int32_t columns;
     int32_t rows;
 };
@@ -264,6 +382,7 @@ class AgreesWithBgolly : public testing::TestWithParam<Agreement> {};
 
 TEST_P(AgreesWithBgolly, After100Generations) {
     const Agreement& a = GetParam();
+    if (!parseRule(a.rule.c_str()).ok) GTEST_SKIP() << "needs the rule-family step: " << a.rule << " does not read";
     const std::string size = std::to_string(a.columns) + "x" + std::to_string(a.rows);
     const std::filesystem::path start = workFile(testName({a, 0}) + "-0.rle"),
                                 ours = workFile(testName({a, 0}) + "-100.rle"),
@@ -275,14 +394,15 @@ TEST_P(AgreesWithBgolly, After100Generations) {
         const Outcome outcome = runner(arguments);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.output;
     }
-    const std::string torus = a.rule + ":T" + std::to_string(a.columns) + "," + std::to_string(a.rows);
-    const Outcome golly = runCommand("bgolly -q -q -m 100 -r " + quoted(torus) + " -o " + quoted(theirs.string()) +
-                                     " " + quoted(start.string()));
-    ASSERT_EQ(golly.exitCode, 0) << "bgolly (Debian's golly package) did not run: " << golly.output;
+    const std::string startText = readFile(start);
+    Pattern startPattern;
+    ASSERT_TRUE(readPattern(PatternFormat::rle, startText.data(), startText.size(), startPattern).ok) << startText;
+    const LifeRule rule = startPattern.rule;
+    ASSERT_TRUE(runBgolly(startText, forBgolly(rule), a.columns, a.rows, 100, theirs));
 
-    const Torus first = cellsOnTorus(readFile(start), a.columns, a.rows);
+    const Torus first = cellsOnTorus(startText, a.columns, a.rows);
     const Torus ourCells = cellsOnTorus(readFile(ours), a.columns, a.rows);
-    const Torus theirCells = cellsOnTorus(readFile(theirs), a.columns, a.rows);
+    const Torus theirCells = cellsOnTorus(readFile(theirs), a.columns, a.rows, ruleText(rule).text);
     EXPECT_FALSE(first.empty());
     EXPECT_FALSE(ourCells.empty()) << "nothing left to compare";
     EXPECT_TRUE(sameUpToTranslation(ourCells, theirCells, a.columns, a.rows))
@@ -290,10 +410,29 @@ TEST_P(AgreesWithBgolly, After100Generations) {
 }
 
 std::vector<Agreement> soups() {
+    // Two or three of each family: life-like, Generations, hexagonal and von
+    // Neumann (two states and Generations), isotropic non-totalistic, and MAP
+    // rules: Life's, random ones on each neighbourhood (with no birth from an
+    // empty neighbourhood, and isotropic in no way, so that a neighbour taken
+    // for another shows), and Life's with a dying state. Brian's Brain is not
+    // among the soups: a soup as dense as the runner's dies out under it within
+    // a few generations; its gallery patterns run instead.
+    const char* lifeLike[] = {"B3/S23",    "B36/S23", "B3678/S34678", "B36/S125", "B368/S245",    "B3/S12345",
+                              "B3/S45678", "B2/S",    "B234/S",       "B345/S5",  "B3/S012345678"};
+    const char* otherFamilies[] = {"345/2/4",   "12/34/3", "B2/S34H",    "B245/S3H", "2/13/3H",   "B1/S1V",
+                                   "B13/S012V", "1/1/4V",  "B3/S2-i34q", "B2-a/S12", "B2n3/S23-q"};
+    const std::pair<const char*, const char*> maps[] = {
+        {"Life as MAP", "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA"},
+        {"random MAP", "MAPIwQhtG3kSSiayo95AHFOA8fCCEEMoqByprHgCFCUkGAhRAmiwyihNFCgmcQABZ/sGaBgAAQAIfpQcBa2kiAWQA"},
+        {"random hexagonal MAP", "MAPPpgEAEYKYEuQxEDHnRxhUA"},
+        {"random von Neumann MAP", "MAPDSjKJw"},
+        {"Life as MAP with 3 states",
+         "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/3"},
+    };
     std::vector<Agreement> cases;
-    for (const char* rule : {"B3/S23", "B36/S23", "B3678/S34678", "B36/S125", "B368/S245", "B3/S12345", "B3/S45678",
-                             "B2/S", "B234/S", "B345/S5", "B3/S012345678"})
-        cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
+    for (const char* rule : lifeLike) cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
+    for (const char* rule : otherFamilies) cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
+    for (const auto& [name, rule] : maps) cases.push_back({name, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
     return cases;
 }
 

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(PatternPlacementTest, APatternGoesUprightIntoTheMiddle) {
     start(20, 10);
-    const PatternPlacement placement = placePattern(grid, gallery("Glider"), false, counting);
+    const PatternPlacement placement = placePattern(grid, gallery("Glider"), 2, false, counting);
     ASSERT_TRUE(placement.ok) << placement.message;
     EXPECT_EQ(placement.copies, 1);
     // Its top row, .O., highest on the screen; the box's corner at (8, 3).
@@ -72,19 +72,35 @@ TEST_F(PatternPlacementTest, APatternGoesUprightIntoTheMiddle) {
     expectCountsMatchTheCells(grid);
 }
 
+TEST_F(PatternPlacementTest, DyingCellsGoInTheirStatesWhenTheRuleHasThem) {
+    Pattern pattern;  // a living cell, then cells in states 2 and 3 to its right
+    for (int32_t state = 1; state <= 3; ++state) ASSERT_TRUE(pattern.addCell(state - 1, 0, state));
+    pattern.width = 3;
+    pattern.height = 1;
+    const std::pair<int32_t, std::vector<int32_t>> cases[] = {{4, {1, 2, 3}}, {3, {1, 2, 0}}, {2, {1, 0, 0}}};
+    for (const auto& [ruleStates, states] : cases) {
+        start(5, 3);
+        ASSERT_TRUE(placePattern(grid, pattern, ruleStates, false, counting).ok);
+        EXPECT_EQ((std::vector<int32_t>{grid.stateAt(1, 1), grid.stateAt(2, 1), grid.stateAt(3, 1)}), states)
+            << ruleStates << " states";
+        EXPECT_EQ(livePositions(grid), (Positions{{1, 1}}));
+        expectCountsMatchTheCells(grid);
+    }
+}
+
 TEST_F(PatternPlacementTest, APatternAsLargeAsTheColonyFitsAndALargerOneIsRefused) {
     Pattern pattern;
     const std::string frame = "x = 6, y = 4\no4bo$6o$6o$o4bo!";
     ASSERT_TRUE(readPattern(PatternFormat::rle, frame.data(), frame.size(), pattern).ok);
     start(6, 4);
-    ASSERT_TRUE(placePattern(grid, pattern, true, counting).ok);
+    ASSERT_TRUE(placePattern(grid, pattern, 2, true, counting).ok);
     EXPECT_EQ(livePositions(grid).size(), 16u);
     expectCountsMatchTheCells(grid);
 
     for (const auto& [columns, rows] : {std::pair{5, 4}, std::pair{6, 3}}) {
         start(columns, rows);
         grid.placeCell(0, 0);
-        const PatternPlacement placement = placePattern(grid, pattern, true, counting);
+        const PatternPlacement placement = placePattern(grid, pattern, 2, true, counting);
         EXPECT_FALSE(placement.ok);
         EXPECT_EQ(std::string(placement.message), "The pattern is 6 x 4 cells, larger than the colony of " +
                                                       std::to_string(columns) + " x " + std::to_string(rows) + ".");
@@ -97,7 +113,7 @@ TEST_F(PatternPlacementTest, SmallPatternsAreScatteredAsCopiesThatWrapAround) {
     // 5 cells: seven copies to pass twice the thinned-out limit, each copy's
     // corner drawn as x then y.
     start(100, 80);
-    PatternPlacement placement = placePattern(grid, gallery("Glider"), true, counting);
+    PatternPlacement placement = placePattern(grid, gallery("Glider"), 2, true, counting);
     ASSERT_TRUE(placement.ok);
     EXPECT_EQ(placement.copies, 7);
     EXPECT_EQ(counting.draws, 12);
@@ -113,16 +129,16 @@ TEST_F(PatternPlacementTest, SmallPatternsAreScatteredAsCopiesThatWrapAround) {
     // A corner at the right edge, (99, 100 % 80): the copy wraps to the left side.
     start(100, 80);
     counting.draws = 99;
-    placePattern(grid, gallery("Glider"), true, counting);
+    placePattern(grid, gallery("Glider"), 2, true, counting);
     expectCountsMatchTheCells(grid);
     for (const auto& position : Positions{{0, 20}, {1, 19}, {99, 18}, {0, 18}, {1, 18}})
         EXPECT_EQ(livePositions(grid).count(position), 1u) << position.first << ", " << position.second;
 
     // No room for copies in a small colony, and a pattern of many cells needs none.
     start(10, 8);
-    EXPECT_EQ(placePattern(grid, gallery("Glider"), true, counting).copies, 1);
+    EXPECT_EQ(placePattern(grid, gallery("Glider"), 2, true, counting).copies, 1);
     start(100, 80);
-    EXPECT_EQ(placePattern(grid, gallery("Gosper glider gun"), true, counting).copies, 1);
+    EXPECT_EQ(placePattern(grid, gallery("Gosper glider gun"), 2, true, counting).copies, 1);
     EXPECT_EQ(counting.draws, 0);
 }
 
@@ -221,7 +237,7 @@ protected:
         const Pattern pattern = gallery(name);
         colony.setRule(pattern.rule);
         colony.setBursting(false);
-        ASSERT_TRUE(placePattern(colony.grid(), pattern, false, counting).ok);
+        ASSERT_TRUE(placePattern(colony.grid(), pattern, pattern.rule.states, false, counting).ok);
         start0 = livePositions(grid);
     }
     void run(int32_t generations) {
@@ -273,6 +289,15 @@ TEST_F(GalleryPatternTest, StillLifesOscillatorsAndSpaceshipsComeBackAfterTheirP
         {"Lightweight spaceship", 4, -2, 0},
         {"Middleweight spaceship", 4, -2, 0},
         {"Heavyweight spaceship", 4, -2, 0},
+        {"Brian's Brain ship", 1, 0, -1},
+        {"Brian's Brain diagonal ship", 4, 1, 1},
+        {"Star Wars ship", 1, 1, 0},
+        {"Frogs hook", 6, 0, 0},
+        {"Hexagonal ring", 3, 0, 0},
+        {"Hexagonal p12", 12, 0, 0},
+        {"tlife T ship", 5, 0, 1},
+        {"Just Friends ship", 6, -1, -1},
+        {"Just Friends p14", 14, 0, 0},
     };
     int32_t checked = 0;
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,15 @@ using Cells = std::vector<std::pair<int32_t, int32_t>>;  // x, y from the top le
 Cells cellsOf(const Pattern& pattern) {
     Cells cells;
     for (const PatternCell& cell : pattern) cells.emplace_back(cell.x, cell.y);
+    std::sort(cells.begin(), cells.end());
+    return cells;
+}
+
+using StateCells = std::vector<std::tuple<int32_t, int32_t, int32_t>>;  // x, y, state, sorted
+
+StateCells statesOf(const Pattern& pattern) {
+    StateCells cells;
+    for (const PatternCell& cell : pattern) cells.emplace_back(cell.x, cell.y, cell.state);
     std::sort(cells.begin(), cells.end());
     return cells;
 }
@@ -33,6 +43,12 @@ TEST(PatternReading, ReadsAGliderInEachFormat) {
     const Case cases[] = {
         {PatternFormat::rle, "#N Glider\n#C the smallest spaceship\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
          "Glider"},
+        // MCell: the first description is the name; the box is the one around the cells.
+        {PatternFormat::mcell,
+         "#MCell 4.00\n#GAME Life\n#RULE 23/3\n#BOARD 80x60\n#SPEED 0\n#WRAP 1\n#D Glider\n#D by hand\n"
+         "#L .A$..A$AAA\n",
+         "Glider"},
+        {PatternFormat::mcell, "\r\n#MCell 2.0\r\n#D\r\n#L 2$3.A$4.A$\r\n#L 2.3A\r\n#D  two lines \r\n", "two lines"},
         // Runs over lines, blanks and CR LF line ends, a rule with its grid, text after the end.
         {PatternFormat::rle, "#N  Glider \r\nx=3,y=3,rule=b3/s23:T20,20\r\n b\r\no$2b\no$3o\n!\nnot read\n", "Glider"},
         {PatternFormat::rle, "x = 3, y = 3, rule = 23/3\n.A$2.A$3A!", ""},
@@ -50,7 +66,8 @@ TEST(PatternReading, ReadsAGliderInEachFormat) {
         EXPECT_EQ(pattern.width, 3);
         EXPECT_EQ(pattern.height, 3);
         EXPECT_STREQ(pattern.name, c.name);
-        EXPECT_EQ(pattern.namesRule, c.format == PatternFormat::rle);
+        const bool namesRule = c.text.find("rule") != std::string::npos || c.text.find("RULE") != std::string::npos;
+        EXPECT_EQ(pattern.namesRule, namesRule);
         EXPECT_EQ(pattern.rule, conwayRule);
     }
 }
@@ -64,6 +81,50 @@ TEST(PatternReading, KeepsTheBoxAndRuleThatAnRleHeaderGives) {
     EXPECT_EQ(ruleText(pattern.rule).text, std::string("B36/S23"));
     ASSERT_TRUE(read(PatternFormat::rle, "x = 2, y = 1\n2o!", pattern).ok);
     EXPECT_FALSE(pattern.namesRule);
+}
+
+TEST(PatternReading, ReadsTheStatesOfMultiStateRleAndMCell) {
+    if (!parseRule("345/2/60").ok) GTEST_SKIP() << "needs the rule-family step (Generations rules in parseRule)";
+    struct Case {
+        PatternFormat format;
+        std::string text;
+        StateCells cells;
+        int32_t width;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {PatternFormat::rle,
+         "x = 4, y = 2, rule = 345/2/60\nA.B$bCoX!",
+         {{0, 0, 1}, {1, 1, 3}, {2, 0, 2}, {2, 1, 1}, {3, 1, 24}},
+         4,
+         2},
+        // Prefixes: pA is 25, qB 50; a count comes before the prefix.
+        {PatternFormat::rle,
+         "x = 4, y = 1, rule = 345/2/60:T40,40\nA2pAqB.!",
+         {{0, 0, 1}, {1, 0, 25}, {2, 0, 25}, {3, 0, 50}},
+         4,
+         1},
+        // MCell writes its prefixes a to j, and has RLE's too.
+        {PatternFormat::mcell,
+         "#MCell 4.00\n#GAME Generations\n#RULE 345/2/60\n#L .A$2.aA$\n#L bBpB\n",
+         {{0, 2, 50}, {1, 0, 1}, {1, 2, 26}, {2, 1, 25}},
+         3,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Pattern pattern;
+        const PatternRead result = read(c.format, c.text, pattern);
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(statesOf(pattern), c.cells);
+        EXPECT_EQ(pattern.width, c.width);
+        EXPECT_EQ(pattern.height, c.height);
+        EXPECT_EQ(pattern.rule.states, 60);
+    }
+    Pattern pattern;
+    const PatternRead beyond = read(PatternFormat::rle, "x = 2, y = 2, rule = 345/2/4\nA$AD!", pattern);
+    EXPECT_FALSE(beyond.ok);
+    EXPECT_STREQ(beyond.message, "Line 2: A cell in state 4 is beyond the rule's 4 states (0 to 3).");
 }
 
 TEST(PatternReading, RefusesBrokenFilesWithAReason) {
@@ -96,6 +157,35 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
         {PatternFormat::rle, "x = 3, y = 3\nbzo!", "'z' is not a cell"},
         {PatternFormat::rle, "x = 3, y = 3\n3b!", "no living cells"},
         {PatternFormat::rle, "x = 24, y = 1\n" + junk, "is not a cell"},  // binary junk
+        // states beyond the rule's, with the line that holds them
+        {PatternFormat::rle, "x = 3, y = 3\no$bBo!",
+         "Line 2: A cell in state 2 is beyond the rule's 2 states (0 to 1)"},
+        {PatternFormat::rle, "x = 3, y = 1, rule = B3/S23\nyO!", "Line 2: A cell in state 255 is beyond"},
+        {PatternFormat::rle, "x = 3, y = 1\nZo!", "'Z' is not a cell"},
+        {PatternFormat::rle, "x = 3, y = 1\naAo!", "'a' is not a cell"},  // MCell's prefixes are not RLE's
+        {PatternFormat::rle, "x = 3, y = 1\nop!", "Line 2: The prefix 'p' needs a state letter A to X"},
+        {PatternFormat::rle, "x = 3, y = 1\no2p3A!", "The prefix 'p' needs"},
+        {PatternFormat::rle, "x = 3, y = 1\noq\nA!", "Line 2: The prefix 'q' needs"},
+        {PatternFormat::rle, "x = 3, y = 1\nozA!", "'z' is not a cell"},
+        // MCell
+        {PatternFormat::mcell, "", "starts with the line #MCell"},
+        {PatternFormat::mcell, "#Life 1.06\n0 0\n", "Line 1: An MCell file starts with the line #MCell"},
+        {PatternFormat::mcell, "#MCell 4.00\n#GAME Weighted Life\n#RULE NW5,NN1,NE5\n#L A\n",
+         "Line 2: The game Weighted Life cannot be run"},
+        {PatternFormat::mcell, "#MCell 4.00\n#GAME Life\n#RULE 23/03\n#L A\n",
+         "Line 3: The file's rule cannot be used"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L A\n#RULE LifeHistory\n", "Line 3: The file's rule cannot be used"},
+        {PatternFormat::mcell, "#MCell 4.00\n#GAME Life\n#RULE 23/3\n#L A.A$\n#L .B\n",
+         "Line 5: A cell in state 2 is beyond the rule's 2 states"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 2.o\n", "Line 2: 'o' is not a cell: runs are . (dead), A to X"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L A$b\n", "Line 2: The prefix 'b' needs"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L A!\n", "'!' is not a cell"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 3.$\n", "no living cells"},
+        {PatternFormat::mcell, "#MCell 4.00\n#BOARD 1x1\n", "no living cells"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 1024.A\n", "Line 2: The cells spread over more than 1024"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L A1024$A\n", "more than 1024"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 99999999999999999999$A\n", "more than 1024"},
+        {PatternFormat::mcell, "#MCell\n#L " + junk, "is not a cell"},
         // Life 1.06
         {PatternFormat::life106, "0 0\n1 1\n", "starts with the line #Life 1.06"},
         {PatternFormat::life106, "", "starts with the line #Life 1.06"},
@@ -166,6 +256,7 @@ TEST(PatternReading, TheFormatFollowsTheNameElseTheText) {
         {"dir.rle/glider.lif", PatternFormat::life106},
         {"glider.life", PatternFormat::life106},
         {"glider.cells", PatternFormat::plaintext},
+        {"Brain.MCL", PatternFormat::mcell},
         {"glider.txt", PatternFormat::unknown},
         {"rle", PatternFormat::unknown},
         {"", PatternFormat::unknown},
@@ -176,6 +267,7 @@ TEST(PatternReading, TheFormatFollowsTheNameElseTheText) {
     const std::pair<const char*, PatternFormat> texts[] = {
         {"#N Glider\nx = 3, y = 3\nbo$2bo$3o!", PatternFormat::rle},
         {"\n#Life 1.06\n0 0\n", PatternFormat::life106},
+        {"#MCell 4.00\n#GAME Generations\n", PatternFormat::mcell},
         {"!Name: Glider\n.O.\n", PatternFormat::plaintext},
         {".O.\n..O\nOOO\n", PatternFormat::plaintext},
         {"\x89PNG\r\n", PatternFormat::unknown},

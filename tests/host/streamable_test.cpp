@@ -199,6 +199,63 @@ TEST(Streamable, ImagesWhoseFieldsRunPastTheDataAreRefusedAndLeftEmpty) {
     }
 }
 
+// A packed resource holding a width x 1024 RGBA image.
+Bytes packedImage(int32_t width) {
+    Image image;
+    image.width = width;
+    image.height = 1024;
+    image.bytesPerPixel = 4;
+    image.pixels = static_cast<uint8_t*>(std::calloc(size_t(image.pixelBytes()), 1));
+    return packedAsIs(stored(image));
+}
+
+// Declared sizes up to the limit load; one byte more is refused before anything
+// is allocated or inflated for it, as when the allocation fails.
+TEST(Streamable, ImagesDeclaringMoreThanTheLimitAreRefusedBeforeAllocating) {
+    const Bytes font = fontResource();
+    Bytes fontAtLimit = font;
+    put32(fontAtLimit, 4, largestLoadedBytes);
+    Bytes fontPastLimit = font;
+    put32(fontPastLimit, 4, largestLoadedBytes + 1);
+    struct Case {
+        const char* what;
+        Bytes packed;
+        int32_t result;
+        int32_t width;  // after the load: 2 when left as it was, 0 when emptied
+    };
+    const Case cases[] = {
+        {"the font resource", font, results::ok, 256},
+        {"the font declaring the limit unpacked", fontAtLimit, results::ok, 256},
+        {"the font declaring a byte more unpacked", fontPastLimit, results::outOfMemory, 2},
+        {"pixels up to the limit", packedImage(1024), results::ok, 1024},
+        {"pixels past the limit", packedImage(1025), results::outOfMemory, 0},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        makeSmallImage(image);
+        EXPECT_EQ(image.loadPacked(c.packed.data(), uint32_t(c.packed.size())), c.result) << c.what;
+        EXPECT_EQ(image.width, c.width) << c.what;
+        if (c.result == results::ok) EXPECT_NE(image.pixels, nullptr) << c.what;
+        if (c.width == 0) EXPECT_TRUE(isEmpty(image)) << c.what;
+    }
+}
+
+TEST(Streamable, ABufferDeclaringACapacityPastTheLimitLoadsWithoutData) {
+    const int32_t wordsAtLimit = int32_t(largestLoadedBytes / 4);
+    struct Case {
+        int32_t capacity;
+        bool allocated;
+    };
+    for (Case c : {Case{wordsAtLimit, true}, Case{wordsAtLimit + 1, false}, Case{0x7FFFFFFF / 4, false}}) {
+        Bytes bytes(12, 0);
+        put32(bytes, 0, uint32_t(c.capacity));
+        WordBuffer buffer;
+        ASSERT_EQ(buffer.serialize(false, bytes.data(), uint32_t(bytes.size()), nullptr, false), results::ok);
+        EXPECT_EQ(buffer.data != nullptr, c.allocated) << c.capacity;
+        EXPECT_EQ(buffer.capacity, c.capacity);
+    }
+}
+
 TEST(Streamable, ABufferWithoutCapacityStoresTwelveBytesAndLoadsWithoutData) {
     ByteBuffer buffer;
     buffer.length = 5;

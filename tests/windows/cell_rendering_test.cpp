@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "automaton/life_rule.h"
 #include "failing_allocations.h"
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
@@ -29,7 +30,7 @@ Rgb fromRamp(const RgbaColour& c) {
 
 Rgb shownAt(int x, int y) { return presented.at(x, y); }
 
-using Cell = std::tuple<int32_t, int32_t, int32_t>;  // x, y, age
+using Cell = std::tuple<int32_t, int32_t, int32_t>;  // x, y, age (below 0: dying, as the grid holds it)
 
 constexpr int32_t background = 0x00402010;  // red 0x10, green 0x20, blue 0x40
 const Rgb backgroundRgb = {0x10, 0x20, 0x40};
@@ -54,7 +55,7 @@ protected:
         primary().look.cellSize = cellSize;
         primary().look.holeSize = holeSize;
         ASSERT_TRUE(grid().allocate(16, 12));
-        for (const Cell& c : cells) grid().placeCell(std::get<0>(c), std::get<1>(c), std::get<2>(c));
+        for (auto [x, y, age] : cells) age > 0 ? grid().placeCell(x, y, age) : grid().placeDyingCell(x, y, 1 - age);
         effect.paint(window.window());
     }
     Rgb rampColour(int32_t age) { return fromRamp(primary().look.colourRamp[age]); }
@@ -99,6 +100,34 @@ TEST_F(CellRenderingTest, OutlinedCellsAreRingsUnlessThereIsNoHole) {
         // The 4-pixel hole covers 28 to 31 each way.
         for (auto [x, y] : {std::pair{28, 38}, {31, 41}, {30, 40}})
             EXPECT_TRUE(sameColour(shownAt(x, y), c.ring ? backgroundRgb : cell))
+                << x << ", " << y << ": " << shownAt(x, y);
+    }
+}
+
+TEST_F(CellRenderingTest, AHexagonalRulesRowsShiftHalfACellAndItsDyingCellsFadeInEachLook) {
+    start();
+    primary().colony.setRule({countMask("2"), countMask("34"), Neighbourhood::hexagonal, 3});
+    const RgbaColour dying = primary().look.dyingColour(2, 3, colourFromColorref(background));
+    const Rgb halfway = fromRamp(dying);
+    EXPECT_TRUE(sameColour(
+        halfway, {(rampColour(1).red + 0x10) / 2, (rampColour(1).green + 0x20) / 2, (rampColour(1).blue + 0x40) / 2}))
+        << halfway;
+    for (int32_t outlined : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "outlined " << outlined);
+        effect.settings().drawOutlined = outlined;
+        // Row 4 shifts two cells, row 5 two and a half: (3, 5) stands half a
+        // cell right of (3, 4), above and between it and (4, 4).
+        show({{3, 4, 1}, {3, 5, 1}, {8, 4, -1}});
+        const Rgb cell = rampColour(1);
+        for (auto [x, y] : {std::pair{46, 36}, {53, 43}, {51, 46}, {58, 53}, {96, 36}, {103, 43}})
+            EXPECT_TRUE(sameColour(shownAt(x, y), x < 90 ? cell : halfway)) << x << ", " << y << ": " << shownAt(x, y);
+        for (auto [x, y] : {std::pair{30, 40}, {30, 50}, {80, 40}, {45, 40}, {50, 50}, {59, 50}})
+            EXPECT_TRUE(sameColour(shownAt(x, y), backgroundRgb)) << x << ", " << y << ": " << shownAt(x, y);
+        // The centres: filled, or the outlined look's hole.
+        for (auto [x, y] : {std::pair{50, 40}, {55, 50}, {100, 40}})
+            EXPECT_TRUE(sameColour(shownAt(x, y), outlined != 0 ? backgroundRgb
+                                                  : x < 90      ? cell
+                                                                : halfway))
                 << x << ", " << y << ": " << shownAt(x, y);
     }
 }
@@ -271,15 +300,7 @@ TEST(CellLooks, EachLookShowsTheSamePixelsFromArraysAsPointByPoint) {
         for (int y = 0; y < fromArrays.height; y += 2)
             for (int x = 0; x < fromArrays.width; x += 2) lit += fromArrays.at(x, y).red != 0x10;
         EXPECT_GT(lit, 1000) << "a colony shows";
-        Screenshot shot;
-        shot.width = fromArrays.width;
-        shot.height = fromArrays.height;
-        for (int y = shot.height - 1; y >= 0; --y)
-            for (int x = 0; x < shot.width; ++x) {
-                const Rgb c = fromArrays.at(x, y);
-                shot.pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue));
-            }
-        EXPECT_TRUE(shot.saveBmp(std::string("screenshots\\cells-") + look.name + ".bmp"));
+        EXPECT_TRUE(fromArrays.screenshot().saveBmp(std::string("screenshots\\cells-") + look.name + ".bmp"));
         effect.stop();
     }
 }

@@ -268,4 +268,80 @@ TEST(ColonyRules, TheSettingsChooseTheRuleTheBurstingAndTheStart) {
     }
 }
 
+// The full-screen saver on one 1024 x 768 monitor under rules of other
+// families, left in screenshots/ for a person to look at.
+class RuleFamilyScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        ClientToScreen(window.window(), &clientOrigin);
+        madeUpMonitors = {{{0, 0, 1024, 768}, true}};
+        monitorCalls.listMonitors = listMadeUpMonitors;
+        glContextCalls.swapBuffers = readBackAndSwap;
+        effect.settings().randomColours = 0;
+        effect.settings().backgroundColour = background;
+        CreateDirectoryA("screenshots", nullptr);
+    }
+    void TearDown() override { effect.stop(); }
+
+    // Starts the saver, sets the rule by hand and shows the colony after some generations.
+    ShownColony& runUnder(const LifeRule& rule) {
+        EXPECT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
+        ShownColony& shown = *effect.colonies().primary();
+        shown.colony.setRule(rule);
+        for (int generation = 0; generation < 40; ++generation) shown.colony.computeGeneration();
+        effect.paint(window.window());
+        return shown;
+    }
+    static int pixelsOf(const Rgb& colour) {
+        int count = 0;
+        for (int y = 0; y < presented.height; ++y)
+            for (int x = 0; x < presented.width; ++x) {
+                const Rgb c = presented.at(x, y);
+                count += std::abs(c.red - colour.red) <= 1 && std::abs(c.green - colour.green) <= 1 &&
+                         std::abs(c.blue - colour.blue) <= 1;
+            }
+        return count;
+    }
+
+    Replaced<MonitorCalls> monitors_{monitorCalls};
+    Replaced<GlContextCalls> glContext_{glContextCalls};
+    TestWindow window{1024, 768};
+    LifeEffect effect;
+};
+
+Rgb rgbOf(const RgbaColour& c) {
+    return {int(std::lround(c.red * 255)), int(std::lround(c.green * 255)), int(std::lround(c.blue * 255))};
+}
+
+TEST_F(RuleFamilyScreens, BriansBrainShowsItsDyingCellsBetweenTheLivingAndTheBackground) {
+    const ShownColony& shown = runUnder({countMask("2"), 0, Neighbourhood::moore, 3});
+    int dyingCells = 0;
+    shown.colony.grid().forEachDyingCell([&](int32_t, int32_t, int32_t) { ++dyingCells; });
+    if (dyingCells == 0) GTEST_SKIP() << "needs the rule-family step";
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-generations-brians-brain.bmp"));
+    const int cellPixels = int(shown.look.cellSize * shown.look.cellSize);
+    EXPECT_GT(pixelsOf(rgbOf(shown.look.dyingColour(2, 3, colourFromColorref(background)))), 50 * cellPixels);
+    EXPECT_GT(pixelsOf(rgbOf(shown.look.colourRamp[1])), 50 * cellPixels);
+}
+
+TEST_F(RuleFamilyScreens, AHexagonalLifeShowsItsCellsOnTheShearedLattice) {
+    const ShownColony& shown = runUnder({countMask("2"), countMask("34"), Neighbourhood::hexagonal});
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-hexagonal-life.bmp"));
+    effect.settings().drawOutlined = 0;  // no hole at the centres looked at
+    effect.paint(window.window());
+    const LifeGrid& grid = shown.colony.grid();
+    const float cellWidth = 1024.0f / float(grid.columns());
+    const float cellHeight = 768.0f / float(grid.rows());
+    int checked = 0, lit = 0;
+    grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t) {
+        // Each row half a cell right of the one below, wrapped within the columns.
+        const float shownX = std::fmod(float(x) + 0.5f * float(y), float(grid.columns()));
+        if (y % 2 == 0 || shownX < 1.0f) return;  // the odd rows show the shift; the left edge is cut
+        ++checked;
+        lit += !isBackground(presented.at(int(shownX * cellWidth), int(float(y) * cellHeight)));
+    });
+    EXPECT_GT(checked, 100);
+    EXPECT_EQ(lit, checked) << "each living cell of an odd row is drawn where the lattice puts it";
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "common/scoped_handles.h"
 #include "common/system_calls.h"
 #include "common/window_dpi.h"
+#include "life/rule_list.h"
 #include "replaced.h"
 #include "saver_process.h"
 #include "screenshot.h"
@@ -111,6 +112,28 @@ void collectFaults(HWND window, const RECT& area, int dpi, std::vector<std::stri
     }
 }
 
+// The rule list drops wide enough for its widest entry, and the notation field
+// shows each named rule's notation whole (a MAP rule's 86 characters scroll).
+void collectRuleListFaults(const SettingsDialogRun& run, std::vector<std::string>& faults) {
+    HWND list = run.control(rulesPage, IDC_RULE);
+    HWND notation = run.control(rulesPage, IDC_RULE_TEXT);
+    const RuleList rules;
+    RECT field = {};
+    SendMessageA(notation, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&field));
+    const LRESULT droppedWidth = SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0);
+    for (int32_t entry = 0; entry < rules.size(); ++entry) {
+        const SIZE needed = textSize(list, rules[entry].text, 0, DT_SINGLELINE);
+        // The list's borders and its scroll bar take at least this much beside the text.
+        if (needed.cx + GetSystemMetrics(SM_CXVSCROLL) > droppedWidth)
+            faults.push_back(std::string("the rule list drops too narrow for \"") + rules[entry].text + "\"");
+        const int32_t named = rules[entry].namedRule;
+        if (named < 0 || named >= namedRuleCount || ruleFamily(namedRules[named].rule) == RuleFamily::map) continue;
+        const RuleText text = ruleText(namedRules[named].rule);
+        if (textSize(notation, text.text, 0, DT_SINGLELINE).cx > field.right - field.left)
+            faults.push_back(std::string("the notation field is too narrow for ") + text.text);
+    }
+}
+
 std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
     std::vector<std::string> faults;
     const int dpi = windowDpi(run.dialog());
@@ -131,6 +154,7 @@ std::vector<std::string> dialogFaults(const SettingsDialogRun& run) {
             faults.push_back(name + " is not at 10, 30 scaled to the DPI");
         collectFaults(page, clientRectOnScreen(page), dpi, faults);
     }
+    collectRuleListFaults(run, faults);
     // OK, Cancel and the version label: inside the dialog, and the buttons below the tabs.
     collectFaults(run.dialog(), dialogClient, dpi, faults);
     const RECT tabArea = windowRect(tabs);

@@ -18,6 +18,18 @@ Rgb PresentedFrame::at(int x, int y) const {
     return {pixel[0], pixel[1], pixel[2]};
 }
 
+Screenshot PresentedFrame::screenshot() const {
+    Screenshot shot;
+    shot.width = width;
+    shot.height = height;
+    for (int y = height - 1; y >= 0; --y)
+        for (int x = 0; x < width; ++x) {
+            const Rgb c = at(x, y);
+            shot.pixels.push_back(uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue));
+        }
+    return shot;
+}
+
 PresentedFrame readBackBuffer() {
     PresentedFrame frame;
     GLint viewport[4] = {};

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+#include "screenshot.h"
+
 struct Rgb {
     int red, green, blue;
 };
@@ -19,6 +21,8 @@ struct PresentedFrame {
 
     // What the frame shows at a pixel, counted from the bottom left.
     Rgb at(int x, int y) const;
+    // The frame the right way up, to save for a person to look at.
+    Screenshot screenshot() const;
 };
 extern PresentedFrame presented;
 

@@ -43,8 +43,6 @@ bool Screenshot::saveBmp(const std::string& path) const {
     return std::fclose(out) == 0;
 }
 
-namespace {
-
 Screenshot captureScreen(int left, int top, int width, int height) {
     Screenshot shot;
     shot.width = width;
@@ -73,8 +71,6 @@ Screenshot captureScreen(int left, int top, int width, int height) {
     ReleaseDC(nullptr, screen);
     return shot;
 }
-
-}  // namespace
 
 Screenshot captureWindow(HWND window) {
     RECT area;

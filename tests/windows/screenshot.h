@@ -21,6 +21,8 @@ struct Screenshot {
     bool saveBmp(const std::string& path) const;
 };
 
+// An area of the screen, in screen pixels.
+Screenshot captureScreen(int left, int top, int width, int height);
 // The window as it stands on the screen, its frame included.
 Screenshot captureWindow(HWND window);
 // Only the window's client area.

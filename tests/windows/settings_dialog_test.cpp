@@ -24,6 +24,7 @@
 #include "config/display_mode_lists.h"
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
+#include "life/rule_list.h"
 #include "message_box_recorder.h"
 #include "replaced.h"
 #include "screenshot.h"
@@ -651,10 +652,14 @@ std::string stored(const char* name) {
     return data.c_str();
 }
 
-TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesAndKeepsOnlyARuleThatReads) {
+TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesByFamilyAndKeepsOnlyARuleThatReads) {
+    const RuleList list;
+    const int32_t dayAndNight = 2;
+    ASSERT_STREQ(namedRules[dayAndNight].name, "Day & Night");
     SettingsDialogRun run;
     std::vector<std::string> names;
-    std::string shownFirst, shownNamed, refusal;
+    std::string shownFirst, shownNamed, shownPastHeading, refusal;
+    int chosenPastHeading = -1;
     const INT_PTR result = run.run(
         [&] {
             run.clickTab(rulesPage);
@@ -662,9 +667,12 @@ TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesAndKeepsOnlyARuleThatR
             HWND text = run.control(rulesPage, IDC_RULE_TEXT);
             shownFirst = run.text(text);
             EXPECT_NE(GetWindowLongA(text, GWL_STYLE) & ES_READONLY, 0) << "a named rule's notation is only shown";
-            run.chooseEntry(rulesPage, IDC_RULE, 2);
+            run.chooseEntry(rulesPage, IDC_RULE, list.entryOf(dayAndNight));
             shownNamed = run.text(text);
-            run.chooseEntry(rulesPage, IDC_RULE, namedRuleCount);  // Custom
+            run.chooseEntry(rulesPage, IDC_RULE, 0);  // the first family's heading
+            chosenPastHeading = int(SendMessageA(run.control(rulesPage, IDC_RULE), CB_GETCURSEL, 0, 0));
+            shownPastHeading = run.text(text);
+            run.chooseEntry(rulesPage, IDC_RULE, list.entryOf(namedRuleCount));  // Custom
             EXPECT_EQ(GetWindowLongA(text, GWL_STYLE) & ES_READONLY, 0);
             struct Written {
                 const char* text;
@@ -683,11 +691,16 @@ TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesAndKeepsOnlyARuleThatR
         },
         IDOK);
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Life", "HighLife", "Day & Night", "Diamoeba", "2x2", "Morley", "Maze", "Coral",
-                                        "Seeds", "Serviettes", "LongLife", "Life without Death", "Custom"}));
+    std::vector<std::string> listed;
+    for (int32_t entry = 0; entry < list.size(); ++entry) listed.push_back(list[entry].text);
+    EXPECT_EQ(names, listed);
+    EXPECT_EQ(names.front(), "Life-like");
+    EXPECT_EQ(names[1], "    Life    B3/S23");
+    EXPECT_EQ(names.back(), "Custom");
     EXPECT_EQ(shownFirst, "B3/S23");
     EXPECT_EQ(shownNamed, "B3678/S34678");
+    EXPECT_EQ(chosenPastHeading, 1) << "a heading is no rule: the rule below it is chosen";
+    EXPECT_EQ(shownPastHeading, "B3/S23");
     EXPECT_NE(refusal.find("flash"), std::string::npos) << refusal;
     EXPECT_EQ(stored("000_109"), "B2/S");
 }
@@ -966,6 +979,26 @@ TEST_F(SettingsDialogTest, EachTabCanBeSeenOnTheScreen) {
             std::string path = std::string("screenshots\\settings-") + char('1' + tab) + "-" + names[tab] + suffix;
             EXPECT_TRUE(shot.saveBmp(path)) << path;
         }
+        // The rules page again with its list dropped down: the dialog and the list over it.
+        run.clickTab(rulesPage);
+        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        HWND rules = run.control(rulesPage, IDC_RULE);
+        SendMessageA(rules, CB_SHOWDROPDOWN, TRUE, 0);
+        COMBOBOXINFO combo = {};
+        combo.cbSize = sizeof combo;
+        GetComboBoxInfo(rules, &combo);
+        RedrawWindow(combo.hwndList, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        GdiFlush();
+        Sleep(100);
+        RECT dialog = {}, list = {}, both = {};
+        GetWindowRect(run.dialog(), &dialog);
+        GetWindowRect(combo.hwndList, &list);
+        UnionRect(&both, &dialog, &list);
+        const Screenshot dropped = captureScreen(both.left, both.top, both.right - both.left, both.bottom - both.top);
+        EXPECT_TRUE(SendMessageA(rules, CB_GETDROPPEDSTATE, 0, 0)) << "the rule list dropped down";
+        SendMessageA(rules, CB_SHOWDROPDOWN, FALSE, 0);
+        EXPECT_GT(dropped.colourCount(), 8u);
+        EXPECT_TRUE(dropped.saveBmp("screenshots\\settings-2-rules-list" + suffix));
         systemInfo = watchSystemInfo([&] { run.click(aboutPage, 1053); });
     });
     ASSERT_FALSE(systemInfo.shot.empty()) << "no System Info box";

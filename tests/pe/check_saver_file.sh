@@ -66,5 +66,8 @@ grep -q "ProductVersion$version" <<<"$resource" || fail "the version block does 
 
 size=$(stat -c %s "$file")
 echo "$(basename "$file"): $size bytes"
-[ "$size" -le 524288 ] || fail "the saver has grown past 512 KB"
+# A guard against a library linked in by accident (one linked in whole adds
+# hundreds of KB), with room for what a release adds: the rule families and
+# their file formats took the 32-bit saver from 516 608 to 538 624 bytes.
+[ "$size" -le 655360 ] || fail "the saver has grown past 640 KB"
 [ "$failures" -eq 0 ]

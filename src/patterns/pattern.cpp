@@ -331,47 +331,112 @@ PatternRead readMCell(TextSpan text, Pattern& pattern) {
     return finish(pattern);
 }
 
-// --- Life 1.06 ------------------------------------------------------------
+// --- Life 1.05 and 1.06 ---------------------------------------------------
 
-PatternRead readLife106(TextSpan text, Pattern& pattern) {
+// Cells given by their coordinates, kept against the first one (which keeps
+// them small) until the box is fitted to them at the end.
+class ScatteredCells {
+public:
+    explicit ScatteredCells(Pattern& pattern) : pattern_(pattern) {}
+
+    PatternRead add(int64_t x, int64_t y, int32_t lineNumber) {
+        if (pattern_.cellCount() == 0) firstX_ = x, firstY_ = y;
+        x -= firstX_;
+        y -= firstY_;
+        if (x < left_) left_ = x;
+        if (x > right_) right_ = x;
+        if (y < top_) top_ = y;
+        if (y > bottom_) bottom_ = y;
+        if (right_ - left_ >= maxPatternSide || bottom_ - top_ >= maxPatternSide)
+            return failed(lineNumber, "The cells spread over more than %d cells in a direction.", int(maxPatternSide));
+        if (!pattern_.addCell(int32_t(x), int32_t(y))) return outOfMemory(lineNumber);
+        return succeeded;
+    }
+    // The pattern with its box fitted to the cells.
+    PatternRead fitted() {
+        fitBoxToCells(pattern_);
+        return finish(pattern_);
+    }
+
+private:
+    Pattern& pattern_;
+    int64_t firstX_ = 0, firstY_ = 0, left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+};
+
+// Two whole numbers with blanks between them, and nothing after; false when
+// the text is not that.
+bool readTwoNumbers(TextSpan text, int64_t& x, int64_t& y) {
+    size_t position = 0;
+    if (!readNumber(text, position, x) || !isBlank(text.at(position))) return false;
+    position = skipBlanks(text, position);
+    return readNumber(text, position, y) && position == text.length;
+}
+
+// #Life 1.05: #D description lines, #N (Life's rule) or #R with the rule, then
+// blocks of cells, each a line #P x y (its top-left cell) and rows of . and *.
+PatternRead readLife105(LineReader& lines, Pattern& pattern) {
+    ScatteredCells cells(pattern);
+    TextSpan line = {};
+    bool inBlock = false;
+    int64_t blockX = 0, rowY = 0;
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (content.length == 0) continue;
+        if (content.at(0) == '#') {
+            const char kind = upperCase(content.at(1));
+            if (kind == 'P') {
+                if (!readTwoNumbers(trimmed(content.from(2)), blockX, rowY))
+                    return failed(lines.lineNumber(), "Expected a block's corner after #P as two whole numbers.");
+                inBlock = true;
+            } else if (kind == 'R') {
+                const PatternRead rule = readFileRule(trimmed(content.from(2)), lines.lineNumber(), pattern);
+                if (!rule.ok) return rule;
+            } else if (kind == 'N') {
+                pattern.namesRule = true;
+                pattern.rule = conwayRule;
+            }
+            continue;
+        }
+        if (!inBlock) return failed(lines.lineNumber(), "The cells of a Life 1.05 file come in blocks after #P x y.");
+        for (size_t column = 0; column < content.length; ++column) {
+            const char c = content.at(column);
+            if (c == '.') continue;
+            if (c != '*')
+                return failed(lines.lineNumber(), "%s cannot appear in a row of cells; use . and *.",
+                              describeCharacter(c).text);
+            const PatternRead added = cells.add(blockX + int64_t(column), rowY, lines.lineNumber());
+            if (!added.ok) return added;
+        }
+        ++rowY;
+    }
+    return cells.fitted();
+}
+
+// #Life 1.06: one cell a line, x y.
+PatternRead readLife106(LineReader& lines, Pattern& pattern) {
+    ScatteredCells cells(pattern);
+    TextSpan line = {};
+    while (lines.next(line)) {
+        const TextSpan content = trimmed(line);
+        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
+        int64_t x = 0, y = 0;
+        if (!readTwoNumbers(content, x, y))
+            return failed(lines.lineNumber(), "Expected a cell's x and y as two whole numbers, as in -3 2.");
+        const PatternRead added = cells.add(x, y, lines.lineNumber());
+        if (!added.ok) return added;
+    }
+    return cells.fitted();
+}
+
+// The .lif and .life files of both versions, told apart by their first line.
+PatternRead readLife(TextSpan text, Pattern& pattern) {
     LineReader lines(text);
     TextSpan line = {};
     while (lines.next(line) && trimmed(line).length == 0) {}
     const TextSpan first = trimmed(line);
-    if (startsWithIgnoringCase(first, "#Life 1.05"))
-        return failed(lines.lineNumber(), "This is a Life 1.05 file; save it as Life 1.06 or RLE to use it.");
-    if (!startsWithIgnoringCase(first, "#Life 1.06"))
-        return failed(lines.lineNumber(), "A Life 1.06 file starts with the line #Life 1.06.");
-
-    // Cells are stored against the first one, which keeps them small, until the
-    // box is fitted to them at the end.
-    int64_t firstX = 0, firstY = 0, left = 0, top = 0, right = 0, bottom = 0;
-    while (lines.next(line)) {
-        const TextSpan content = trimmed(line);
-        if (content.length == 0 || takeCommentLine(content, pattern)) continue;
-        size_t position = 0;
-        int64_t x = 0, y = 0;
-        bool numbers = readNumber(content, position, x) && isBlank(content.at(position));
-        if (numbers) {
-            position = skipBlanks(content, position);
-            numbers = readNumber(content, position, y);
-        }
-        if (!numbers || position != content.length)
-            return failed(lines.lineNumber(), "Expected a cell's x and y as two whole numbers, as in -3 2.");
-        if (pattern.cellCount() == 0) firstX = x, firstY = y;
-        x -= firstX;
-        y -= firstY;
-        if (x < left) left = x;
-        if (x > right) right = x;
-        if (y < top) top = y;
-        if (y > bottom) bottom = y;
-        if (right - left >= maxPatternSide || bottom - top >= maxPatternSide)
-            return failed(lines.lineNumber(), "The cells spread over more than %d cells in a direction.",
-                          int(maxPatternSide));
-        if (!pattern.addCell(int32_t(x), int32_t(y))) return outOfMemory(lines.lineNumber());
-    }
-    fitBoxToCells(pattern);
-    return finish(pattern);
+    if (startsWithIgnoringCase(first, "#Life 1.05")) return readLife105(lines, pattern);
+    if (startsWithIgnoringCase(first, "#Life 1.06")) return readLife106(lines, pattern);
+    return failed(lines.lineNumber(), "A Life file starts with the line #Life 1.05 or #Life 1.06.");
 }
 
 // --- plaintext ------------------------------------------------------------
@@ -465,8 +530,7 @@ PatternFormat patternFormatForName(const char* fileName) {
     if (fileName == nullptr) return PatternFormat::unknown;
     if (endsWithIgnoringCase(fileName, ".rle")) return PatternFormat::rle;
     if (endsWithIgnoringCase(fileName, ".mcl")) return PatternFormat::mcell;
-    if (endsWithIgnoringCase(fileName, ".lif") || endsWithIgnoringCase(fileName, ".life"))
-        return PatternFormat::life106;
+    if (endsWithIgnoringCase(fileName, ".lif") || endsWithIgnoringCase(fileName, ".life")) return PatternFormat::life;
     if (endsWithIgnoringCase(fileName, ".cells")) return PatternFormat::plaintext;
     return PatternFormat::unknown;
 }
@@ -479,7 +543,8 @@ PatternFormat patternFormatFor(const char* fileName, const char* text, size_t le
     while (lines.next(line)) {
         const TextSpan content = trimmed(line);
         if (content.length == 0) continue;
-        if (startsWithIgnoringCase(content, "#Life 1.06")) return PatternFormat::life106;
+        if (startsWithIgnoringCase(content, "#Life 1.05") || startsWithIgnoringCase(content, "#Life 1.06"))
+            return PatternFormat::life;
         if (startsWithIgnoringCase(content, "#MCell")) return PatternFormat::mcell;
         if (content.at(0) == '#') continue;
         if (content.at(0) == '!' || content.at(0) == '.' || content.at(0) == 'O') return PatternFormat::plaintext;
@@ -498,7 +563,7 @@ PatternRead readPattern(PatternFormat format, const char* text, size_t length, P
     PatternRead read = failed(0, "This is not a pattern file that can be read: use .rle, .mcl, .lif, .life or .cells.");
     if (format == PatternFormat::rle) read = readRle(span, pattern);
     if (format == PatternFormat::mcell) read = readMCell(span, pattern);
-    if (format == PatternFormat::life106) read = readLife106(span, pattern);
+    if (format == PatternFormat::life) read = readLife(span, pattern);
     if (format == PatternFormat::plaintext) read = readPlaintext(span, pattern);
     if (!read.ok) pattern.clear();
     return read;

@@ -1,6 +1,6 @@
 #pragma once
 // Patterns: the cells of a colony's start, read from RLE (.rle), MCell (.mcl),
-// Life 1.06 (.lif, .life) and plaintext (.cells) files or from the built-in
+// Life 1.05 and 1.06 (.lif, .life) and plaintext (.cells) files or from the built-in
 // gallery. RLE and MCell files may hold the dying states of Generations rules;
 // the others hold living cells only.
 
@@ -53,7 +53,7 @@ private:
     int32_t capacity_ = 0;
 };
 
-enum class PatternFormat { unknown, rle, mcell, life106, plaintext };
+enum class PatternFormat { unknown, rle, mcell, life, plaintext };  // life: Life 1.05 and 1.06
 
 // From the name's extension (.rle, .mcl, .lif, .life, .cells, in any case).
 PatternFormat patternFormatForName(const char* fileName);

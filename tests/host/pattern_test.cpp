@@ -52,8 +52,8 @@ TEST(PatternReading, ReadsAGliderInEachFormat) {
         // Runs over lines, blanks and CR LF line ends, a rule with its grid, text after the end.
         {PatternFormat::rle, "#N  Glider \r\nx=3,y=3,rule=b3/s23:T20,20\r\n b\r\no$2b\no$3o\n!\nnot read\n", "Glider"},
         {PatternFormat::rle, "x = 3, y = 3, rule = 23/3\n.A$2.A$3A!", ""},
-        {PatternFormat::life106, "#Life 1.06\n#D comment\n#N Glider\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "Glider"},
-        {PatternFormat::life106, "#Life 1.06\r\n100 99\r\n101 100\r\n99 101\r\n100 101\r\n101 101", ""},
+        {PatternFormat::life, "#Life 1.06\n#D comment\n#N Glider\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "Glider"},
+        {PatternFormat::life, "#Life 1.06\r\n100 99\r\n101 100\r\n99 101\r\n100 101\r\n101 101", ""},
         {PatternFormat::plaintext, "!Name: Glider\n!\n.O.\n..O\nOOO\n", "Glider"},
         {PatternFormat::plaintext, ".O\r\n..O\r\nOOO   \r\n\r\n", ""},  // short rows and blank lines at the end
     };
@@ -186,17 +186,21 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
         {PatternFormat::mcell, "#MCell 4.00\n#L A1024$A\n", "more than 1024"},
         {PatternFormat::mcell, "#MCell 4.00\n#L 99999999999999999999$A\n", "more than 1024"},
         {PatternFormat::mcell, "#MCell\n#L " + junk, "is not a cell"},
-        // Life 1.06
-        {PatternFormat::life106, "0 0\n1 1\n", "starts with the line #Life 1.06"},
-        {PatternFormat::life106, "", "starts with the line #Life 1.06"},
-        {PatternFormat::life106, "#Life 1.05\n#P 0 0\n.*.\n", "Life 1.05"},
-        {PatternFormat::life106, "#Life 1.06\n0 0\n1\n", "Line 3: Expected a cell's x and y"},
-        {PatternFormat::life106, "#Life 1.06\n0 0 0\n", "Line 2"},
-        {PatternFormat::life106, "#Life 1.06\n0 0\n1x 1\n", "Line 3"},
-        {PatternFormat::life106, "#Life 1.06\n0 0\n1024 0\n", "more than 1024 cells"},
-        {PatternFormat::life106, "#Life 1.06\n0 -99999999999999\n5 5\n", "more than 1024 cells"},
-        {PatternFormat::life106, "#Life 1.06\n", "no living cells"},
-        {PatternFormat::life106, "#Life 1.06\n" + junk, "Line 2"},
+        // Life 1.05 and 1.06
+        {PatternFormat::life, "0 0\n1 1\n", "starts with the line #Life 1.05 or #Life 1.06"},
+        {PatternFormat::life, "", "starts with the line #Life 1.05 or #Life 1.06"},
+        {PatternFormat::life, "#Life 1.05\n.*.\n", "Line 2: The cells of a Life 1.05 file come in blocks after #P"},
+        {PatternFormat::life, "#Life 1.05\n#P 0\n*\n", "Line 2: Expected a block's corner"},
+        {PatternFormat::life, "#Life 1.05\n#P 0 0\n.o.\n", "Line 3: 'o' cannot appear in a row of cells"},
+        {PatternFormat::life, "#Life 1.05\n#R 23/03\n#P 0 0\n*\n", "Line 2: The file's rule cannot be used"},
+        {PatternFormat::life, "#Life 1.05\n#P 0 0\n*\n#P 1024 0\n*\n", "Line 5: The cells spread over more than 1024"},
+        {PatternFormat::life, "#Life 1.06\n0 0\n1\n", "Line 3: Expected a cell's x and y"},
+        {PatternFormat::life, "#Life 1.06\n0 0 0\n", "Line 2"},
+        {PatternFormat::life, "#Life 1.06\n0 0\n1x 1\n", "Line 3"},
+        {PatternFormat::life, "#Life 1.06\n0 0\n1024 0\n", "more than 1024 cells"},
+        {PatternFormat::life, "#Life 1.06\n0 -99999999999999\n5 5\n", "more than 1024 cells"},
+        {PatternFormat::life, "#Life 1.06\n", "no living cells"},
+        {PatternFormat::life, "#Life 1.06\n" + junk, "Line 2"},
         // plaintext
         {PatternFormat::plaintext, "!Name: nothing\n...\n", "no living cells"},
         {PatternFormat::plaintext, ".O.\n.X.\n", "Line 2: 'X' is not a cell"},
@@ -241,7 +245,7 @@ TEST(PatternReading, LargeFilesAreRefusedOrReadToTheEnd) {
     EXPECT_TRUE(read(PatternFormat::rle, comments + "o!", pattern).ok);
     std::string life106 = "#Life 1.06\n";
     while (life106.size() < nearLimit) life106 += "5 7\n";  // the same cell again and again
-    result = read(PatternFormat::life106, life106, pattern);
+    result = read(PatternFormat::life, life106, pattern);
     EXPECT_TRUE(result.ok) << result.message;
     EXPECT_EQ(pattern.width, 1);
     std::string plaintext = "O\n";
@@ -249,12 +253,32 @@ TEST(PatternReading, LargeFilesAreRefusedOrReadToTheEnd) {
     EXPECT_TRUE(read(PatternFormat::plaintext, plaintext, pattern).ok);
 }
 
+TEST(PatternReading, ReadsLife105BlocksAndTheirRule) {
+    // A glider in two blocks, the second starting a row below the first.
+    Pattern pattern;
+    const std::string text = "#Life 1.05\n#D a glider\n#N\n#P -1 -1\n.*\n#P -1 0\n..*\n***\n";
+    PatternRead result = read(PatternFormat::life, text, pattern);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(cellsOf(pattern), glider);
+    EXPECT_EQ(pattern.width, 3);
+    EXPECT_EQ(pattern.height, 3);
+    EXPECT_TRUE(pattern.namesRule);  // #N: Life's own
+    EXPECT_EQ(pattern.rule, conwayRule);
+
+    result = read(PatternFormat::life, "#Life 1.05\r\n#R 23/36\r\n#P 5 5\r\n*..*\r\n", pattern);
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(pattern.rule, parseRule("B36/S23").rule);  // survival first, as Life 1.05 writes it
+    EXPECT_EQ(pattern.width, 4);
+    EXPECT_EQ(pattern.height, 1);
+    EXPECT_EQ(pattern.cellCount(), 2);
+}
+
 TEST(PatternReading, TheFormatFollowsTheNameElseTheText) {
     const std::pair<const char*, PatternFormat> names[] = {
         {"glider.rle", PatternFormat::rle},
         {"GLIDER.RLE", PatternFormat::rle},
-        {"dir.rle/glider.lif", PatternFormat::life106},
-        {"glider.life", PatternFormat::life106},
+        {"dir.rle/glider.lif", PatternFormat::life},
+        {"glider.life", PatternFormat::life},
         {"glider.cells", PatternFormat::plaintext},
         {"Brain.MCL", PatternFormat::mcell},
         {"glider.txt", PatternFormat::unknown},
@@ -266,7 +290,8 @@ TEST(PatternReading, TheFormatFollowsTheNameElseTheText) {
 
     const std::pair<const char*, PatternFormat> texts[] = {
         {"#N Glider\nx = 3, y = 3\nbo$2bo$3o!", PatternFormat::rle},
-        {"\n#Life 1.06\n0 0\n", PatternFormat::life106},
+        {"\n#Life 1.06\n0 0\n", PatternFormat::life},
+        {"#Life 1.05\n#P 0 0\n*\n", PatternFormat::life},
         {"#MCell 4.00\n#GAME Generations\n", PatternFormat::mcell},
         {"!Name: Glider\n.O.\n", PatternFormat::plaintext},
         {".O.\n..O\nOOO\n", PatternFormat::plaintext},

@@ -137,11 +137,15 @@ void flagByTable(const int32_t* const (&rows)[3], int32_t width, int32_t runStar
 // Generations: a living cell that does not survive starts dying (state 2), a
 // dying one moves a state on or is dead after the last, and none is born into.
 void flagDyingStates(const int32_t* ages, int32_t length, int32_t states, uint8_t* placing) {
+    // In 32-bit lanes and without branches, which compilers make into vector code
+    // (mixing byte and word conditions kept them from it).
     for (int32_t x = 0; x < length; ++x) {
         const int32_t age = ages[x];
+        const int32_t placed = placing[x];
         const int32_t nextDying = 2 - age;  // the state after a dying cell's 1 - age
-        const uint8_t dying = uint8_t(nextDying < states ? nextDying : 0);
-        placing[x] = age < 0 ? dying : age > 0 && placing[x] == 0 ? uint8_t(2) : placing[x];
+        const int32_t dying = nextDying < states ? nextDying : 0;
+        const int32_t living = placed == 0 ? 2 : placed;
+        placing[x] = uint8_t(age < 0 ? dying : age > 0 ? living : placed);
     }
 }
 

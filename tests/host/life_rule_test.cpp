@@ -272,12 +272,36 @@ TEST(LifeRule, ReadsOnlyTheLengthGiven) {
 }
 
 TEST(LifeRule, NamedRulesReadBackFromTheirTextAndAreFoundByRule) {
-    const char* const texts[namedRuleCount] = {
-        "B3/S23",       "B36/S23",   "B3678/S34678", "B35678/S5678", "B36/S125", "B368/S245",
-        "B3/S12345",    "B3/S45678", "B2/S",         "B234/S",       "B345/S5",  "B3/S012345678",
-        "/2/3",         "345/2/4",   "12/34/3",      "3456/2/6",     "345/26/5", "124567/378/4",
-        "234/34678/24", "B2/S34H",   "B3/S2-i34q",   "B2-a/S12"};
-    const char* const families[] = {"Life-like", "Generations", "Hexagonal", "Non-totalistic"};
+    const char* const texts[namedRuleCount] = {"B3/S23",
+                                               "B36/S23",
+                                               "B3678/S34678",
+                                               "B35678/S5678",
+                                               "B36/S125",
+                                               "B368/S245",
+                                               "B3/S12345",
+                                               "B3/S45678",
+                                               "B2/S",
+                                               "B234/S",
+                                               "B345/S5",
+                                               "B3/S012345678",
+                                               "/2/3",
+                                               "345/2/4",
+                                               "12/34/3",
+                                               "3456/2/6",
+                                               "345/26/5",
+                                               "124567/378/4",
+                                               "234/34678/24",
+                                               "B2/S34H",
+                                               "B3/S2-i34q",
+                                               "B2-a/S12",
+                                               "R5,C0,M1,S34..58,B34..45,NM",
+                                               "R10,C0,M1,S123..212,B123..170,NM",
+                                               "R4,C0,M1,S41..81,B41..81,NM",
+                                               "R7,C0,M1,S113..225,B113..225,NM",
+                                               "R7,C0,M1,S100..200,B75..170,NM",
+                                               "R8,C0,M0,S163..223,B74..252,NM",
+                                               "R1,C0,M1,S1..1,B1..1,NN"};
+    const char* const families[] = {"Life-like", "Generations", "Hexagonal", "Non-totalistic", "Larger than Life"};
     int32_t family = 0;
     for (int32_t index = 0; index < namedRuleCount; ++index) {
         const NamedRule& named = namedRules[index];

@@ -381,17 +381,17 @@ RuleParse parseShortRange(TextSpan text) {
     return rangeRuleOf(numbers[0], 0, true, birth, survival, RangeShape::box);
 }
 
-bool containsComma(TextSpan text) {
+bool contains(TextSpan text, const char* part) {
     for (size_t i = 0; i < text.length; ++i)
-        if (text.at(i) == ',') return true;
+        if (startsWithIgnoringCase(text.from(i), part)) return true;
     return false;
 }
 
 RuleParse parseNotation(TextSpan rule) {
     if (rule.length == 0) return refused("Enter a rule; %s.", example);
     if (startsWithIgnoringCase(rule, "map")) return parseMap(rule.from(3));
-    if (lowerCase(rule.at(0)) == 'r' && isDigit(rule.at(1))) return parseRange(rule);
-    if (isDigit(rule.at(0)) && containsComma(rule)) return parseShortRange(rule);
+    if ((lowerCase(rule.at(0)) == 'r' && isDigit(rule.at(1))) || contains(rule, "..")) return parseRange(rule);
+    if (isDigit(rule.at(0)) && contains(rule, ",")) return parseShortRange(rule);
     const char suffix = rule.at(0);
     const Neighbourhood neighbourhood = takeNeighbourhoodSuffix(rule);
     if (rule.length == 0) return unexpected(suffix);

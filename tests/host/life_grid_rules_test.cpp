@@ -149,6 +149,42 @@ TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
         }
 }
 
+TEST(RangeRuleColonies, ARuleThatReachesTooFarForTheColonyGivesWayToConways) {
+    const LifeRule bosco = parseRule("Bosco's Rule").rule;
+    const struct {
+        int32_t columns, rows;
+        bool fits;
+    } sizes[] = {{10, 10, true}, {200, 10, true}, {9, 150, false}, {10, 9, false}};
+    for (const auto& size : sizes) {
+        const ColonyFit fit = ruleFitsColony(bosco, size.columns, size.rows);
+        EXPECT_EQ(fit.ok, size.fits) << size.columns << " x " << size.rows;
+        if (!fit.ok)
+            EXPECT_NE(std::string(fit.message).find("needs a colony of at least 10 x 10"), std::string::npos)
+                << fit.message;
+    }
+    EXPECT_TRUE(ruleFitsColony(conwayRule, 4, 4).ok);
+
+    LcgRandom random(3);
+    Colony colony(random);
+    for (const auto& [columns, rule] : {std::pair{10, bosco}, std::pair{9, conwayRule}}) {
+        ASSERT_TRUE(colony.allocate(columns, 12));
+        colony.setRule(bosco);
+        colony.sow();
+        EXPECT_EQ(colony.rule(), rule) << columns << " columns";
+    }
+}
+
+TEST_F(LifeGridRulesTest, ARangeStepWithoutMemoryLeavesNoCell) {
+    start(20, 16, "Majority", false);
+    grid.sprinkleSoup(lcg);
+    const GridMemoryCalls saved = gridMemoryCalls;
+    gridMemoryCalls.obtain = [](size_t, size_t) -> void* { return nullptr; };
+    step();
+    gridMemoryCalls = saved;
+    EXPECT_EQ(grid.placedCount(), 0);
+    EXPECT_EQ(ages(), std::vector<int32_t>(size_t(grid.cellCount()), 0));
+}
+
 TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
     struct Case {
         const char* rule;
@@ -166,6 +202,10 @@ TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
         {"B2/S", true, 61, 2, 0, 0},  // no survival, so no bursting
         {"B3/S23", false, INT32_MAX - 1, 2, INT32_MAX, 0},
         {"B3/S23", false, INT32_MAX, 3, INT32_MAX, 0},  // ages stop there
+        // a range rule: survival by the count over its range (the cell alone here), children by the eight adjacent
+        {"R2,C0,M1,S1..25,B25..25,NM", true, 61, 3, 0, 6},
+        {"R2,C0,M1,S1..25,B25..25,NM", false, 61, 3, 62, 0},
+        {"R2,C0,M0,S1..24,B24..24,NM", true, 61, 3, 0, 0},  // alone, it does not survive, so no bursting
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rule << (c.bursting ? " bursting" : "") << ", age " << c.age);

@@ -66,6 +66,18 @@ TEST(LifeRule, ReadsEveryWayOfWritingARule) {
         {"MAPQAAAAAAAAAAAAAAAAAAAAA", "MAPQAAAAAAAAAAAAAAAAAAAAA"},
         {"MAPAACAAA==/4", "MAPAACAAA/4"},
         {"MAPA/+/+/", "MAPA/+/+w"},  // slashes in a von Neumann MAP text; the bits past 32 cleared
+        // range rules: parts in any order and case, C0 to C2 for two states, C, M and N may be left out
+        {"R5,C0,M1,S34..58,B34..45,NM", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"r5,c2,m1,s34..58,b34..45,nm", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"B34..45,S34..58,R5,M1", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"R3,C1,M0,S2..9,B3..5,NN", "R3,C0,M0,S2..9,B3..5,NN"},
+        {"R10,C255,M1,S2..3,B3..3,NM", "R10,C255,M1,S2..3,B3..3,NM"},
+        {"R2,C0,M0,S0..21,B1..21,NC", "R2,C0,M0,S0..21,B1..21,NC"},  // 21 cells in the circle of range 2
+        {"R500,C0,M1,S1..1002001,B1..1002001,NM", "R500,C0,M1,S1..1002001,B1..1002001,NM"},
+        {"5,34,45,34,58", "R5,C0,M1,S34..58,B34..45,NM"},  // range, birth, survival
+        {"1,3,3,3,4", "R1,C0,M1,S3..4,B3..3,NM"},
+        {"Bosco's Rule", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"globe", "R8,C0,M0,S163..223,B74..252,NM"},
     };
     for (const auto& [text, canonical] : cases) {
         const RuleParse parse = parseRule(text);
@@ -116,6 +128,27 @@ TEST(LifeRule, RefusesBadTextWithAReason) {
         {"Custom", "'C' cannot appear"},
         {"B3/S23:T10,10", "':' cannot appear"},
         {"\x01\xff", "byte 0x01"},
+        {"R0,C0,M1,S1..2,B1..2,NM", "1 to 500 cells"},
+        {"R501,C0,M1,S1..2,B1..2,NM", "1 to 500 cells"},
+        {"R5,C257,M1,S1..2,B1..2,NM", "up to 256 states"},
+        {"R5,C0,M1,S34..58,B0..45,NM", "B0 is refused"},
+        {"0,3,3,3,4", "1 to 500 cells"},
+        {"1,0,3,3,4", "B0 is refused"},
+        {"R1,C0,M1,S2..10,B3..3,NM", "survival count of 10 cannot occur: the box of range 1 holds 9 cells"},
+        {"R2,C0,M0,S1..4,B3..14,NN", "birth count of 14 cannot occur: the diamond of range 2 holds 13 cells"},
+        {"R2,C0,M0,S1..4,B3..22,NC", "the circle of range 2 holds 21 cells"},
+        {"R5,C0,M1,S58..34,B34..45,NM", "from 58 down to 34"},
+        {"R5,C0,M2,S34..58,B34..45,NM", "M is not followed by what it takes"},
+        {"R5,C0,M1,S34,B34..45,NM", "S is not followed by what it takes"},
+        {"R5,C0,M1,S34..58,B34..45,NX", "N is not followed"},
+        {"R5,C0,M1,S34..58,B34..45,NM,", "',' cannot appear"},
+        {"R5,R5,S34..58,B34..45", "names R twice"},
+        {"R5,C0,M1,S34..58", "needs its R, S and B parts"},
+        {"R5,C0,M1,S34..58,B34..45,NM:T100,100", "N is not followed"},
+        {"R5,X3,S34..58,B34..45", "'X' cannot appear"},
+        {"R5", "needs its R, S and B parts"},
+        {"5,34,45,34", "five numbers"},
+        {"5,34,45,34,58,6", "',' cannot appear"},
     };
     for (const auto& [text, reason] : cases) {
         const RuleParse parse = parseRule(text);

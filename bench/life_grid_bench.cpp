@@ -95,6 +95,16 @@ BENCHMARK_CAPTURE(generationOfOneColony, B2/S013V, "B2/S013V");
 BENCHMARK_CAPTURE(generationOfOneColony, B3/S2-i34q, "B3/S2-i34q");
 BENCHMARK_CAPTURE(generationOfOneColony, 2-i34q/3/4, "2-i34q/3/4");
 BENCHMARK_CAPTURE(generationOfOneColony, MAP_B3/S23, "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA");
+// Larger than Life: the box at two ranges (its cost should not grow with the
+// range), the circle at two ranges (it grows with the range, no faster).
+BENCHMARK_CAPTURE(generationOfOneColony, Bosco, "R5,C0,M1,S34..58,B34..45,NM");
+BENCHMARK_CAPTURE(generationOfOneColony, Majority, "R4,C0,M1,S41..81,B41..81,NM");
+BENCHMARK_CAPTURE(generationOfOneColony, R2_NM, "R2,C0,M1,S6..12,B6..9,NM");
+BENCHMARK_CAPTURE(generationOfOneColony, R20_NM, "R20,C0,M1,S600..1000,B600..800,NM");
+BENCHMARK_CAPTURE(generationOfOneColony, R3_NC, "R3,C0,M1,S10..20,B10..14,NC");
+BENCHMARK_CAPTURE(generationOfOneColony, R12_NC, "R12,C0,M1,S150..300,B150..220,NC");
+BENCHMARK_CAPTURE(generationInSteadyState, Bosco, "R5,C0,M1,S34..58,B34..45,NM");
+BENCHMARK_CAPTURE(generationInSteadyState, Majority, "R4,C0,M1,S41..81,B41..81,NM");
 BENCHMARK_CAPTURE(generationInSteadyState, B2/S345, "B2/S345");
 BENCHMARK_CAPTURE(generationInSteadyState, 345/2/4, "345/2/4");
 // clang-format on

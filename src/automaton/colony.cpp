@@ -13,6 +13,7 @@ ColonySize colonySizeFor(int32_t sizeSetting) {
 void Colony::sow() {
     stallWatch_.reset();
     grid_.clear();
+    if (!ruleFitsColony(rule_, grid_.columns(), grid_.rows()).ok) rule_ = conwayRule;
     if (sower_ != nullptr)
         sower_->sow(*this);
     else

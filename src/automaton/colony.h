@@ -50,7 +50,8 @@ public:
     void release() { grid_.release(); }
 
     // A fresh start: the colony is emptied, then sown by the sower, else with
-    // a random soup; the stall watch starts afresh.
+    // a random soup; the stall watch starts afresh. A rule that does not fit
+    // the colony (see ruleFitsColony) gives way to Conway's first.
     void sow();
     // One generation, nothing reseeded.
     void step() { grid_.step(rule_, bursting_, random_); }

@@ -174,6 +174,7 @@ void LifeGrid::release() {
         if (*array != nullptr) gridMemoryCalls.release(*array);
         *array = nullptr;
     }
+    rangeCounter_.release();
     placedCount_ = 0;
 }
 
@@ -245,8 +246,14 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
     int32_t* const targetAges = nextAges_;
     int32_t* const targetCounts = nextNeighbourCounts_;
     const bool byCounts = countsMooreNeighbours(rule);
+    const bool byRange = rule.notation == RuleNotation::range;
     const PlacingRanges placingRanges(byCounts ? rule : LifeRule{0, 0});
-    if (!byCounts) buildNextStates(rule);
+    if (!byCounts && !byRange) buildNextStates(rule);
+    if (byRange && !rangeCounter_.count(rule.range, currentAges, width, height)) {
+        placedCount_ = 0;
+        fingerprint_ = 0;
+        return;
+    }
     const uint8_t* const nextStates = nextStates_;
     const uint32_t neighbours = neighbourBits(rule.neighbourhood);
     // Without bursting, a cell past this age is one at oldestAge, which keeps its age.
@@ -265,6 +272,9 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
             if (byCounts) {
                 flagByCounts(currentAges + row + runStart, currentCounts + row + runStart, length, placingRanges,
                              placing);
+            } else if (byRange) {
+                flagByRange(rule.range, rangeCounter_.counts() + row + runStart, currentAges + row + runStart, length,
+                            placing);
             } else {
                 const int32_t* const rows[3] = {currentAges + rowBelow, currentAges + row, currentAges + rowAbove};
                 flagByTable(rows, width, runStart, length, nextStates, arrangements, placing);
@@ -287,7 +297,7 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                     const int32_t age = currentAges[row + x];
                     if (age > burstAge && bursting) {
                         const int32_t count =
-                            byCounts
+                            byCounts || byRange
                                 ? currentCounts[row + x]
                                 : __builtin_popcount(documentedArrangement(arrangements[x - runStart]) & neighbours);
                         placeChildren(x, y, count, random);

@@ -9,6 +9,7 @@
 
 #include "automaton/life_rule.h"
 #include "automaton/random_numbers.h"
+#include "automaton/range_step.h"
 
 // How the grid obtains and gives back its arrays; tests replace it to see an
 // allocation fail.
@@ -49,7 +50,7 @@ public:
     // Counting placements starts again from 0.
     void restartPlacementCount() { placedCount_ = 0; }
     // One generation under the rule and the ageing and, with bursting, the
-    // fifth rule.
+    // fifth rule. A range rule whose counting finds no memory leaves no cell.
     void step(const LifeRule& rule, bool bursting, RandomNumbers& random);
 
     int32_t columns() const { return columns_; }
@@ -110,4 +111,5 @@ private:
     uint8_t nextStates_[512] = {};  // by the three columns of a neighbourhood, left to right
     LifeRule nextStatesRule_ = conwayRule;
     bool nextStatesBuilt_ = false;
+    RangeCounter rangeCounter_;
 };

@@ -273,9 +273,125 @@ RuleParse parseMap(TextSpan text) {
         "neighbourhood), then /states for Generations.");
 }
 
+// ---- Range rules ----
+
+constexpr char rangeExample[] = "write it as R5,C0,M1,S34..58,B34..45,NM or as range,bmin,bmax,smin,smax";
+
+const char* shapeName(RangeShape shape) {
+    return shape == RangeShape::box ? "box" : shape == RangeShape::diamond ? "diamond" : "circle";
+}
+
+// A whole number at text[position...], up to a bound past which it stops growing.
+bool readWhole(TextSpan text, size_t& position, int64_t& value) {
+    if (!isDigit(text.at(position))) return false;
+    value = 0;
+    for (; isDigit(text.at(position)); ++position)
+        value = value < 100000000 ? value * 10 + text.at(position) - '0' : value;
+    return true;
+}
+
+// The limits min..max at text[position...].
+bool readLimits(TextSpan text, size_t& position, int64_t (&limits)[2]) {
+    return readWhole(text, position, limits[0]) && text.at(position) == '.' && text.at(position + 1) == '.' &&
+           readWhole(text, position += 2, limits[1]);
+}
+
+// The checks of a range rule read from either notation.
+RuleParse rangeRuleOf(int64_t range, int64_t states, bool countsCentre, const int64_t (&birth)[2],
+                      const int64_t (&survival)[2], RangeShape shape) {
+    if (range < 1 || range > longestRange)
+        return refused("A range rule reaches 1 to %d cells, so %lld cannot be its range.", longestRange,
+                       static_cast<long long>(range));
+    if (states > mostStates)
+        return refused("A range rule has up to %d states, so %lld cannot be its number of states.", mostStates,
+                       static_cast<long long>(states));
+    const int64_t cells = rangeCellCount(shape, int32_t(range));
+    const int64_t limits[2][2] = {{birth[0], birth[1]}, {survival[0], survival[1]}};
+    for (int32_t part = 0; part < 2; ++part) {
+        const char* partName = part == 0 ? "birth" : "survival";
+        if (limits[part][0] > limits[part][1])
+            return refused("The %s counts run from %lld down to %lld; write the smaller first.", partName,
+                           static_cast<long long>(limits[part][0]), static_cast<long long>(limits[part][1]));
+        if (limits[part][1] > cells)
+            return refused("A %s count of %lld cannot occur: the %s of range %lld holds %lld cells.", partName,
+                           static_cast<long long>(limits[part][1]), shapeName(shape), static_cast<long long>(range),
+                           static_cast<long long>(cells));
+    }
+    if (birth[0] == 0)
+        return refused(
+            "B0 is refused: every dead cell with no living cell in range would be born at once, so the whole "
+            "screen would flash each generation.");
+    LifeRule rule = {0, 0, Neighbourhood::moore, states < 2 ? 2 : int32_t(states), RuleNotation::range};
+    rule.range = {int32_t(range),      shape, countsCentre, int32_t(birth[0]), int32_t(birth[1]), int32_t(survival[0]),
+                  int32_t(survival[1])};
+    return {true, rule, {}};
+}
+
+// R5,C0,M1,S34..58,B34..45,NM: the parts apart by commas, in any order, each
+// once; C (states, 0 to 2 for two), M (0) and N (M) may be left out.
+RuleParse parseRange(TextSpan text) {
+    const char parts[] = "rcmsbn";
+    bool seen[6] = {};
+    int64_t range = 0, states = 0, middle = 0, birth[2] = {}, survival[2] = {};
+    RangeShape shape = RangeShape::box;
+    size_t position = 0;
+    while (position < text.length) {
+        const char* part = std::strchr(parts, lowerCase(text.at(position)));
+        if (part == nullptr || text.at(position) == '\0') return unexpected(text.at(position));
+        const int32_t index = int32_t(part - parts);
+        if (seen[index]) return refused("The rule names %c twice; %s.", upperCase(*part), rangeExample);
+        seen[index] = true;
+        ++position;
+        bool read = true;
+        if (*part == 'r') read = readWhole(text, position, range);
+        if (*part == 'c') read = readWhole(text, position, states);
+        if (*part == 'm') read = readWhole(text, position, middle) && middle <= 1;
+        if (*part == 's') read = readLimits(text, position, survival);
+        if (*part == 'b') read = readLimits(text, position, birth);
+        if (*part == 'n') {
+            const char letter = lowerCase(text.at(position++));
+            read = letter == 'm' || letter == 'n' || letter == 'c';
+            shape = letter == 'n' ? RangeShape::diamond : letter == 'c' ? RangeShape::circle : RangeShape::box;
+        }
+        if (!read || (position < text.length && text.at(position) != ','))
+            return refused("%c is not followed by what it takes (R5, C0, M1, S34..58, B34..45, NM); %s.",
+                           upperCase(*part), rangeExample);
+        if (position < text.length && ++position == text.length) return unexpected(',');
+    }
+    if (!seen[0] || !seen[3] || !seen[4]) return refused("A range rule needs its R, S and B parts; %s.", rangeExample);
+    return rangeRuleOf(range, states, middle == 1, birth, survival, shape);
+}
+
+// range,bmin,bmax,smin,smax: the box, the cell counting itself.
+RuleParse parseShortRange(TextSpan text) {
+    int64_t numbers[5] = {};
+    size_t position = 0;
+    for (int32_t index = 0; index < 5; ++index) {
+        if (index > 0 && text.at(position++) != ',')
+            return refused("The short form of a range rule is five numbers apart by commas; %s.", rangeExample);
+        if (!readWhole(text, position, numbers[index]))
+            return position < text.length ? unexpected(text.at(position))
+                                          : refused(
+                                                "The short form of a range rule is five numbers apart by "
+                                                "commas; %s.",
+                                                rangeExample);
+    }
+    if (position < text.length) return unexpected(text.at(position));
+    const int64_t birth[2] = {numbers[1], numbers[2]}, survival[2] = {numbers[3], numbers[4]};
+    return rangeRuleOf(numbers[0], 0, true, birth, survival, RangeShape::box);
+}
+
+bool contains(TextSpan text, const char* part) {
+    for (size_t i = 0; i < text.length; ++i)
+        if (startsWithIgnoringCase(text.from(i), part)) return true;
+    return false;
+}
+
 RuleParse parseNotation(TextSpan rule) {
     if (rule.length == 0) return refused("Enter a rule; %s.", example);
     if (startsWithIgnoringCase(rule, "map")) return parseMap(rule.from(3));
+    if ((lowerCase(rule.at(0)) == 'r' && isDigit(rule.at(1))) || contains(rule, "..")) return parseRange(rule);
+    if (isDigit(rule.at(0)) && contains(rule, ",")) return parseShortRange(rule);
     const char suffix = rule.at(0);
     const Neighbourhood neighbourhood = takeNeighbourhoodSuffix(rule);
     if (rule.length == 0) return unexpected(suffix);
@@ -345,6 +461,16 @@ void putNumber(TextWriter& out, int32_t number) {
     out.put(digits);
 }
 
+void putRange(TextWriter& out, const RangeRule& range, int32_t states) {
+    char text[96];
+    std::snprintf(text, sizeof text, "R%d,C%d,M%d,S%d..%d,B%d..%d,N%c", range.range, states == 2 ? 0 : states,
+                  range.countsCentre ? 1 : 0, range.survivalLow, range.survivalHigh, range.birthLow, range.birthHigh,
+                  range.shape == RangeShape::box       ? 'M'
+                  : range.shape == RangeShape::diamond ? 'N'
+                                                       : 'C');
+    out.put(text);
+}
+
 void putMap(TextWriter& out, const LifeRule& rule) {
     const MapLayout* layout = &mapLayouts[0];
     for (const MapLayout& candidate : mapLayouts)
@@ -361,9 +487,31 @@ void putMap(TextWriter& out, const LifeRule& rule) {
 
 }  // namespace
 
+bool operator==(const RangeRule& a, const RangeRule& b) {
+    return a.range == b.range && a.shape == b.shape && a.countsCentre == b.countsCentre && a.birthLow == b.birthLow &&
+           a.birthHigh == b.birthHigh && a.survivalLow == b.survivalLow && a.survivalHigh == b.survivalHigh;
+}
+
 bool operator==(const LifeRule& a, const LifeRule& b) {
     return a.birth == b.birth && a.survival == b.survival && a.neighbourhood == b.neighbourhood &&
-           a.states == b.states && a.notation == b.notation && std::memcmp(a.table, b.table, sizeof a.table) == 0;
+           a.states == b.states && a.notation == b.notation && std::memcmp(a.table, b.table, sizeof a.table) == 0 &&
+           a.range == b.range;
+}
+
+int32_t rangeRowReach(RangeShape shape, int32_t range, int32_t dy) {
+    const int32_t distance = dy < 0 ? -dy : dy;
+    if (shape == RangeShape::box) return range;
+    if (shape == RangeShape::diamond) return range - distance;
+    // dx^2 + dy^2 < (range + 1/2)^2 holds for whole numbers when dx^2 + dy^2 <= range^2 + range.
+    int32_t reach = range;
+    while (reach * reach + distance * distance > range * range + range) --reach;
+    return reach;
+}
+
+int32_t rangeCellCount(RangeShape shape, int32_t range) {
+    int32_t cells = 0;
+    for (int32_t dy = -range; dy <= range; ++dy) cells += 2 * rangeRowReach(shape, range, dy) + 1;
+    return cells;
 }
 
 bool livesNext(const LifeRule& rule, uint32_t neighbourhood) {
@@ -395,11 +543,22 @@ const NamedRule namedRules[namedRuleCount] = {
     {"Hexagonal Life", {countMask("2"), countMask("34"), Neighbourhood::hexagonal}},
     {"tlife", ruleOf("B3/S2-i34q")},
     {"Just Friends", ruleOf("B2-a/S12")},
+    {"Bosco's Rule", ruleOf("R5,C0,M1,S34..58,B34..45,NM")},
+    {"Bugsmovie", ruleOf("R10,C0,M1,S123..212,B123..170,NM")},
+    {"Majority", ruleOf("R4,C0,M1,S41..81,B41..81,NM")},
+    {"Majorly", ruleOf("R7,C0,M1,S113..225,B113..225,NM")},
+    {"Waffle", ruleOf("R7,C0,M1,S100..200,B75..170,NM")},
+    {"Globe", ruleOf("R8,C0,M0,S163..223,B74..252,NM")},
+    {"Gnarl", ruleOf("R1,C0,M1,S1..1,B1..1,NN")},
 };
 
 RuleText ruleText(const LifeRule& rule) {
     RuleText result = {};
     TextWriter out(result);
+    if (rule.notation == RuleNotation::range) {
+        putRange(out, rule.range, rule.states);
+        return result;
+    }
     if (rule.notation == RuleNotation::map) {
         putMap(out, rule);
     } else if (rule.states == 2) {
@@ -435,7 +594,19 @@ LifeRule storedRuleOrConway(const char* text) {
     return parse.ok ? parse.rule : conwayRule;
 }
 
+ColonyFit ruleFitsColony(const LifeRule& rule, int32_t columns, int32_t rows) {
+    ColonyFit fit = {true, {}};
+    const int32_t side = 2 * rule.range.range;
+    if (rule.notation != RuleNotation::range || (columns >= side && rows >= side)) return fit;
+    fit.ok = false;
+    std::snprintf(fit.message, sizeof fit.message,
+                  "The rule %s reaches %d cells, so it needs a colony of at least %d x %d; this one is %d x %d.",
+                  ruleText(rule).text, int(rule.range.range), int(side), int(side), int(columns), int(rows));
+    return fit;
+}
+
 RuleFamily ruleFamily(const LifeRule& rule) {
+    if (rule.notation == RuleNotation::range) return RuleFamily::largerThanLife;
     if (rule.states > 2) return RuleFamily::generations;
     if (rule.notation == RuleNotation::map) return RuleFamily::map;
     if (rule.notation == RuleNotation::letters) return RuleFamily::nonTotalistic;
@@ -445,8 +616,8 @@ RuleFamily ruleFamily(const LifeRule& rule) {
 }
 
 const char* ruleFamilyName(RuleFamily family) {
-    constexpr const char* names[ruleFamilyCount] = {"Life-like",   "Generations",    "Hexagonal",
-                                                    "Von Neumann", "Non-totalistic", "MAP"};
+    constexpr const char* names[ruleFamilyCount] = {"Life-like",      "Generations", "Hexagonal",       "Von Neumann",
+                                                    "Non-totalistic", "MAP",         "Larger than Life"};
     return names[int32_t(family)];
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The rules of the automaton: life-like B/S rules, Generations rules with
 // dying states, the von Neumann and hexagonal neighbourhoods, isotropic
-// non-totalistic rules and MAP rules, with their notations.
+// non-totalistic rules, MAP rules and Larger than Life rules, which count
+// over a range, with their notations.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,30 @@
 enum class Neighbourhood : uint8_t { moore, hexagonal, vonNeumann };
 
 // How the rule is given: by neighbour counts (birth and survival), or by its
-// table, from letters for the arrangements of neighbours or from a MAP text.
-enum class RuleNotation : uint8_t { counts, letters, map };
+// table, from letters for the arrangements of neighbours or from a MAP text;
+// Range: by counts of living cells over a neighbourhood of any range (see RangeRule).
+enum class RuleNotation : uint8_t { counts, letters, map, range };
+
+// The neighbourhoods of range rules: the square box, the von Neumann diamond
+// (|dx| + |dy| <= range) and the circle (dx^2 + dy^2 < (range + 1/2)^2).
+enum class RangeShape : uint8_t { box, diamond, circle };
+constexpr int32_t longestRange = 500;
+
+// A Larger than Life rule: a dead cell is born when the living cells within
+// range number birthLow to birthHigh, and a living one survives with
+// survivalLow to survivalHigh; countsCentre: a living cell counts itself.
+struct RangeRule {
+    int32_t range = 0;
+    RangeShape shape = RangeShape::box;
+    bool countsCentre = false;
+    int32_t birthLow = 0, birthHigh = 0;
+    int32_t survivalLow = 0, survivalHigh = 0;
+};
+bool operator==(const RangeRule& a, const RangeRule& b);
+// The half-width of the shape's row dy rows from the centre (|dy| <= range).
+int32_t rangeRowReach(RangeShape shape, int32_t range, int32_t dy);
+// The cells of the shape, the centre among them.
+int32_t rangeCellCount(RangeShape shape, int32_t range);
 
 // The 3x3 neighbourhood of a position as a number from 0 to 511, 1 for each
 // living cell: NW*256 + N*128 + NE*64 + W*32 + C*16 + E*8 + SW*4 + S*2 + SE.
@@ -42,6 +65,7 @@ struct LifeRule {
     int32_t states = 2;
     RuleNotation notation = RuleNotation::counts;
     uint64_t table[8] = {};
+    RangeRule range = {};
 };
 bool operator==(const LifeRule& a, const LifeRule& b);
 inline bool operator!=(const LifeRule& a, const LifeRule& b) { return !(a == b); }
@@ -66,7 +90,7 @@ constexpr LifeRule conwayRule = {countMask("3"), countMask("23")};
 // The canonical text, for storing and showing: B36/S23, 345/2/4 (survival,
 // birth, states) for Generations, a V or H at the end for the von Neumann
 // or hexagonal neighbourhood, B3/S2-i34q with letters, MAP and its base64
-// text (and /states).
+// text (and /states), R5,C0,M1,S34..58,B34..45,NM for a range rule.
 struct RuleText {
     char text[112];  // the longest: a MAP rule of 86 characters with its states
 };
@@ -74,10 +98,11 @@ RuleText ruleText(const LifeRule& rule);
 
 // Reads every notation in any case: B3/S23, S23/B3, B3S23, the older
 // survival-first 23/3; Generations as 345/2/4, B2/S345/C4 or B2/S345/4; a V
-// or H suffix; letters after the counts (B2-a/S12); MAP rules; and the names
-// of the named rules. ok false: message says what is wrong, in a sentence for
-// the settings dialog; a rule by which an empty neighbourhood gives birth is
-// refused.
+// or H suffix; letters after the counts (B2-a/S12); MAP rules; range rules as
+// R5,C0,M1,S34..58,B34..45,NM or range,bmin,bmax,smin,smax (the box, the cell
+// counting itself); and the names of the named rules. ok false: message says
+// what is wrong, in a sentence for the settings dialog; a rule by which an
+// empty neighbourhood gives birth is refused.
 struct RuleParse {
     bool ok;
     LifeRule rule;
@@ -89,11 +114,19 @@ RuleParse parseRule(const char* text);  // NUL-terminated; null reads as empty
 // A stored rule that no longer reads gives way to Conway's.
 LifeRule storedRuleOrConway(const char* text);
 
+// Whether the rule can run on a colony of this size: a range rule needs at
+// least twice its range in each direction. When not, message says why.
+struct ColonyFit {
+    bool ok;
+    char message[160];
+};
+ColonyFit ruleFitsColony(const LifeRule& rule, int32_t columns, int32_t rows);
+
 // The families of rules, in the order that lists show them. A rule with dying
-// states is Generations whatever its notation; otherwise the notation, then
-// the neighbourhood, decides.
-enum class RuleFamily : uint8_t { lifeLike, generations, hexagonal, vonNeumann, nonTotalistic, map };
-constexpr int32_t ruleFamilyCount = 6;
+// states is Generations whatever its notation, unless it counts over a range;
+// otherwise the notation, then the neighbourhood, decides.
+enum class RuleFamily : uint8_t { lifeLike, generations, hexagonal, vonNeumann, nonTotalistic, map, largerThanLife };
+constexpr int32_t ruleFamilyCount = 7;
 RuleFamily ruleFamily(const LifeRule& rule);
 // In a few words for people: "Life-like", "Generations", ...
 const char* ruleFamilyName(RuleFamily family);
@@ -103,7 +136,7 @@ struct NamedRule {
     LifeRule rule;
 };
 // By family, Life's first.
-constexpr int32_t namedRuleCount = 22;
+constexpr int32_t namedRuleCount = 29;
 extern const NamedRule namedRules[namedRuleCount];
 // The index of the named rule that is this rule, or -1 (a custom rule).
 int32_t namedRuleIndex(const LifeRule& rule);

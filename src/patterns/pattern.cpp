@@ -292,7 +292,8 @@ bool takeKey(TextSpan line, const char* key, TextSpan& value) {
 // The games that are the rules run here; MCell has others (Weighted Life,
 // Rules table, ...) that are not.
 bool isGameRunHere(TextSpan game) {
-    return equalsIgnoringCase(game, "Life") || equalsIgnoringCase(game, "Generations");
+    return equalsIgnoringCase(game, "Life") || equalsIgnoringCase(game, "Generations") ||
+           equalsIgnoringCase(game, "Larger than Life");
 }
 
 // #MCell first; #GAME, #RULE and #D (the first is the name) in any order; the
@@ -314,7 +315,7 @@ PatternRead readMCell(TextSpan text, Pattern& pattern) {
         if (takeKey(content, "#D", value) && pattern.name[0] == '\0') setName(pattern, value);
     }
     if (gameLine > 0 && !isGameRunHere(game))
-        return failed(gameLine, "The game %.*s cannot be run; Life and Generations can.",
+        return failed(gameLine, "The game %.*s cannot be run; Life, Generations and Larger than Life can.",
                       int(game.length < 40 ? game.length : 40), game.text);
     if (ruleLine > 0) {
         const PatternRead read = readFileRule(rule, ruleLine, pattern);

@@ -8,7 +8,8 @@
 // Written from each pattern's cells, row by row from the top: b is a dead cell,
 // o a living one, $ ends a row, and a number repeats what follows; under a
 // rule with dying states, . is a dead cell, A a living one and B, C, ... the
-// dying states 2, 3, ...
+// dying states 2, 3, ... The range-rule patterns were found in soups by
+// tools/find_moving_shapes.
 const GalleryPattern galleryPatterns[galleryPatternCount] = {
     {"Block", "still life", "x = 2, y = 2, rule = B3/S23\n2o$2o!\n"},
     {"Beehive", "still life", "x = 4, y = 3, rule = B3/S23\nb2o$o2bo$b2o!\n"},
@@ -50,6 +51,14 @@ const GalleryPattern galleryPatterns[galleryPatternCount] = {
     {"tlife T ship", "spaceship", "x = 3, y = 2, rule = B3/S2-i34q\nbo$3o!\n"},
     {"Just Friends ship", "spaceship", "x = 3, y = 2, rule = B2-a/S12\no$obo!\n"},
     {"Just Friends p14", "oscillator", "x = 4, y = 3, rule = B2-a/S12\no2$ob2o!\n"},
+    {"Bosco glider", "spaceship",
+     "x = 10, y = 9, rule = R5,C0,M1,S34..58,B34..45,NM\n4b3o$2b6o$6ob2o$5o3b2o$4o4b2o$5o3b2o$6ob2o$2b6o$4b3o!\n"},
+    {"Bosco diagonal glider", "spaceship",
+     "x = 11, y = 11, rule = "
+     "R5,C0,M1,S34..58,B34..45,NM\n4b3o$3b6o$2bo2b5o$bo4b5o$2o5b4o$3o4b4o$4o3b4o$b9o$b8o$2b6o$3b4o!\n"},
+    {"Bosco p166", "oscillator",
+     "x = 12, y = 12, rule = "
+     "R5,C0,M1,S34..58,B34..45,NM\n6b2o$3b6o$b5o2b2o$5o4b2o$5o5b2o$5o5b2o$5o3b3o$b5ob4o$2b8o$3b7o$4b5o$5b3o!\n"},
 };
 
 PatternRead readGalleryPattern(int32_t index, Pattern& pattern) {

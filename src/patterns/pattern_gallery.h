@@ -10,7 +10,7 @@ struct GalleryPattern {
     const char* kind;  // still life, oscillator, spaceship, gun, puffer, methuselah, replicator
     const char* rle;
 };
-constexpr int32_t galleryPatternCount = 35;
+constexpr int32_t galleryPatternCount = 38;
 extern const GalleryPattern galleryPatterns[galleryPatternCount];
 
 // The gallery's pattern at index (0 to galleryPatternCount - 1), named.

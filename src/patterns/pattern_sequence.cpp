@@ -56,8 +56,11 @@ bool PatternSequence::sowNext(Colony& colony) {
     if (!patterns_.empty()) {
         const Pattern& pattern = patterns_[size_t(next_)];
         next_ = (next_ + 1) % size();
-        colony.setRule(effectiveRule(ruleChoice, pattern.namesRule, pattern.rule));
-        if (placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random()).ok) return true;
+        const LifeRule rule = effectiveRule(ruleChoice, pattern.namesRule, pattern.rule);
+        colony.setRule(rule);
+        if (ruleFitsColony(rule, colony.grid().columns(), colony.grid().rows()).ok &&
+            placePattern(colony.grid(), pattern, rule.states, true, colony.random()).ok)
+            return true;
     }
     colony.setRule(ruleChoice.rule);
     colony.grid().sprinkleSoup(colony.random());

@@ -31,7 +31,7 @@ public:
 
     // Sows the next pattern onto the colony as it is (Colony::sow empties it
     // first) and sets the colony's rule. When there is no pattern or the next
-    // one does not fit the colony, a random soup under the chosen rule
+    // one or its rule does not fit the colony, a random soup under the chosen rule
     // instead, and the pattern after it comes next time. True when a pattern
     // was placed.
     bool sowNext(Colony& colony);

@@ -35,7 +35,9 @@ constexpr char help[] =
     "  --rule RULE      a rule of any family: life-like B3/S23 (or 23/3), Generations 345/2/4 (or\n"
     "                   B2/S345/C4), von Neumann and hexagonal ones with the suffix V or H (B1/S1V,\n"
     "                   B2/S34H), isotropic non-totalistic B3/S2-i34q, MAP rules (MAP and the base64\n"
-    "                   of the 512 next states), or a named rule such as HighLife;\n"
+    "                   of the 512 next states), Larger than Life rules R5,C0,M1,S34..58,B34..45,NM\n"
+    "                   (or 5,34,45,34,58; NN and NC for the diamond and the circle), or a named\n"
+    "                   rule such as HighLife;\n"
     "                   without it, the pattern's own rule, else B3/S23\n"
     "  --pattern FILE   starts from a pattern file (.rle, .mcl, .lif, .life, .cells), placed in the\n"
     "                   middle with its dying cells, if it has any\n"
@@ -236,6 +238,11 @@ bool checkFile(const std::string& path, const Options& options) {
         std::printf("%s: %s\n", path.c_str(), message.c_str());
         return false;
     }
+    const ColonyFit fit = ruleFitsColony(pattern.rule, options.columns, options.rows);
+    if (!fit.ok) {
+        std::printf("%s: %s\n", path.c_str(), fit.message);
+        return false;
+    }
     if (pattern.width > options.columns || pattern.height > options.rows) {
         std::printf("%s: the pattern is %d x %d cells, larger than the colony of %d x %d\n", path.c_str(),
                     int(pattern.width), int(pattern.height), int(options.columns), int(options.rows));
@@ -279,6 +286,13 @@ int list() {
     return 0;
 }
 
+// False (with the reason on the standard error) when the rule cannot run on the colony.
+bool fitsColony(const LifeRule& rule, const Options& options) {
+    const ColonyFit fit = ruleFitsColony(rule, options.columns, options.rows);
+    if (!fit.ok) std::fprintf(stderr, "vivarell-life: %s\n", fit.message);
+    return fit.ok;
+}
+
 // Places the chosen start; false (with a message on the standard error) when it cannot be used.
 bool sow(Colony& colony, const Options& options, std::string& origin) {
     if (options.seed == Seed::soup) {
@@ -300,6 +314,7 @@ bool sow(Colony& colony, const Options& options, std::string& origin) {
     }
     const RuleChoice choice = {options.rule, options.ruleGiven};
     colony.setRule(effectiveRule(choice, pattern.namesRule, pattern.rule));
+    if (!fitsColony(colony.rule(), options)) return false;
     const PatternPlacement placement =
         placePattern(colony.grid(), pattern, colony.rule().states, false, colony.random());
     if (!placement.ok) {
@@ -311,6 +326,7 @@ bool sow(Colony& colony, const Options& options, std::string& origin) {
 }
 
 int run(const Options& options) {
+    if (!fitsColony(options.rule, options)) return 1;
     SeededRandom random(options.soupSeed);
     Colony colony(random);
     if (!colony.allocate(options.columns, options.rows)) {

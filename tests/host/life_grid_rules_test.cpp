@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,27 @@ LifeRule rule(const char* text) {
     return parse.rule;
 }
 
+// Whether a range rule's neighbourhood holds the cell at (dx, dy) from its centre.
+bool inRange(const RangeRule& range, int32_t dx, int32_t dy) {
+    const int32_t r = range.range;
+    if (dx == 0 && dy == 0) return range.countsCentre;
+    if (range.shape == RangeShape::diamond) return std::abs(dx) + std::abs(dy) <= r;
+    if (range.shape == RangeShape::circle) return 4 * (dx * dx + dy * dy) < (2 * r + 1) * (2 * r + 1);
+    return true;
+}
+
 // A generation written out plainly: each position looks at the cells around
-// it, counts the living ones among its neighbours, or looks its 3x3
-// neighbourhood up in the rule's table; dying cells count down.
+// it, counts the living ones among its neighbours (within its range, for a
+// range rule), or looks its 3x3 neighbourhood up in the rule's table; dying
+// cells count down.
 std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t columns, int32_t rows,
                                      const LifeRule& rule) {
     std::vector<int32_t> next(ages.size());
     for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < columns; ++x) {
             const auto living = [&](int32_t dx, int32_t dy) {
-                return ages[size_t((y + dy + rows) % rows * columns + (x + dx + columns) % columns)] > 0;
+                const int32_t atY = ((y + dy) % rows + rows) % rows, atX = ((x + dx) % columns + columns) % columns;
+                return ages[size_t(atY * columns + atX)] > 0;
             };
             uint32_t table = 0;  // NW*256 + N*128 + ... + SE; north is the row above, y + 1
             for (int32_t dy = 1; dy >= -1; --dy)
@@ -45,7 +57,17 @@ std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t c
                     neighbours += living(dx, dy);
                 }
             const int32_t age = ages[size_t(y * columns + x)];
-            const bool lives = rule.notation == RuleNotation::counts
+            if (rule.notation == RuleNotation::range) {
+                const RangeRule& range = rule.range;
+                neighbours = 0;
+                for (int32_t dy = -range.range; dy <= range.range; ++dy)
+                    for (int32_t dx = -range.range; dx <= range.range; ++dx)
+                        neighbours += inRange(range, dx, dy) && living(dx, dy);
+            }
+            const bool lives = rule.notation == RuleNotation::range
+                                   ? neighbours >= (age > 0 ? rule.range.survivalLow : rule.range.birthLow) &&
+                                         neighbours <= (age > 0 ? rule.range.survivalHigh : rule.range.birthHigh)
+                               : rule.notation == RuleNotation::counts
                                    ? ((age > 0 ? rule.survival : rule.birth) >> neighbours & 1u) != 0
                                    : (rule.table[table / 64] >> table % 64 & 1u) != 0;
             int32_t& nextAge = next[size_t(y * columns + x)];
@@ -85,25 +107,82 @@ TEST_F(LifeGridRulesTest, EveryNamedRuleStepsAsThePlainRulesSay) {
     std::vector<const char*> rules;
     for (const NamedRule& named : namedRules) rules.push_back(named.name);
     rules.insert(rules.end(),
-                 {"B1/S", "B12345678/S012345678", "B45678/S2345", "B1357/S02468", "B13/S012V", "B2/S013V", "B245/S3H",
-                  "B2n3/S23-q", "2-i34q/3/4", "23/3/5V", "2/24/3H", "0123/1/6",
+                 {"B1/S",
+                  "B12345678/S012345678",
+                  "B45678/S2345",
+                  "B1357/S02468",
+                  "B13/S012V",
+                  "B2/S013V",
+                  "B245/S3H",
+                  "B2n3/S23-q",
+                  "2-i34q/3/4",
+                  "23/3/5V",
+                  "2/24/3H",
+                  "0123/1/6",
                   "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/5",
-                  "MAPECs3/sQ9Ws2bDM3OwSbAAg/3", "MAPfHEGTM"});
-    // Widths around the scan's runs of 128 positions, and the smallest grid.
-    const std::pair<int32_t, int32_t> sizes[] = {{131, 37}, {128, 5}, {257, 3}, {4, 4}};
+                  "MAPECs3/sQ9Ws2bDM3OwSbAAg/3",
+                  "MAPfHEGTM",
+                  "R2,C0,M0,S3..8,B4..6,NN",
+                  "R3,C5,M1,S6..20,B5..9,NC",
+                  "R1,C0,M0,S2..3,B3..3,NM",
+                  "R2,C3,M0,S3..9,B4..7,NM",
+                  "1,1,1,1,1"});
+    // Widths around the scan's runs of 128 positions, the smallest grid, and
+    // for range rules sides of twice the range, where a neighbourhood meets
+    // itself around the grid.
+    const std::pair<int32_t, int32_t> sizes[] = {{131, 37}, {128, 5}, {257, 3}, {4, 4}, {20, 16}};
     for (const char* text : rules)
         for (const auto& [columns, rows] : sizes) {
+            if (!ruleFitsColony(rule(text), columns, rows).ok) continue;
             SCOPED_TRACE(testing::Message() << text << " on " << columns << " x " << rows);
             start(columns, rows, text, false);
             lcg = LcgRandom(11);
             grid.sprinkleSoup(lcg);
-            for (int generation = 0; generation < 60; ++generation) {
+            // Counting a range plainly is slow; soups under range rules change a lot in a few generations.
+            const int generations = colony.rule().notation == RuleNotation::range ? 12 : 60;
+            for (int generation = 0; generation < generations; ++generation) {
                 const std::vector<int32_t> expected = plainGeneration(ages(), columns, rows, colony.rule());
                 step();
                 ASSERT_EQ(ages(), expected) << "generation " << generation;
             }
             EXPECT_EQ(counting.draws, 0);
         }
+}
+
+TEST(RangeRuleColonies, ARuleThatReachesTooFarForTheColonyGivesWayToConways) {
+    const LifeRule bosco = parseRule("Bosco's Rule").rule;
+    const struct {
+        int32_t columns, rows;
+        bool fits;
+    } sizes[] = {{10, 10, true}, {200, 10, true}, {9, 150, false}, {10, 9, false}};
+    for (const auto& size : sizes) {
+        const ColonyFit fit = ruleFitsColony(bosco, size.columns, size.rows);
+        EXPECT_EQ(fit.ok, size.fits) << size.columns << " x " << size.rows;
+        if (!fit.ok)
+            EXPECT_NE(std::string(fit.message).find("needs a colony of at least 10 x 10"), std::string::npos)
+                << fit.message;
+    }
+    EXPECT_TRUE(ruleFitsColony(conwayRule, 4, 4).ok);
+
+    LcgRandom random(3);
+    Colony colony(random);
+    for (const auto& [columns, rule] : {std::pair{10, bosco}, std::pair{9, conwayRule}}) {
+        ASSERT_TRUE(colony.allocate(columns, 12));
+        colony.setRule(bosco);
+        colony.sow();
+        EXPECT_EQ(colony.rule(), rule) << columns << " columns";
+    }
+}
+
+TEST_F(LifeGridRulesTest, ARangeStepWithoutMemoryLeavesNoCell) {
+    start(20, 16, "Majority", false);
+    grid.sprinkleSoup(lcg);
+    const GridMemoryCalls saved = gridMemoryCalls;
+    gridMemoryCalls.obtain = [](size_t, size_t) -> void* { return nullptr; };
+    step();
+    gridMemoryCalls = saved;
+    EXPECT_EQ(grid.placedCount(), 0);
+    EXPECT_EQ(ages(), std::vector<int32_t>(size_t(grid.cellCount()), 0));
 }
 
 TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
@@ -123,6 +202,10 @@ TEST_F(LifeGridRulesTest, BurstingIsASwitchAndFollowsTheRulesSurvival) {
         {"B2/S", true, 61, 2, 0, 0},  // no survival, so no bursting
         {"B3/S23", false, INT32_MAX - 1, 2, INT32_MAX, 0},
         {"B3/S23", false, INT32_MAX, 3, INT32_MAX, 0},  // ages stop there
+        // a range rule: survival by the count over its range (the cell alone here), children by the eight adjacent
+        {"R2,C0,M1,S1..25,B25..25,NM", true, 61, 3, 0, 6},
+        {"R2,C0,M1,S1..25,B25..25,NM", false, 61, 3, 62, 0},
+        {"R2,C0,M0,S1..24,B24..24,NM", true, 61, 3, 0, 0},  // alone, it does not survive, so no bursting
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.rule << (c.bursting ? " bursting" : "") << ", age " << c.age);

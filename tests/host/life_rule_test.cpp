@@ -66,6 +66,18 @@ TEST(LifeRule, ReadsEveryWayOfWritingARule) {
         {"MAPQAAAAAAAAAAAAAAAAAAAAA", "MAPQAAAAAAAAAAAAAAAAAAAAA"},
         {"MAPAACAAA==/4", "MAPAACAAA/4"},
         {"MAPA/+/+/", "MAPA/+/+w"},  // slashes in a von Neumann MAP text; the bits past 32 cleared
+        // range rules: parts in any order and case, C0 to C2 for two states, C, M and N may be left out
+        {"R5,C0,M1,S34..58,B34..45,NM", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"r5,c2,m1,s34..58,b34..45,nm", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"B34..45,S34..58,R5,M1", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"R3,C1,M0,S2..9,B3..5,NN", "R3,C0,M0,S2..9,B3..5,NN"},
+        {"R10,C255,M1,S2..3,B3..3,NM", "R10,C255,M1,S2..3,B3..3,NM"},
+        {"R2,C0,M0,S0..21,B1..21,NC", "R2,C0,M0,S0..21,B1..21,NC"},  // 21 cells in the circle of range 2
+        {"R500,C0,M1,S1..1002001,B1..1002001,NM", "R500,C0,M1,S1..1002001,B1..1002001,NM"},
+        {"5,34,45,34,58", "R5,C0,M1,S34..58,B34..45,NM"},  // range, birth, survival
+        {"1,3,3,3,4", "R1,C0,M1,S3..4,B3..3,NM"},
+        {"Bosco's Rule", "R5,C0,M1,S34..58,B34..45,NM"},
+        {"globe", "R8,C0,M0,S163..223,B74..252,NM"},
     };
     for (const auto& [text, canonical] : cases) {
         const RuleParse parse = parseRule(text);
@@ -116,6 +128,27 @@ TEST(LifeRule, RefusesBadTextWithAReason) {
         {"Custom", "'C' cannot appear"},
         {"B3/S23:T10,10", "':' cannot appear"},
         {"\x01\xff", "byte 0x01"},
+        {"R0,C0,M1,S1..2,B1..2,NM", "1 to 500 cells"},
+        {"R501,C0,M1,S1..2,B1..2,NM", "1 to 500 cells"},
+        {"R5,C257,M1,S1..2,B1..2,NM", "up to 256 states"},
+        {"R5,C0,M1,S34..58,B0..45,NM", "B0 is refused"},
+        {"0,3,3,3,4", "1 to 500 cells"},
+        {"1,0,3,3,4", "B0 is refused"},
+        {"R1,C0,M1,S2..10,B3..3,NM", "survival count of 10 cannot occur: the box of range 1 holds 9 cells"},
+        {"R2,C0,M0,S1..4,B3..14,NN", "birth count of 14 cannot occur: the diamond of range 2 holds 13 cells"},
+        {"R2,C0,M0,S1..4,B3..22,NC", "the circle of range 2 holds 21 cells"},
+        {"R5,C0,M1,S58..34,B34..45,NM", "from 58 down to 34"},
+        {"R5,C0,M2,S34..58,B34..45,NM", "M is not followed by what it takes"},
+        {"R5,C0,M1,S34,B34..45,NM", "S is not followed by what it takes"},
+        {"R5,C0,M1,S34..58,B34..45,NX", "N is not followed"},
+        {"R5,C0,M1,S34..58,B34..45,NM,", "',' cannot appear"},
+        {"R5,R5,S34..58,B34..45", "names R twice"},
+        {"R5,C0,M1,S34..58", "needs its R, S and B parts"},
+        {"R5,C0,M1,S34..58,B34..45,NM:T100,100", "N is not followed"},
+        {"R5,X3,S34..58,B34..45", "'X' cannot appear"},
+        {"R5", "needs its R, S and B parts"},
+        {"5,34,45,34", "five numbers"},
+        {"5,34,45,34,58,6", "',' cannot appear"},
     };
     for (const auto& [text, reason] : cases) {
         const RuleParse parse = parseRule(text);
@@ -272,12 +305,36 @@ TEST(LifeRule, ReadsOnlyTheLengthGiven) {
 }
 
 TEST(LifeRule, NamedRulesReadBackFromTheirTextAndAreFoundByRule) {
-    const char* const texts[namedRuleCount] = {
-        "B3/S23",       "B36/S23",   "B3678/S34678", "B35678/S5678", "B36/S125", "B368/S245",
-        "B3/S12345",    "B3/S45678", "B2/S",         "B234/S",       "B345/S5",  "B3/S012345678",
-        "/2/3",         "345/2/4",   "12/34/3",      "3456/2/6",     "345/26/5", "124567/378/4",
-        "234/34678/24", "B2/S34H",   "B3/S2-i34q",   "B2-a/S12"};
-    const char* const families[] = {"Life-like", "Generations", "Hexagonal", "Non-totalistic"};
+    const char* const texts[namedRuleCount] = {"B3/S23",
+                                               "B36/S23",
+                                               "B3678/S34678",
+                                               "B35678/S5678",
+                                               "B36/S125",
+                                               "B368/S245",
+                                               "B3/S12345",
+                                               "B3/S45678",
+                                               "B2/S",
+                                               "B234/S",
+                                               "B345/S5",
+                                               "B3/S012345678",
+                                               "/2/3",
+                                               "345/2/4",
+                                               "12/34/3",
+                                               "3456/2/6",
+                                               "345/26/5",
+                                               "124567/378/4",
+                                               "234/34678/24",
+                                               "B2/S34H",
+                                               "B3/S2-i34q",
+                                               "B2-a/S12",
+                                               "R5,C0,M1,S34..58,B34..45,NM",
+                                               "R10,C0,M1,S123..212,B123..170,NM",
+                                               "R4,C0,M1,S41..81,B41..81,NM",
+                                               "R7,C0,M1,S113..225,B113..225,NM",
+                                               "R7,C0,M1,S100..200,B75..170,NM",
+                                               "R8,C0,M0,S163..223,B74..252,NM",
+                                               "R1,C0,M1,S1..1,B1..1,NN"};
+    const char* const families[] = {"Life-like", "Generations", "Hexagonal", "Non-totalistic", "Larger than Life"};
     int32_t family = 0;
     for (int32_t index = 0; index < namedRuleCount; ++index) {
         const NamedRule& named = namedRules[index];

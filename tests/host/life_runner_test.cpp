@@ -109,25 +109,27 @@ bool sameUpToTranslation(const Torus& ours, const Torus& theirs, int32_t columns
     return false;
 }
 
-// A rule as bgolly 3.3 takes it. Its Generations algorithm reads the
-// survival/birth/states order only (with the neighbourhood's letter at the
-// end), and it is the one that reads a hexagonal MAP rule's bits in the
-// documented order (its default algorithm reads them in another).
+// A rule as bgolly 3.3 takes it, and the algorithm that runs it (empty: its
+// default). Its Generations algorithm reads the survival/birth/states order
+// only (with the neighbourhood's letter at the end), and it is the one that
+// reads a hexagonal MAP rule's bits in the documented order (its default
+// algorithm reads them in another).
 struct GollyRule {
     std::string rule;
-    bool generations;
+    std::string algorithm;
 };
 GollyRule forBgolly(const LifeRule& rule) {
     const std::string text = ruleText(rule).text;
+    if (rule.notation == RuleNotation::range) return {text, "Larger than Life"};
     const bool map = text.rfind("MAP", 0) == 0;
-    if (map && rule.neighbourhood == Neighbourhood::hexagonal && rule.states == 2) return {text + "/2", true};
-    if (map || rule.states == 2) return {text, rule.states > 2};
+    if (map && rule.neighbourhood == Neighbourhood::hexagonal && rule.states == 2) return {text + "/2", "Generations"};
+    if (map || rule.states == 2) return {text, rule.states > 2 ? "Generations" : ""};
     std::string neighbourhood, rest;
     for (char c : text) (c == 'H' || c == 'V' ? neighbourhood : rest) += c;
     std::smatch parts;
     if (std::regex_match(rest, parts, std::regex("B([^/]*)/S([^/]*)/C?([0-9]+)")))
-        return {parts[2].str() + "/" + parts[1].str() + "/" + parts[3].str() + neighbourhood, true};
-    return {text, true};  // already in its order
+        return {parts[2].str() + "/" + parts[1].str() + "/" + parts[3].str() + neighbourhood, "Generations"};
+    return {text, "Generations"};  // already in its order
 }
 
 // bgolly run on an RLE file for some generations on the torus of the given
@@ -137,9 +139,9 @@ testing::AssertionResult runBgolly(const std::string& rle, const GollyRule& goll
     const std::filesystem::path input = output.string() + ".in.rle";
     writeFile(input, withRule(rle, golly.rule + ":T" + std::to_string(columns) + "," + std::to_string(rows)));
     std::filesystem::remove(output);
-    const Outcome outcome =
-        runCommand(std::string("bgolly -q -q ") + (golly.generations ? "-a Generations " : "") + "-m " +
-                   std::to_string(generations) + " -o " + quoted(output.string()) + " " + quoted(input.string()));
+    const Outcome outcome = runCommand(
+        std::string("bgolly -q -q ") + (golly.algorithm.empty() ? "" : "-a " + quoted(golly.algorithm) + " ") + "-m " +
+        std::to_string(generations) + " -o " + quoted(output.string()) + " " + quoted(input.string()));
     if (outcome.exitCode != 0 || !std::filesystem::exists(output))
         return testing::AssertionFailure() << "bgolly (Debian's golly package) did not run: " << outcome.output;
     return testing::AssertionSuccess();
@@ -340,7 +342,7 @@ TEST_F(MultiStateRle, IsWrittenInLettersThatBgollyReads) {
     const std::string rle = rleText(grid, rule, "states", "a test");
     EXPECT_EQ(body(rle), expectedBody) << rle;
     const std::filesystem::path theirs = workFile("multi-state-bgolly.rle");
-    ASSERT_TRUE(runBgolly(rle, {"345/2/60", true}, 8, 6, 0, theirs));
+    ASSERT_TRUE(runBgolly(rle, {"345/2/60", "Generations"}, 8, 6, 0, theirs));
     EXPECT_EQ(body(readFile(theirs)), expectedBody) << readFile(theirs);
 
     // With two states the same grid is written as its living cells alone.
@@ -429,7 +431,17 @@ std::vector<Agreement> soups() {
         {"Life as MAP with 3 states",
          "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/3"},
     };
+    // Larger than Life: the box, the diamond and the circle, the cell counted
+    // or not, and dying states; the soups' own density suits each.
+    const char* ranges[] = {"Bosco's Rule",
+                            "Majority",
+                            "R3,C0,M0,S8..14,B8..11,NN",
+                            "R4,C0,M1,S15..30,B15..22,NC",
+                            "R2,C4,M0,S3..6,B4..5,NM",
+                            "R6,C0,M0,S30..60,B28..40,NC",
+                            "2,5,6,5,9"};
     std::vector<Agreement> cases;
+    for (const char* rule : ranges) cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
     for (const char* rule : lifeLike) cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
     for (const char* rule : otherFamilies) cases.push_back({rule, {"--rule", rule, "--soup", "11"}, rule, 47, 35});
     for (const auto& [name, rule] : maps) cases.push_back({name, {"--rule", rule, "--soup", "11"}, rule, 47, 35});

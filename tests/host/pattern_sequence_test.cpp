@@ -298,6 +298,9 @@ TEST_F(GalleryPatternTest, StillLifesOscillatorsAndSpaceshipsComeBackAfterTheirP
         {"tlife T ship", 5, 0, 1},
         {"Just Friends ship", 6, -1, -1},
         {"Just Friends p14", 14, 0, 0},
+        {"Bosco glider", 12, -8, 0},
+        {"Bosco diagonal glider", 16, 8, -8},
+        {"Bosco p166", 166, 0, 0},
     };
     int32_t checked = 0;
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 #include <tuple>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -81,6 +82,24 @@ TEST(PatternReading, KeepsTheBoxAndRuleThatAnRleHeaderGives) {
     EXPECT_EQ(ruleText(pattern.rule).text, std::string("B36/S23"));
     ASSERT_TRUE(read(PatternFormat::rle, "x = 2, y = 1\n2o!", pattern).ok);
     EXPECT_FALSE(pattern.namesRule);
+}
+
+TEST(PatternReading, RangeRulesReadFromRleAndMCellWithTheirCommas) {
+    const std::pair<PatternFormat, const char*> files[] = {
+        {PatternFormat::rle, "x = 3, y = 1, rule = R2,C3,M0,S3..6,B4..5,NN:T40,30\nABA!"},
+        {PatternFormat::rle, "#C the short form\nx = 3, y = 1, rule = 2,4,5,3,6\n3o!"},
+        {PatternFormat::mcell, "#MCell 4.00\n#GAME Larger than Life\n#RULE R2,C3,M0,S3..6,B4..5,NN\n#L ABA\n"},
+    };
+    const char* const rules[] = {"R2,C3,M0,S3..6,B4..5,NN", "R2,C0,M1,S3..6,B4..5,NM", "R2,C3,M0,S3..6,B4..5,NN"};
+    for (size_t index = 0; index < std::size(files); ++index) {
+        const auto& [format, text] = files[index];
+        SCOPED_TRACE(text);
+        Pattern pattern;
+        const PatternRead result = read(format, text, pattern);
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(ruleText(pattern.rule).text, std::string(rules[index]));
+        EXPECT_EQ(pattern.cellCount(), 3);
+    }
 }
 
 TEST(PatternReading, ReadsTheStatesOfMultiStateRleAndMCell) {

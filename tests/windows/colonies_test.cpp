@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
@@ -342,6 +343,51 @@ TEST_F(RuleFamilyScreens, AHexagonalLifeShowsItsCellsOnTheShearedLattice) {
     });
     EXPECT_GT(checked, 100);
     EXPECT_EQ(lit, checked) << "each living cell of an odd row is drawn where the lattice puts it";
+}
+
+// A long-range rule at the default cell size and at the smallest, sown at the
+// density its counts live on (a denser soup dies at once under it).
+TEST(LongRangeRuleScreens, BoscosRuleShowsItsBlobsAtBothCellSizes) {
+    Replaced<MonitorCalls> monitors{monitorCalls};
+    Replaced<GlContextCalls> glContext{glContextCalls};
+    madeUpMonitors = {{{0, 0, 1024, 768}, true}};
+    monitorCalls.listMonitors = listMadeUpMonitors;
+    glContextCalls.swapBuffers = readBackAndSwap;
+    CreateDirectoryA("screenshots", nullptr);
+    const struct {
+        int32_t effectSize;
+        const char* file;
+    } sizes[] = {{50, "screenshots\\rule-boscos-rule-default-cells.bmp"},
+                 {0, "screenshots\\rule-boscos-rule-smallest-cells.bmp"}};
+    for (const auto& size : sizes) {
+        TestWindow window{1024, 768};
+        LifeEffect effect;
+        effect.settings().effectSize = size.effectSize;
+        effect.settings().bursting = 0;
+        snprintf(effect.settings().rule, sizeof effect.settings().rule, "R5,C0,M1,S34..58,B34..45,NM");
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
+        ShownColony& shown = *effect.colonies().primary();
+        LifeGrid& grid = shown.colony.grid();
+        grid.clear();
+        SeededRandom random(7);
+        for (int32_t y = 0; y < grid.rows(); ++y)
+            for (int32_t x = 0; x < grid.columns(); ++x)
+                if (random.next() % 10 < 3) grid.placeCell(x, y);
+        for (int generation = 0; generation < 30; ++generation) grid.step(shown.colony.rule(), false, random);
+        effect.paint(window.window());
+        EXPECT_TRUE(presented.screenshot().saveBmp(size.file));
+
+        int32_t living = 0;
+        grid.forEachLiveCell([&](int32_t, int32_t, int32_t) { ++living; });
+        int64_t lit = 0;
+        for (int y = 0; y < presented.height; ++y)
+            for (int x = 0; x < presented.width; ++x) lit += !isBackground(presented.at(x, y));
+        const double cellPixels = double(shown.look.cellSize) * shown.look.cellSize;
+        EXPECT_GT(living, 40) << size.file;  // blobs that live on
+        // The outlined look leaves a hole in each cell; still most of each is lit.
+        EXPECT_GT(double(lit), 0.3 * cellPixels * living) << size.file;
+        effect.stop();
+    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the cells' arrays, the rasteriser finishing them, and presenting; for
 // comparison the same cells drawn point by point, a call per point, as before
 // they came from arrays. Then the same comparison for a full-screen saver over
-// two 1024 x 768 monitors: two colonies in one window.
+// two 1024 x 768 monitors: two colonies in one window. Last, the frame time
+// for 100,000 living cells on a grid grown for a large pattern to a pixel a
+// cell.
 
 #include <GL/gl.h>
 
@@ -128,6 +130,29 @@ void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindo
                 1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
 }
 
+// The grid that a large pattern grows on a 1024 x 768 monitor, a cell a pixel,
+// with this many living cells scattered over it; the frames are the paints of
+// a new generation: the cells' arrays made anew, then drawn and presented.
+void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
+    ShownColony& shown = primary(effect);
+    const ColonySize room = {1024, 768};
+    if (!shown.colony.resizeGrid(room)) return;
+    const GridLayout grown = grownGridLayout(room.columns, room.rows, 1024, 768);
+    shown.look.cellSize = grown.cellSize;
+    shown.look.holeSize = grown.holeSize;
+    SeededRandom random(12345);
+    for (int placed = 0; placed < cells;)
+        placed += primaryGrid(effect).placeCell(random.next() % room.columns, random.next() % room.rows) ? 1 : 0;
+    glContextCalls.swapBuffers = finishThenSwap;
+    const double fps = framesPerSecond([&] {
+        split.paintStart = now();
+        effect.paint(window.window());
+    });
+    std::printf("grid %d x %d, cell %.0f px, %d live cells: a frame %.2f ms (%.1f fps)\n", room.columns, room.rows,
+                grown.cellSize, liveCells(primaryGrid(effect)), 1000 / fps, fps);
+    printSplit("  of which", fps, 0.0);
+}
+
 }  // namespace
 
 int main() {
@@ -183,5 +208,15 @@ int main() {
     std::printf("(%d + %d live cells)\n", liveCells(pair.colonies()[0].colony.grid()),
                 liveCells(pair.colonies()[1].colony.grid()));
     pair.stop();
+
+    monitorsSideBySide(1, 1024, 768);
+    LifeEffect grown;
+    if (!start(grown, window)) {
+        std::printf("start failed\n");
+        return 1;
+    }
+    measureGrownGrid(grown, window, 100000);
+    grown.stop();
+    glContextCalls = realContext;
     return 0;
 }

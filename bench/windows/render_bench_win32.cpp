@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
@@ -130,26 +131,52 @@ void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindo
                 1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
 }
 
-// The grid that a large pattern grows on a 1024 x 768 monitor, a cell a pixel,
-// with this many living cells scattered over it; the frames are the paints of
-// a new generation: the cells' arrays made anew, then drawn and presented.
+// A folder of one pattern file: a frame of living cells around an empty box of
+// 700 x 500 cells, which grows a colony on a 1024 x 768 monitor to a pixel a cell.
+std::string largePatternFolder() {
+    char temporary[MAX_PATH];
+    GetTempPathA(MAX_PATH, temporary);
+    const std::string folder = std::string(temporary) + "vivarell-render-bench";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string rle = "x = 700, y = 500\n700o$";
+    for (int row = 1; row < 499; ++row) rle += "o698bo$";
+    rle += "700o!";
+    FILE* file = std::fopen((folder + "\\frame.rle").c_str(), "wb");
+    if (file != nullptr) {
+        std::fwrite(rle.data(), 1, rle.size(), file);
+        std::fclose(file);
+    }
+    return folder;
+}
+
+// The effect started on that folder, its grown grid then holding this many
+// living cells scattered over it; the frames are the paints of a new
+// generation: the cells' arrays made anew, then drawn and presented.
 void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
-    ShownColony& shown = primary(effect);
-    const ColonySize room = {1024, 768};
-    if (!shown.colony.resizeGrid(room)) return;
-    const GridLayout grown = grownGridLayout(room.columns, room.rows, 1024, 768);
-    shown.look.cellSize = grown.cellSize;
-    shown.look.holeSize = grown.holeSize;
+    const std::string folder = largePatternFolder();
+    LifeSettings& settings = effect.settings();
+    settings.seeding = folderSeeding;
+    std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder.c_str());
+    const bool started = effect.start(window.window(), window.dc(), FullScreen, SaverSettings());
+    DeleteFileA((folder + "\\frame.rle").c_str());
+    RemoveDirectoryA(folder.c_str());
+    LifeGrid& grid = primaryGrid(effect);
+    if (!started || grid.columns() != 1024) {
+        std::printf("the large pattern did not grow its colony\n");
+        return;
+    }
+    grid.clear();
     SeededRandom random(12345);
     for (int placed = 0; placed < cells;)
-        placed += primaryGrid(effect).placeCell(random.next() % room.columns, random.next() % room.rows) ? 1 : 0;
+        placed += grid.placeCell(random.next() % grid.columns(), random.next() % grid.rows()) ? 1 : 0;
     glContextCalls.swapBuffers = finishThenSwap;
     const double fps = framesPerSecond([&] {
         split.paintStart = now();
         effect.paint(window.window());
     });
-    std::printf("grid %d x %d, cell %.0f px, %d live cells: a frame %.2f ms (%.1f fps)\n", room.columns, room.rows,
-                grown.cellSize, liveCells(primaryGrid(effect)), 1000 / fps, fps);
+    std::printf("grid %d x %d, cell %.0f px, drawn as %s, %d live cells: a frame %.2f ms (%.1f fps)\n", grid.columns(),
+                grid.rows(), primary(effect).look.cellSize, primary(effect).look.drawnAsImage ? "an image" : "points",
+                liveCells(grid), 1000 / fps, fps);
     printSplit("  of which", fps, 0.0);
 }
 
@@ -211,10 +238,6 @@ int main() {
 
     monitorsSideBySide(1, 1024, 768);
     LifeEffect grown;
-    if (!start(grown, window)) {
-        std::printf("start failed\n");
-        return 1;
-    }
     measureGrownGrid(grown, window, 100000);
     grown.stop();
     glContextCalls = realContext;

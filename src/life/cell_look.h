@@ -38,6 +38,9 @@ RgbaColour colourFromColorref(int32_t colour);
 struct CellLook {
     float cellSize = 4.0f;
     float holeSize = 2.0f;
+    // Cells of a grid grown for a large pattern, a few pixels or less: too
+    // many to draw one by one, the grid is drawn as an image.
+    bool drawnAsImage = false;
     RgbaColour colourRamp[colourRampSize] = {};
 
     // With randomColours, first replaces the three stage colours (in memory only).

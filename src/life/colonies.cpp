@@ -21,6 +21,9 @@ void fitLookToGrid(ShownColony& shown) {
         own ? shown.ownLayout : grownGridLayout(grid.columns(), grid.rows(), shown.area.width(), shown.area.height());
     shown.look.cellSize = sizes.cellSize;
     shown.look.holeSize = sizes.holeSize;
+    // An image has no lattice of shifted rows.
+    shown.look.drawnAsImage =
+        !own && sizes.holeSize == 0.0f && shown.colony.rule().neighbourhood != Neighbourhood::hexagonal;
 }
 
 using ColonyList = BoundedList<std::unique_ptr<ShownColony>, maxMonitors>;

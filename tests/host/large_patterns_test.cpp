@@ -217,10 +217,12 @@ TEST_F(ShowTest, AColonyGrownForAPatternIsDrawnInItsCellsAndReturnsForTheNext) {
     const ShownColony& shown = colonies[0];
     EXPECT_EQ(shown.colony.grid().columns(), 600);
     EXPECT_EQ(shown.look.cellSize, 2.0f);
+    EXPECT_TRUE(shown.look.drawnAsImage) << "270,000 positions are drawn as one image";
     stepAt(60.0);
     EXPECT_STREQ(large.lastSowing().pattern->name, "Small");
     EXPECT_EQ(shown.colony.grid().columns(), ownSize.columns);
     EXPECT_EQ(shown.look.cellSize, shown.ownLayout.cellSize);
+    EXPECT_FALSE(shown.look.drawnAsImage);
 }
 
 }  // namespace

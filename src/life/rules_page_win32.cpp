@@ -134,6 +134,7 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             if (notification != CBN_SELCHANGE) return;
             const int entry = selection(page, IDC_GALLERY_PATTERN);
             store(settings_.galleryPattern, entry > everyPatternEntry ? galleryPatterns[entry - 1].name : "");
+            showSeeding(page);
             return;
         }
         case IDC_BROWSE_FOLDER:
@@ -216,7 +217,9 @@ void LifeRulesPage::showSeeding(HWND page) {
     enable(page, IDC_GALLERY_PATTERN, seeding == gallerySeeding);
     enable(page, IDC_PATTERN_FOLDER, seeding == folderSeeding);
     enable(page, IDC_BROWSE_FOLDER, seeding == folderSeeding);
-    enable(page, IDC_MINUTES_PER_PATTERN, seeding != soupSeeding);
+    // Only patterns in turn move on; a soup or a single pattern runs on.
+    const bool inTurn = seeding == folderSeeding || (seeding == gallerySeeding && settings_.galleryPattern[0] == '\0');
+    enable(page, IDC_MINUTES_PER_PATTERN, inTurn);
     if (seeding != folderSeeding) SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "");
 }
 

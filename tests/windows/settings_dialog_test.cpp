@@ -711,7 +711,7 @@ TEST_F(SettingsDialogTest, ShowEachPatternForOffersOneToThirtyMinutesForPatterns
     SettingsDialogRun run;
     std::vector<std::string> entries;
     std::string shown;
-    bool enabledForSoups = true, enabledForGallery = false;
+    bool enabledForSoups = true, enabledForGallery = false, enabledForOnePattern = true;
     run.run(
         [&] {
             run.clickTab(rulesPage);
@@ -719,8 +719,11 @@ TEST_F(SettingsDialogTest, ShowEachPatternForOffersOneToThirtyMinutesForPatterns
             entries = run.entries(rulesPage, IDC_MINUTES_PER_PATTERN);
             shown = run.text(minutes);
             enabledForSoups = IsWindowEnabled(minutes);
-            run.click(rulesPage, IDC_SEED_GALLERY);
+            run.click(rulesPage, IDC_SEED_GALLERY);  // each pattern in turn
             enabledForGallery = IsWindowEnabled(minutes);
+            run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, 1);  // one pattern
+            enabledForOnePattern = IsWindowEnabled(minutes);
+            run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, 0);
             run.chooseEntry(rulesPage, IDC_MINUTES_PER_PATTERN, 9);
         },
         IDOK);
@@ -731,6 +734,7 @@ TEST_F(SettingsDialogTest, ShowEachPatternForOffersOneToThirtyMinutesForPatterns
     EXPECT_EQ(shown, "30 minutes");
     EXPECT_FALSE(enabledForSoups) << "a soup runs until it thins out or stalls";
     EXPECT_TRUE(enabledForGallery);
+    EXPECT_FALSE(enabledForOnePattern) << "a single pattern runs on";
     EXPECT_EQ(stored("000_115"), "10");
 }
 

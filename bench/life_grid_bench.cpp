@@ -1,5 +1,7 @@
 // One generation under rules of each family and one seeding on the largest
-// grid; the figure that matters is per_position.
+// grid of the size setting, and one generation on a grid grown for a large
+// pattern to a pixel a cell on a 1920 x 1080 monitor; the figure that matters
+// is per_position, and for the grown grid the time per generation too.
 
 #include <benchmark/benchmark.h>
 
@@ -14,9 +16,11 @@
 
 namespace {
 
-// The largest colony of the saver, sown with a soup.
-void startLargestColony(Colony& colony, RandomNumbers& random) {
-    if (!colony.allocate(largestColony().columns, largestColony().rows)) std::abort();
+const ColonySize fullHdColony = {1920, 1080};
+
+// A colony of the saver, by default the largest of the size setting, sown with a soup.
+void startColony(Colony& colony, RandomNumbers& random, ColonySize size = largestColony()) {
+    if (!colony.allocate(size.columns, size.rows)) std::abort();
     colony.grid().sprinkleSoup(random);
 }
 
@@ -33,11 +37,11 @@ void placementsPerGeneration(benchmark::State& state, double placements) {
 // The colony of the saver's defaults (bursting on) under the rule given, as it
 // goes on: how dense it is, and so how much each generation places, is the
 // rule's own.
-void generationInSteadyState(benchmark::State& state, const char* rule) {
+void generationInSteadyState(benchmark::State& state, const char* rule, ColonySize size = largestColony()) {
     SeededRandom random(12345);
     Colony colony(random);
     colony.setRule(parseRule(rule).rule);
-    startLargestColony(colony, random);
+    startColony(colony, random, size);
     for (int generation = 0; generation < 300; ++generation) colony.computeGeneration();
     double placements = 0;
     for (auto _ : state) {
@@ -55,7 +59,7 @@ void generationInSteadyState(benchmark::State& state, const char* rule) {
 void generationOfOneColony(benchmark::State& state, const char* rule) {
     SeededRandom random(12345);
     Colony colony(random);
-    startLargestColony(colony, random);
+    startColony(colony, random);
     for (int generation = 0; generation < 300; ++generation) colony.computeGeneration();
     struct Cell {
         int32_t x, y, age;
@@ -107,6 +111,8 @@ BENCHMARK_CAPTURE(generationInSteadyState, Bosco, "R5,C0,M1,S34..58,B34..45,NM")
 BENCHMARK_CAPTURE(generationInSteadyState, Majority, "R4,C0,M1,S41..81,B41..81,NM");
 BENCHMARK_CAPTURE(generationInSteadyState, B2/S345, "B2/S345");
 BENCHMARK_CAPTURE(generationInSteadyState, 345/2/4, "345/2/4");
+// A pixel a cell on a 1920 x 1080 monitor: the grid a large pattern grows.
+BENCHMARK_CAPTURE(generationInSteadyState, B3/S23_1920x1080, "B3/S23", fullHdColony)->Unit(benchmark::kMillisecond);
 // clang-format on
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),
@@ -115,7 +121,7 @@ template <class Random>
 void seeding(benchmark::State& state) {
     Random random;
     Colony colony(random);
-    startLargestColony(colony, random);
+    startColony(colony, random);
     for (auto _ : state) {
         state.PauseTiming();
         colony.grid().clear();

@@ -4,12 +4,15 @@
 // the cells' arrays, the rasteriser finishing them, and presenting; for
 // comparison the same cells drawn point by point, a call per point, as before
 // they came from arrays. Then the same comparison for a full-screen saver over
-// two 1024 x 768 monitors: two colonies in one window.
+// two 1024 x 768 monitors: two colonies in one window. Last, the frame time
+// for 100,000 living cells on a grid grown for a large pattern to a pixel a
+// cell.
 
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
@@ -128,6 +131,55 @@ void compareWithEmptyFrame(const char* what, LifeEffect& effect, const TestWindo
                 1000 / renderFps, emptyFps, 1000 / emptyFps, renderFps / emptyFps);
 }
 
+// A folder of one pattern file: a frame of living cells around an empty box of
+// 700 x 500 cells, which grows a colony on a 1024 x 768 monitor to a pixel a cell.
+std::string largePatternFolder() {
+    char temporary[MAX_PATH];
+    GetTempPathA(MAX_PATH, temporary);
+    const std::string folder = std::string(temporary) + "vivarell-render-bench";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::string rle = "x = 700, y = 500\n700o$";
+    for (int row = 1; row < 499; ++row) rle += "o698bo$";
+    rle += "700o!";
+    FILE* file = std::fopen((folder + "\\frame.rle").c_str(), "wb");
+    if (file != nullptr) {
+        std::fwrite(rle.data(), 1, rle.size(), file);
+        std::fclose(file);
+    }
+    return folder;
+}
+
+// The effect started on that folder, its grown grid then holding this many
+// living cells scattered over it; the frames are the paints of a new
+// generation: the cells' arrays made anew, then drawn and presented.
+void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
+    const std::string folder = largePatternFolder();
+    LifeSettings& settings = effect.settings();
+    settings.seeding = folderSeeding;
+    std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder.c_str());
+    const bool started = effect.start(window.window(), window.dc(), FullScreen, SaverSettings());
+    DeleteFileA((folder + "\\frame.rle").c_str());
+    RemoveDirectoryA(folder.c_str());
+    LifeGrid& grid = primaryGrid(effect);
+    if (!started || grid.columns() != 1024) {
+        std::printf("the large pattern did not grow its colony\n");
+        return;
+    }
+    grid.clear();
+    SeededRandom random(12345);
+    for (int placed = 0; placed < cells;)
+        placed += grid.placeCell(random.next() % grid.columns(), random.next() % grid.rows()) ? 1 : 0;
+    glContextCalls.swapBuffers = finishThenSwap;
+    const double fps = framesPerSecond([&] {
+        split.paintStart = now();
+        effect.paint(window.window());
+    });
+    std::printf("grid %d x %d, cell %.0f px, drawn as %s, %d live cells: a frame %.2f ms (%.1f fps)\n", grid.columns(),
+                grid.rows(), primary(effect).look.cellSize, primary(effect).look.drawnAsImage ? "an image" : "points",
+                liveCells(grid), 1000 / fps, fps);
+    printSplit("  of which", fps, 0.0);
+}
+
 }  // namespace
 
 int main() {
@@ -183,5 +235,11 @@ int main() {
     std::printf("(%d + %d live cells)\n", liveCells(pair.colonies()[0].colony.grid()),
                 liveCells(pair.colonies()[1].colony.grid()));
     pair.stop();
+
+    monitorsSideBySide(1, 1024, 768);
+    LifeEffect grown;
+    measureGrownGrid(grown, window, 100000);
+    grown.stop();
+    glContextCalls = realContext;
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "automaton/colony.h"
 
+#include <algorithm>
 #include <cmath>
 
 ColonySize colonySizeFor(int32_t sizeSetting) {
@@ -8,6 +9,42 @@ ColonySize colonySizeFor(int32_t sizeSetting) {
     if (columns < LifeGrid::smallestSide) columns = LifeGrid::smallestSide;
     if (rows < LifeGrid::smallestSide) rows = LifeGrid::smallestSide;
     return {columns, rows};
+}
+
+namespace {
+
+bool holds(ColonySize size, int32_t width, int32_t height) { return width <= size.columns && height <= size.rows; }
+
+int32_t withMargin(int32_t side) { return side + 2 * ((side + 3) / 4); }
+
+}  // namespace
+
+GridFit gridToHold(ColonySize own, ColonySize room, int32_t width, int32_t height) {
+    const int32_t wantedColumns = withMargin(width), wantedRows = withMargin(height);
+    if (holds(own, wantedColumns, wantedRows) || !holds(room, width, height)) return {holds(own, width, height), own};
+    // The pixels a cell gets: the grid spans the room, and where the room is
+    // shorter than the pattern and its margin, a cell gets one pixel.
+    const double pitch = std::min(double(room.columns) / std::min(wantedColumns, room.columns),
+                                  double(room.rows) / std::min(wantedRows, room.rows));
+    const auto cellsAcross = [pitch](int32_t pixels) { return int32_t(double(pixels) / pitch + 1e-6); };
+    const ColonySize grown = {std::max(own.columns, cellsAcross(room.columns)),
+                              std::max(own.rows, cellsAcross(room.rows))};
+    return {true, {std::min(grown.columns, room.columns), std::min(grown.rows, room.rows)}};
+}
+
+bool Colony::allocate(int32_t columns, int32_t rows) {
+    ownSize_ = {columns, rows};
+    return grid_.allocate(columns, rows);
+}
+
+bool Colony::resizeGrid(ColonySize size) {
+    if (grid_.allocated() && grid_.columns() == size.columns && grid_.rows() == size.rows) {
+        grid_.clear();
+        return true;
+    }
+    if (grid_.allocate(size.columns, size.rows)) return true;
+    grid_.allocate(ownSize_.columns, ownSize_.rows);
+    return false;
 }
 
 void Colony::sow() {

@@ -23,6 +23,19 @@ struct ColonySize {
 ColonySize colonySizeFor(int32_t sizeSetting);
 inline ColonySize largestColony() { return colonySizeFor(0); }
 
+// The grid that holds a pattern of width x height. In the colony's own size
+// when the pattern fits there with a margin of a quarter of its size on every
+// side; else a grid grown within the room (the colony's monitor in pixels, so
+// at least a pixel a cell) to cells about as tall as they are wide, as large as
+// still hold the pattern and its margin, the margin narrowing where the room
+// runs short. fits is false when the pattern is larger than the room, or, with
+// no room (0 x 0), larger than the colony's own size.
+struct GridFit {
+    bool fits;
+    ColonySize size;
+};
+GridFit gridToHold(ColonySize own, ColonySize room, int32_t width, int32_t height);
+
 class Colony;
 
 // Sows a fresh start onto an empty colony and sets the rule it runs by.
@@ -45,9 +58,19 @@ public:
     bool bursting() const { return bursting_; }
     const Sower* sower() const { return sower_; }
 
-    // See LifeGrid::allocate.
-    bool allocate(int32_t columns, int32_t rows) { return grid_.allocate(columns, rows); }
+    // The colony's own size: see LifeGrid::allocate.
+    bool allocate(int32_t columns, int32_t rows);
     void release() { grid_.release(); }
+    // Where the grid may grow to hold a large pattern (see gridToHold); 0 x 0,
+    // as at first: it never grows.
+    void setRoom(ColonySize room) { room_ = room; }
+    ColonySize ownSize() const { return ownSize_; }
+    ColonySize room() const { return room_; }
+    // For sowers: an empty grid of this size, or of the colony's own size. When
+    // a larger one cannot be obtained the colony keeps its own size and the
+    // result is false.
+    bool resizeGrid(ColonySize size);
+    bool returnToOwnSize() { return resizeGrid(ownSize_); }
 
     // A fresh start: the colony is emptied, then sown by the sower, else with
     // a random soup; the stall watch starts afresh. A rule that does not fit
@@ -73,6 +96,8 @@ private:
     LifeRule rule_ = conwayRule;
     bool bursting_ = true;
     Sower* sower_ = nullptr;
+    ColonySize ownSize_ = {0, 0};
+    ColonySize room_ = {0, 0};
     StallWatch stallWatch_;
     RandomNumbers& random_;
     Reseed lastReseed_ = Reseed::none;

@@ -36,6 +36,29 @@ float rowShift(const LifeRule& rule, int32_t row, int32_t columns) {
     return std::fmod(float(row) * 0.5f, float(columns));
 }
 
+// The bytes of each age's colour and each dying state's, for one build.
+class Shades {
+public:
+    Shades(const LifeRule& rule, const CellLook& look, const RgbaColour& background)
+        : look_(look), lastState_(rule.states < shadedStates ? rule.states - 1 : shadedStates - 1) {
+        for (int32_t age = 0; age < colourRampSize; ++age) ramp_[age] = colourBytes(look.colourRamp[age]);
+        for (int32_t state = 2; state <= lastState_; ++state)
+            dying_[state] = colourBytes(look.dyingColour(state, rule.states, background));
+    }
+    // A living cell's (age above 0) or a dying one's (below 0).
+    CellColour of(int32_t age) const {
+        if (age > 0) return ramp_[&look_.colourForAge(age) - look_.colourRamp];
+        const int32_t state = LifeGrid::stateOfAge(age);
+        return dying_[state < lastState_ ? state : lastState_];
+    }
+
+private:
+    const CellLook& look_;
+    const int32_t lastState_;
+    CellColour ramp_[colourRampSize];
+    CellColour dying_[shadedStates] = {};
+};
+
 }  // namespace
 
 bool CellBatch::reserve(int32_t cellCount) {
@@ -49,14 +72,9 @@ bool CellBatch::reserve(int32_t cellCount) {
 
 void CellBatch::build(const LifeGrid& grid, const LifeRule& rule, const CellLook& look, const RgbaColour& background) {
     count_ = 0;
+    image_ = false;
     if (!grid.allocated() || !reserve(grid.cellCount())) return;
-    CellColour ramp[colourRampSize];
-    for (int32_t age = 0; age < colourRampSize; ++age) ramp[age] = colourBytes(look.colourRamp[age]);
-    CellColour dying[shadedStates] = {};
-    const int32_t lastState = rule.states < shadedStates ? rule.states - 1 : shadedStates - 1;
-    for (int32_t state = 2; state <= lastState; ++state)
-        dying[state] = colourBytes(look.dyingColour(state, rule.states, background));
-
+    const Shades shades(rule, look, background);
     const int32_t* ages = grid.ages();
     const int32_t columns = grid.columns();
     float* position = positions_.get();
@@ -68,9 +86,19 @@ void CellBatch::build(const LifeGrid& grid, const LifeRule& rule, const CellLook
             const float shown = float(x) + shift;
             *position++ = shown < float(columns) ? shown : shown - float(columns);
             *position++ = float(y);
-            const int32_t state = LifeGrid::stateOfAge(age);
-            colours_[size_t(count_++)] = age > 0 ? ramp[&look.colourForAge(age) - look.colourRamp]
-                                                 : dying[state < lastState ? state : lastState];
+            colours_[size_t(count_++)] = shades.of(age);
         }
     }
+}
+
+void CellBatch::buildImage(const LifeGrid& grid, const LifeRule& rule, const CellLook& look,
+                           const RgbaColour& background) {
+    count_ = 0;
+    image_ = true;
+    if (!grid.allocated() || !reserve(grid.cellCount())) return;
+    const Shades shades(rule, look, background);
+    const CellColour empty = colourBytes(background);
+    const int32_t* ages = grid.ages();
+    for (count_ = 0; count_ < grid.cellCount(); ++count_)
+        colours_[size_t(count_)] = ages[count_] == 0 ? empty : shades.of(ages[count_]);
 }

@@ -2,8 +2,9 @@
 // The living and dying cells of a grid as OpenGL 1.1 client arrays: for each
 // cell, in scan order, where it is drawn as two floats (its column and row; a
 // hexagonal rule's rows are sheared into a hexagonal lattice) and its colour as
-// four bytes (its age's, or its dying state's). Built once a generation, drawn
-// whenever the picture is shown.
+// four bytes (its age's, or its dying state's). Or, for a grid of cells too
+// small to draw one by one, the grid as an image: a pixel a position. Built
+// once a generation, drawn whenever the picture is shown.
 
 #include <cstdint>
 #include <memory>
@@ -27,9 +28,14 @@ public:
     // to the grid's size once and are kept. Where they cannot grow the batch is
     // empty.
     void build(const LifeGrid& grid, const LifeRule& rule, const CellLook& look, const RgbaColour& background);
+    // The image instead: a colour for every position, row by row from the
+    // bottom, the background's where there is no cell. Hexagonal rows are not
+    // shifted.
+    void buildImage(const LifeGrid& grid, const LifeRule& rule, const CellLook& look, const RgbaColour& background);
 
-    int32_t count() const { return count_; }
-    const float* positions() const { return positions_.get(); }  // x, y of each cell, in cells
+    bool isImage() const { return image_; }
+    int32_t count() const { return count_; }                     // of cells, or of an image's pixels
+    const float* positions() const { return positions_.get(); }  // x, y of each cell, in cells; none in an image
     const CellColour* colours() const { return colours_.get(); }
 
 private:
@@ -39,4 +45,5 @@ private:
     std::unique_ptr<CellColour[]> colours_;
     int32_t capacity_ = 0;
     int32_t count_ = 0;
+    bool image_ = false;
 };

@@ -39,6 +39,12 @@ GridLayout gridLayout(int32_t effectSize, int32_t windowWidth, bool preview) {
     return {size.columns, size.rows, cellSize, holeSize == cellSize ? 0.0f : holeSize};
 }
 
+GridLayout grownGridLayout(int32_t columns, int32_t rows, int32_t width, int32_t height) {
+    const float pitch = std::fmin(float(width) / float(columns), float(height) / float(rows));
+    const float cellSize = std::fmax(1.0f, std::round(pitch));
+    return {columns, rows, cellSize, cellSize >= 4.0f ? std::floor(cellSize * 0.5f) : 0.0f};
+}
+
 float stepIntervalFor(int32_t animationSpeed) { return float(100 - clampSlider(animationSpeed)) * 0.001f; }
 
 RgbaColour colourFromColorref(int32_t colour) {

@@ -18,6 +18,10 @@ struct GridLayout {
 // 100 they are taken as the nearest end of that range.
 int32_t clampSlider(int32_t value);
 GridLayout gridLayout(int32_t effectSize, int32_t windowWidth, bool preview);
+// The point sizes of a grid grown for a large pattern over an area of width x
+// height pixels: a cell's point as large as the pixels it has (at least one),
+// so that a pattern's cells stay apart, with a hole once it is 4 or more.
+GridLayout grownGridLayout(int32_t columns, int32_t rows, int32_t width, int32_t height);
 float stepIntervalFor(int32_t animationSpeed);
 
 struct RgbaColour {
@@ -34,6 +38,9 @@ RgbaColour colourFromColorref(int32_t colour);
 struct CellLook {
     float cellSize = 4.0f;
     float holeSize = 2.0f;
+    // Cells of a grid grown for a large pattern, a few pixels or less: too
+    // many to draw one by one, the grid is drawn as an image.
+    bool drawnAsImage = false;
     RgbaColour colourRamp[colourRampSize] = {};
 
     // With randomColours, first replaces the three stage colours (in memory only).

@@ -30,7 +30,7 @@ void loadGridProjection(const LifeGrid& grid) {
 class CellPassState {
 public:
     CellPassState() {
-        glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT);
+        glPushAttrib(GL_CURRENT_BIT | GL_POINT_BIT | GL_PIXEL_MODE_BIT);
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glEnableClientState(GL_VERTEX_ARRAY);
     }
@@ -42,12 +42,24 @@ public:
     CellPassState& operator=(const CellPassState&) = delete;
 };
 
+// A grid drawn as an image: a pixel a position, stretched over the viewport.
+void drawImage(const LifeGrid& grid, const CellBatch& image, const PixelRect& area) {
+    glRasterPos2i(0, 0);
+    glPixelZoom(float(area.width()) / float(grid.columns()), float(area.height()) / float(grid.rows()));
+    glDrawPixels(grid.columns(), grid.rows(), GL_RGBA, GL_UNSIGNED_BYTE, image.colours());
+}
+
 // Both passes of one colony over the viewport: a point of its colour for every
 // living or dying cell, then, for outlined cells, a background-coloured hole.
+// Or its image.
 void drawColony(const ShownColony& shown, const CellBatch& cells, bool outlined, const RgbaColour& background) {
     loadGridProjection(shown.colony.grid());
     glLoadIdentity();
     if (cells.count() == 0) return;
+    if (cells.isImage()) {
+        drawImage(shown.colony.grid(), cells, shown.area);
+        return;
+    }
     glVertexPointer(2, GL_FLOAT, 0, cells.positions());
     glColorPointer(4, GL_UNSIGNED_BYTE, 0, cells.colours());
     glEnableClientState(GL_COLOR_ARRAY);
@@ -99,7 +111,11 @@ void CellRenderer::drawColonies(HWND window, const Colonies& colonies, const Lif
     if (cellsChanged)
         for (size_t index = 0; index < colonies.size(); ++index) {
             const Colony& colony = colonies[index].colony;
-            batches_[index].build(colony.grid(), colony.rule(), colonies[index].look, background);
+            const CellLook& look = colonies[index].look;
+            if (look.drawnAsImage)
+                batches_[index].buildImage(colony.grid(), colony.rule(), look, background);
+            else
+                batches_[index].build(colony.grid(), colony.rule(), look, background);
         }
     const RECT client = clientArea(window);
     viewWholeWindow(client);

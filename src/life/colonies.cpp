@@ -6,10 +6,24 @@
 namespace {
 
 bool sameLayout(const ShownColony& shown, const ColonyLayout& layout) {
+    const GridLayout& own = shown.ownLayout;
+    return shown.area == layout.area && own.columns == layout.grid.columns && own.rows == layout.grid.rows &&
+           own.cellSize == layout.grid.cellSize && own.holeSize == layout.grid.holeSize &&
+           shown.colony.grid().allocated();
+}
+
+// The point sizes of the grid that the colony runs in now: its own or one grown for a pattern.
+void fitLookToGrid(ShownColony& shown) {
     const LifeGrid& grid = shown.colony.grid();
-    return shown.area == layout.area && grid.columns() == layout.grid.columns && grid.rows() == layout.grid.rows &&
-           shown.look.cellSize == layout.grid.cellSize && shown.look.holeSize == layout.grid.holeSize &&
-           grid.allocated();
+    const bool own =
+        !grid.allocated() || (grid.columns() == shown.ownLayout.columns && grid.rows() == shown.ownLayout.rows);
+    const GridLayout sizes =
+        own ? shown.ownLayout : grownGridLayout(grid.columns(), grid.rows(), shown.area.width(), shown.area.height());
+    shown.look.cellSize = sizes.cellSize;
+    shown.look.holeSize = sizes.holeSize;
+    // An image has no lattice of shifted rows.
+    shown.look.drawnAsImage =
+        !own && sizes.holeSize == 0.0f && shown.colony.rule().neighbourhood != Neighbourhood::hexagonal;
 }
 
 using ColonyList = BoundedList<std::unique_ptr<ShownColony>, maxMonitors>;
@@ -27,6 +41,7 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
     ColonyList laidOut;
     bool allocated = true;
     stepInterval_ = stepIntervalFor(settings.animationSpeed);
+    if (!keepUnchanged || !runTimer_) runTimer_.emplace(clock_);
     for (const ColonyLayout& layout : layouts) {
         std::unique_ptr<ShownColony> colony = keepUnchanged ? takeUnchanged(colonies_, layout) : nullptr;
         if (colony == nullptr) {
@@ -37,17 +52,18 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
                 continue;
             }
             colony->area = layout.area;
-            colony->look.cellSize = layout.grid.cellSize;
-            colony->look.holeSize = layout.grid.holeSize;
+            colony->ownLayout = layout.grid;
             colony->colony.setRule(rules_.rule);
             colony->colony.setBursting(rules_.bursting);
             colony->colony.setSower(rules_.sower);
+            colony->colony.setRoom(layout.room);
             if (colony->colony.allocate(layout.grid.columns, layout.grid.rows)) {
                 buildColours(*colony, settings);
                 colony->colony.sow();
             } else {
                 allocated = false;
             }
+            startedAfresh(*colony);
         }
         colony->primary = layout.primary;
         colony->overlapsEarlier = layout.overlapsEarlier;
@@ -67,8 +83,14 @@ bool Colonies::stepWhenDue(LifeSettings& settings) {
     if (!stepTimer_) stepTimer_.emplace(clock_);
     if (colonies_.empty() || stepTimer_->elapsedSeconds() <= stepInterval_) return false;
     stepTimer_->restart();  // the interval runs from the start of one generation
-    for (const std::unique_ptr<ShownColony>& shown : colonies_)
-        if (shown->colony.computeGeneration()) buildColours(*shown, settings);
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) {
+        const bool timeIsUp = isTimeUp(*shown);
+        if (timeIsUp) shown->colony.sow();
+        if (timeIsUp || shown->colony.computeGeneration()) {
+            buildColours(*shown, settings);
+            startedAfresh(*shown);
+        }
+    }
     return true;
 }
 
@@ -80,6 +102,16 @@ double Colonies::secondsUntilStep() {
 
 void Colonies::releaseArrays() {
     for (const std::unique_ptr<ShownColony>& shown : colonies_) shown->colony.release();
+}
+
+void Colonies::startedAfresh(ShownColony& shown) {
+    fitLookToGrid(shown);
+    shown.sownAt = runTimer_->elapsedSeconds();
+}
+
+bool Colonies::isTimeUp(const ShownColony& shown) {
+    return rules_.secondsPerStart > 0 && shown.colony.sower() != nullptr &&
+           runTimer_->elapsedSeconds() - shown.sownAt >= rules_.secondsPerStart;
 }
 
 void Colonies::buildColours(ShownColony& shown, LifeSettings& settings) const {

@@ -21,6 +21,9 @@ struct ColonyRules {
     LifeRule rule = conwayRule;
     bool bursting = true;
     Sower* sower = nullptr;  // not owned
+    // With patterns in turn, the longest a colony runs before the sower sows
+    // the next (0: until it thins out or stalls, as a soup).
+    double secondsPerStart = 0;
 };
 
 // One monitor's colony, how its cells look and the part of the window it is drawn in.
@@ -29,6 +32,8 @@ struct ShownColony {
 
     Colony colony;
     CellLook look;
+    GridLayout ownLayout = {};     // the colony's own grid and its point sizes
+    double sownAt = 0;             // when the colony was last sown, in seconds of the run
     PixelRect area = {};           // client pixels, y downwards
     bool primary = true;           // the overlays go over this one
     bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
@@ -49,7 +54,8 @@ public:
     // The one colony of a window that is not full screen follows its client area.
     void fitClientArea(int32_t width, int32_t height);
     // Steps every colony once more than the step interval has passed since the
-    // last step, or since the timer's start at the first call. True when they stepped.
+    // last step, or since the timer's start at the first call; a colony that has
+    // run its time (see ColonyRules) is sown afresh instead. True when they stepped.
     bool stepWhenDue(LifeSettings& settings);
     // Seconds from now until stepWhenDue steps (0 or less: it would now;
     // HUGE_VAL without a colony).
@@ -69,6 +75,10 @@ public:
 private:
     // New stage colours for a colony when randomColours is set, and its ramp from them.
     void buildColours(ShownColony& shown, LifeSettings& settings) const;
+    // After a fresh start: the point sizes for the grid it was sown in, and
+    // the start of its time.
+    void startedAfresh(ShownColony& shown);
+    bool isTimeUp(const ShownColony& shown);
 
     const ClockCalls& clock_;
     RandomNumbers& random_;
@@ -76,4 +86,5 @@ private:
     float stepInterval_ = stepIntervalFor(50);
     BoundedList<std::unique_ptr<ShownColony>, maxMonitors> colonies_;
     std::optional<FrameTimer> stepTimer_;
+    std::optional<FrameTimer> runTimer_;  // from the layout made anew
 };

@@ -13,7 +13,8 @@ PixelRect movedBy(const PixelRect& area, int32_t dx, int32_t dy) {
 }
 
 ColonyLayout layoutOver(const PixelRect& area, bool primary, int32_t effectSize, bool preview) {
-    return {area, gridLayout(effectSize, area.width(), preview), primary, false};
+    const ColonySize room = preview ? ColonySize{0, 0} : ColonySize{area.width(), area.height()};
+    return {area, gridLayout(effectSize, area.width(), preview), primary, false, room};
 }
 
 void markOverlaps(ColonyLayoutList& layouts) {

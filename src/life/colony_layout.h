@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "automaton/colony.h"
 #include "common/monitors.h"
 #include "life/cell_look.h"
 
@@ -12,6 +13,9 @@ struct ColonyLayout {
     GridLayout grid;
     bool primary;          // the overlays are drawn over this one
     bool overlapsEarlier;  // shares pixels with a colony drawn before it
+    // Where the grid may grow for a large pattern: a cell a pixel of the area
+    // at most; none in the preview's miniature.
+    ColonySize room;
 };
 
 // A colony for every monitor that shows part of the window, clipped to the

@@ -45,6 +45,7 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
         {112, integerRef(settings_.seeding)},
         {113, textRef(settings_.galleryPattern, sizeof settings_.galleryPattern)},
         {114, textRef(settings_.patternFolder, sizeof settings_.patternFolder)},
+        {115, integerRef(settings_.minutesPerPattern)},
     };
     SettingsStore::exchangeValues(write, key, 0, values);
 }
@@ -62,8 +63,10 @@ void LifeEffect::prepareRules() {
         // A folder that gives nothing leaves soups, as a pattern that cannot be placed does.
         readPatternFolder(settings_.patternFolder, patterns_);
     }
-    colonies_.setRules(
-        {patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr});
+    // One pattern is shown for as long as it runs; patterns in turn move on.
+    const int32_t minutes = std::clamp(settings_.minutesPerPattern, fewestMinutesPerPattern, mostMinutesPerPattern);
+    colonies_.setRules({patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr,
+                        patterns_.size() > 1 ? 60.0 * minutes : 0.0});
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {

@@ -30,4 +30,9 @@ struct LifeSettings {
     int32_t seeding = soupSeeding;
     char galleryPattern[64] = {};  // a gallery pattern's name; empty: each in turn
     char patternFolder[260] = {};  // MAX_PATH
+    // With patterns in turn, the minutes before the next is sown (1 to 30).
+    int32_t minutesPerPattern = 3;
 };
+
+constexpr int32_t fewestMinutesPerPattern = 1;
+constexpr int32_t mostMinutesPerPattern = 30;

@@ -3,7 +3,7 @@
 // "Rules": the rule that cells live by, named (grouped by family) or written in
 // any family's notation, the
 // fifth rule, and what each colony starts with: a soup, the gallery's patterns
-// or the pattern files of a folder.
+// or the pattern files of a folder, and how long each pattern in turn is shown.
 
 #include <windows.h>
 
@@ -30,6 +30,7 @@ private:
     void showSeeding(HWND page);
     void chooseFolder(HWND page);
     void showFolder(HWND page);
+    void fillMinutesList(HWND page);
 
     LifeSettings& settings_;
     const RuleList ruleList_;

@@ -1,5 +1,6 @@
 #include "life/rules_page.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -58,6 +59,9 @@ void attachTips(HWND page) {
         {IDC_GALLERY_PATTERN, "One pattern of the gallery, or each of them in turn."},
         {IDC_PATTERN_FOLDER, "The folder whose pattern files start the colonies. Click Browse to choose it."},
         {IDC_BROWSE_FOLDER, "Choose any pattern file in the folder whose patterns are to be used."},
+        {IDC_MINUTES_PER_PATTERN,
+         "With patterns taken in turn, how long each one runs before the next is sown. A colony that dies out "
+         "or stops changing starts afresh sooner."},
     };
     attachTooltips(page, tips);
 }
@@ -91,6 +95,7 @@ void LifeRulesPage::fill(HWND page) {
     SendDlgItemMessageA(page, IDC_GALLERY_PATTERN, CB_SETCURSEL, WPARAM(pattern >= 0 ? pattern + 1 : everyPatternEntry),
                         0);
     SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
+    fillMinutesList(page);
     showSeeding(page);
     if (settings_.seeding == folderSeeding) showFolder(page);
     filling_ = false;
@@ -129,12 +134,28 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             if (notification != CBN_SELCHANGE) return;
             const int entry = selection(page, IDC_GALLERY_PATTERN);
             store(settings_.galleryPattern, entry > everyPatternEntry ? galleryPatterns[entry - 1].name : "");
+            showSeeding(page);
             return;
         }
         case IDC_BROWSE_FOLDER:
             chooseFolder(page);
             return;
+        case IDC_MINUTES_PER_PATTERN:
+            if (notification == CBN_SELCHANGE)
+                settings_.minutesPerPattern = fewestMinutesPerPattern + selection(page, IDC_MINUTES_PER_PATTERN);
+            return;
     }
+}
+
+// An entry a minute; a damaged setting shows as the nearest that there is.
+void LifeRulesPage::fillMinutesList(HWND page) {
+    for (int32_t minutes = fewestMinutesPerPattern; minutes <= mostMinutesPerPattern; ++minutes) {
+        char text[16];
+        std::snprintf(text, sizeof text, minutes == 1 ? "%d minute" : "%d minutes", int(minutes));
+        addEntry(page, IDC_MINUTES_PER_PATTERN, text);
+    }
+    const int32_t minutes = std::clamp(settings_.minutesPerPattern, fewestMinutesPerPattern, mostMinutesPerPattern);
+    SendDlgItemMessageA(page, IDC_MINUTES_PER_PATTERN, CB_SETCURSEL, WPARAM(minutes - fewestMinutesPerPattern), 0);
 }
 
 // The list's entries, and its dropped width for the widest of them.
@@ -196,6 +217,9 @@ void LifeRulesPage::showSeeding(HWND page) {
     enable(page, IDC_GALLERY_PATTERN, seeding == gallerySeeding);
     enable(page, IDC_PATTERN_FOLDER, seeding == folderSeeding);
     enable(page, IDC_BROWSE_FOLDER, seeding == folderSeeding);
+    // Only patterns in turn move on; a soup or a single pattern runs on.
+    const bool inTurn = seeding == folderSeeding || (seeding == gallerySeeding && settings_.galleryPattern[0] == '\0');
+    enable(page, IDC_MINUTES_PER_PATTERN, inTurn);
     if (seeding != folderSeeding) SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "");
 }
 

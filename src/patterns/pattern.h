@@ -9,9 +9,11 @@
 
 #include "automaton/life_rule.h"
 
-// The largest pattern read, in either direction, and the most cells listed.
-constexpr int32_t maxPatternSide = 1024;
-constexpr int32_t maxPatternCells = maxPatternSide * maxPatternSide;
+// The largest pattern read, in either direction, and the most cells listed
+// (far fewer than a full square of that side: a pattern of millions of
+// living cells is no pattern a screen could show apart from a soup).
+constexpr int32_t maxPatternSide = 4096;
+constexpr int32_t maxPatternCells = 1 << 20;
 // Pattern files are read whole; a larger one is refused without reading it.
 constexpr size_t maxPatternFileBytes = 4u << 20;
 

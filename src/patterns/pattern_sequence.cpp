@@ -53,16 +53,46 @@ void PatternSequence::clear() {
 }
 
 bool PatternSequence::sowNext(Colony& colony) {
+    lastSowing_ = Sowing();
     if (!patterns_.empty()) {
         const Pattern& pattern = patterns_[size_t(next_)];
         next_ = (next_ + 1) % size();
-        const LifeRule rule = effectiveRule(ruleChoice, pattern.namesRule, pattern.rule);
-        colony.setRule(rule);
-        if (ruleFitsColony(rule, colony.grid().columns(), colony.grid().rows()).ok &&
-            placePattern(colony.grid(), pattern, rule.states, true, colony.random()).ok)
+        if (place(colony, pattern)) {
+            lastSowing_.pattern = &pattern;
             return true;
+        }
     }
+    colony.returnToOwnSize();
     colony.setRule(ruleChoice.rule);
     colony.grid().sprinkleSoup(colony.random());
     return false;
+}
+
+bool PatternSequence::place(Colony& colony, const Pattern& pattern) {
+    char* refusal = lastSowing_.refusal;
+    const size_t room = sizeof lastSowing_.refusal;
+    const GridFit fit = gridToHold(colony.ownSize(), colony.room(), pattern.width, pattern.height);
+    if (!fit.fits) {
+        const ColonySize most = colony.room().columns > 0 ? colony.room() : colony.ownSize();
+        std::snprintf(refusal, room, "%s needs %d x %d cells; %s %d x %d.", pattern.name, int(pattern.width),
+                      int(pattern.height), colony.room().columns > 0 ? "this monitor shows at most" : "the colony is",
+                      int(most.columns), int(most.rows));
+        return false;
+    }
+    if (!colony.resizeGrid(fit.size)) {
+        std::snprintf(refusal, room, "%s needs %d x %d cells, for which there is not enough memory.", pattern.name,
+                      int(fit.size.columns), int(fit.size.rows));
+        return false;
+    }
+    const LifeRule rule = effectiveRule(ruleChoice, pattern.namesRule, pattern.rule);
+    const ColonyFit ruleFit = ruleFitsColony(rule, colony.grid().columns(), colony.grid().rows());
+    if (!ruleFit.ok) {
+        std::snprintf(refusal, room, "%s: %s", pattern.name, ruleFit.message);
+        return false;
+    }
+    colony.setRule(rule);
+    const PatternPlacement placement =
+        placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random());
+    if (!placement.ok) std::snprintf(refusal, room, "%s: %s", pattern.name, placement.message);
+    return placement.ok;
 }

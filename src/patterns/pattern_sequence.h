@@ -29,17 +29,28 @@ public:
     int32_t size() const { return int32_t(patterns_.size()); }
     const Pattern& operator[](int32_t index) const { return patterns_[size_t(index)]; }
 
-    // Sows the next pattern onto the colony as it is (Colony::sow empties it
-    // first) and sets the colony's rule. When there is no pattern or the next
-    // one or its rule does not fit the colony, a random soup under the chosen rule
-    // instead, and the pattern after it comes next time. True when a pattern
-    // was placed.
+    // Sows the next pattern onto the colony (Colony::sow empties it first) and
+    // sets the colony's rule; a pattern larger than the colony's own size gets
+    // a grid grown for it (see gridToHold). When there is no pattern or the
+    // next one or its rule cannot be placed, a random soup under the chosen rule in the
+    // colony's own size instead, and the pattern after it comes next time.
+    // True when a pattern was placed.
     bool sowNext(Colony& colony);
     void sow(Colony& colony) override { sowNext(colony); }
 
+    // What the last sowNext sowed.
+    struct Sowing {
+        const Pattern* pattern = nullptr;  // null: a soup
+        char refusal[160] = {};            // why the pattern in turn could not be used, one line; empty otherwise
+    };
+    const Sowing& lastSowing() const { return lastSowing_; }
+
 private:
     PatternRead add(Pattern&& pattern);
+    // Places the pattern in a grid that holds it, or says in lastSowing_ why not.
+    bool place(Colony& colony, const Pattern& pattern);
 
     BoundedList<Pattern, maxSequencePatterns> patterns_;
     int32_t next_ = 0;
+    Sowing lastSowing_;
 };

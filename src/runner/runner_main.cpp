@@ -26,7 +26,7 @@ namespace {
 constexpr char usage[] =
     "usage: vivarell-life [--rule RULE] --size WxH (--pattern FILE | --gallery NAME | --soup SEED)\n"
     "                     --generations N [--no-burst] [--reseed] [--output FILE]\n"
-    "       vivarell-life --check PATH... [--size WxH]\n"
+    "       vivarell-life --check PATH... [--size WxH] [--screen WxH]\n"
     "       vivarell-life --list\n";
 
 constexpr char help[] =
@@ -49,9 +49,12 @@ constexpr char help[] =
     "  --check PATH...  reads each pattern file, and the pattern files in each folder, and says for\n"
     "                   each whether the saver can use it (with --size, in a colony of that size;\n"
     "                   else in the largest, 200x150); the exit code is 1 if any cannot be used\n"
+    "  --screen WxH     with --check: on a monitor of WxH pixels, where a colony grows for a\n"
+    "                   larger pattern, to as little as a pixel a cell\n"
     "  --list           lists the gallery's patterns\n";
 
 constexpr int32_t largestSide = 1024;
+constexpr int32_t largestScreenSide = 16384;
 
 enum class Seed { none, pattern, gallery, soup };
 
@@ -64,6 +67,7 @@ struct Options {
     bool sizeGiven = false;
     int32_t columns = largestColony().columns;  // the saver's grid at the smallest cells
     int32_t rows = largestColony().rows;
+    ColonySize screen = {0, 0};  // none: the colony cannot grow
     Seed seed = Seed::none;
     std::string pattern;    // file or gallery name
     uint32_t soupSeed = 1;  // as the C runtime before any seed, for the children of patterns
@@ -90,17 +94,16 @@ bool parseWhole(const char* text, int64_t lowest, int64_t highest, int64_t& valu
     return true;
 }
 
-bool parseSize(const char* text, Options& options) {
+// WxH, each side from LifeGrid::smallestSide to largest.
+bool parseSize(const char* text, int32_t largest, ColonySize& size) {
     const char* x = std::strchr(text, 'x');
     if (x == nullptr) return false;
     const std::string width(text, size_t(x - text));
     int64_t columns = 0, rows = 0;
-    if (!parseWhole(width.c_str(), LifeGrid::smallestSide, largestSide, columns) ||
-        !parseWhole(x + 1, LifeGrid::smallestSide, largestSide, rows))
+    if (!parseWhole(width.c_str(), LifeGrid::smallestSide, largest, columns) ||
+        !parseWhole(x + 1, LifeGrid::smallestSide, largest, rows))
         return false;
-    options.columns = int32_t(columns);
-    options.rows = int32_t(rows);
-    options.sizeGiven = true;
+    size = {int32_t(columns), int32_t(rows)};
     return true;
 }
 
@@ -112,8 +115,8 @@ bool chooseSeed(Options& options, Seed seed) {
 
 // One option with its value, if it takes one; false (with the message) when it is wrong.
 bool parseOption(const std::string& option, const char* value, Options& options, bool& tookValue) {
-    tookValue = option == "--rule" || option == "--size" || option == "--pattern" || option == "--gallery" ||
-                option == "--soup" || option == "--generations" || option == "--output";
+    tookValue = option == "--rule" || option == "--size" || option == "--screen" || option == "--pattern" ||
+                option == "--gallery" || option == "--soup" || option == "--generations" || option == "--output";
     if (tookValue && value == nullptr) return fail(option + " needs a value");
     if (option == "--rule") {
         const RuleParse parse = parseRule(value);
@@ -121,8 +124,15 @@ bool parseOption(const std::string& option, const char* value, Options& options,
         options.rule = parse.rule;
         options.ruleGiven = true;
     } else if (option == "--size") {
-        if (!parseSize(value, options))
+        ColonySize size = {};
+        if (!parseSize(value, largestSide, size))
             return fail(std::string("--size ") + value + ": give WxH, each 4 to 1024, such as 200x150");
+        options.columns = size.columns;
+        options.rows = size.rows;
+        options.sizeGiven = true;
+    } else if (option == "--screen") {
+        if (!parseSize(value, largestScreenSide, options.screen))
+            return fail(std::string("--screen ") + value + ": give WxH in pixels, each 4 to 16384, such as 1920x1080");
     } else if (option == "--pattern" || option == "--gallery") {
         if (!chooseSeed(options, option == "--pattern" ? Seed::pattern : Seed::gallery)) return false;
         options.pattern = value;
@@ -173,6 +183,7 @@ bool parseArguments(int argc, char** argv, Options& options) {
         if (options.seed != Seed::none || options.generationsGiven) return fail("--check and --list run no colony");
         return true;
     }
+    if (options.screen.columns > 0) return fail("--screen goes with --check");
     if (options.help) return true;
     if (!options.sizeGiven) return fail("give the colony's --size");
     if (options.seed == Seed::none) return fail("give --pattern, --gallery or --soup");
@@ -238,14 +249,22 @@ bool checkFile(const std::string& path, const Options& options) {
         std::printf("%s: %s\n", path.c_str(), message.c_str());
         return false;
     }
-    const ColonyFit fit = ruleFitsColony(pattern.rule, options.columns, options.rows);
-    if (!fit.ok) {
-        std::printf("%s: %s\n", path.c_str(), fit.message);
+    const ColonySize colony = {options.columns, options.rows};
+    const GridFit fit = gridToHold(colony, options.screen, pattern.width, pattern.height);
+    if (!fit.fits && options.screen.columns > 0) {
+        std::printf("%s: the pattern is %d x %d cells; a %d x %d monitor shows at most %d x %d\n", path.c_str(),
+                    int(pattern.width), int(pattern.height), int(options.screen.columns), int(options.screen.rows),
+                    int(options.screen.columns), int(options.screen.rows));
         return false;
     }
-    if (pattern.width > options.columns || pattern.height > options.rows) {
+    if (!fit.fits) {
         std::printf("%s: the pattern is %d x %d cells, larger than the colony of %d x %d\n", path.c_str(),
                     int(pattern.width), int(pattern.height), int(options.columns), int(options.rows));
+        return false;
+    }
+    const ColonyFit ruleFit = ruleFitsColony(pattern.rule, fit.size.columns, fit.size.rows);
+    if (!ruleFit.ok) {
+        std::printf("%s: %s\n", path.c_str(), ruleFit.message);
         return false;
     }
     const std::string name = pattern.name[0] != '\0' ? std::string(pattern.name) + ", " : "";
@@ -254,8 +273,12 @@ bool checkFile(const std::string& path, const Options& options) {
     int32_t dying = 0;
     for (const PatternCell& cell : pattern) dying += cell.state > 1;
     const std::string dyingCells = dying > 0 ? ", " + std::to_string(dying) + " dying" : "";
-    std::printf("%s: ok: %s%d x %d cells, %d living%s, %s\n", path.c_str(), name.c_str(), int(pattern.width),
-                int(pattern.height), int(pattern.cellCount() - dying), dyingCells.c_str(), rule.c_str());
+    const bool grown = fit.size.columns != colony.columns || fit.size.rows != colony.rows;
+    const std::string grid =
+        grown ? ", in a colony grown to " + std::to_string(fit.size.columns) + " x " + std::to_string(fit.size.rows)
+              : "";
+    std::printf("%s: ok: %s%d x %d cells, %d living%s, %s%s\n", path.c_str(), name.c_str(), int(pattern.width),
+                int(pattern.height), int(pattern.cellCount() - dying), dyingCells.c_str(), rule.c_str(), grid.c_str());
     return true;
 }
 

@@ -40,6 +40,30 @@ TEST(CellBatch, HoldsEachLivingCellInScanOrderWithItsAgesColourAsBytes) {
     EXPECT_EQ(batch.positions(), arrays);  // the next generation's cells, in the same arrays
 }
 
+TEST(CellBatch, AnImageHoldsEveryPositionRowByRowTheBackgroundWhereNoCellIs) {
+    LifeGrid grid;
+    ASSERT_TRUE(grid.allocate(4, 3));
+    CellLook look;
+    for (RgbaColour& colour : look.colourRamp) colour = {0.0f, 1.0f, 0.0f, 1.0f};  // green
+    grid.placeCell(1, 0, 7);
+    grid.placeDyingCell(3, 2, 2);  // state 2 of 3: half way from the newborn's green to the background
+    CellBatch image;
+    image.buildImage(grid, {countMask("2"), 0, Neighbourhood::moore, 3}, look, {0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(image.isImage());
+    ASSERT_EQ(image.count(), 12);
+    const CellColour background = {0, 0, 255, 255}, living = {0, 255, 0, 255}, dying = {0, 128, 128, 255};
+    for (int32_t i = 0; i < 12; ++i) {
+        const CellColour expected = i == 1 ? living : i == 11 ? dying : background;
+        const CellColour& got = image.colours()[i];
+        EXPECT_EQ(std::vector<int>({got.red, got.green, got.blue, got.alpha}),
+                  std::vector<int>({expected.red, expected.green, expected.blue, expected.alpha}))
+            << "position " << i;
+    }
+    image.build(grid, conwayRule, look, {});
+    EXPECT_FALSE(image.isImage());
+    EXPECT_EQ(image.count(), 2) << "cells again, one by one";
+}
+
 TEST(CellBatch, AGridWithoutArraysOrCellsGivesAnEmptyBatch) {
     LifeGrid grid;
     const CellLook look;

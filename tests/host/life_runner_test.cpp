@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "automaton/life_grid.h"
+#include "frame_pattern.h"
 #include "patterns/pattern.h"
 #include "patterns/pattern_gallery.h"
 #include "patterns/rle_writer.h"
@@ -169,6 +170,10 @@ TEST(LifeRunner, BadArgumentsGetTheUsageAndExitCode2) {
         {{"--size", "20x10", "--soup", "1", "--generations"}, "--generations needs a value"},
         {{"--check"}, "--check needs a file or folder"},
         {{"--list", "--soup", "1"}, "run no colony"},
+        {{"--check", "x.rle", "--screen", "1920"}, "--screen 1920: give WxH in pixels"},
+        {{"--check", "x.rle", "--screen", "20000x1080"}, "--screen 20000x1080:"},
+        {{"--screen", "1920x1080", "--size", "20x10", "--soup", "1", "--generations", "1"},
+         "--screen goes with --check"},
     };
     for (const auto& [arguments, reason] : cases) {
         const Outcome outcome = runner(arguments);
@@ -306,6 +311,34 @@ TEST(LifeRunner, CheckSaysForEachPatternFileWhetherItCanBeUsed) {
     EXPECT_NE(empty.output.find("no .rle, .mcl, .lif, .life or .cells files"), std::string::npos);
 }
 
+TEST(LifeRunner, CheckJudgesLargePatternsForTheMonitorGiven) {
+    const std::filesystem::path folder = workFile("large");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (const auto& [width, height] : {std::pair{300, 300}, std::pair{700, 500}, std::pair{1500, 800}})
+        writeFile(folder / (std::to_string(width) + "x" + std::to_string(height) + ".rle"),
+                  frameRle("", width, height));
+    const Outcome small = runner({"--check", folder.string(), "--screen", "1024x768"});
+    EXPECT_EQ(small.exitCode, 1);
+    for (const char* line : {"300x300.rle: ok: 300 x 300 cells, 1196 living, no rule of its own, in a colony grown "
+                             "to 600 x 450\n",
+                             "700x500.rle: ok: 700 x 500 cells, 2396 living, no rule of its own, in a colony grown "
+                             "to 1024 x 768\n",
+                             "1500x800.rle: the pattern is 1500 x 800 cells; a 1024 x 768 monitor shows at most "
+                             "1024 x 768\n"})
+        EXPECT_NE(small.output.find(line), std::string::npos) << line << "\n" << small.output;
+
+    const Outcome large = runner({"--check", folder.string(), "--screen", "1920x1080"});
+    EXPECT_EQ(large.exitCode, 0) << large.output;
+    EXPECT_NE(large.output.find("1500x800.rle: ok: 1500 x 800 cells"), std::string::npos) << large.output;
+
+    // Without a monitor, as large as the colony and no larger.
+    const Outcome colony = runner({"--check", folder.string()});
+    EXPECT_NE(colony.output.find("300x300.rle: the pattern is 300 x 300 cells, larger than the colony of 200 x 150"),
+              std::string::npos)
+        << colony.output;
+}
+
 TEST(LifeRunner, ListShowsTheGallery) {
     const Outcome list = runner({"--list"});
     EXPECT_EQ(list.exitCode, 0);
@@ -432,9 +465,11 @@ std::vector<Agreement> soups() {
          "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA/3"},
     };
     // Larger than Life: the box, the diamond and the circle, the cell counted
-    // or not, and dying states; the soups' own density suits each.
+    // or not, and dying states; the soups' own density suits each (Majority
+    // itself empties soups under half full, as the runner's are, so a rule
+    // leaning its way stands in).
     const char* ranges[] = {"Bosco's Rule",
-                            "Majority",
+                            "R4,C0,M1,S35..81,B37..81,NM",
                             "R3,C0,M0,S8..14,B8..11,NN",
                             "R4,C0,M1,S15..30,B15..22,NC",
                             "R2,C4,M0,S3..6,B4..5,NM",

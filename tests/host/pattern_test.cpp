@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <tuple>
-#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -165,10 +165,10 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
         {PatternFormat::rle, "x = 3, y = 3\n4o!", "Line 2: Cells lie outside the 3 x 3"},  // counts past the grid
         {PatternFormat::rle, "x = 3, y = 3\n3o$3o$3o$3o!", "outside the 3 x 3"},
         {PatternFormat::rle, "x = 3, y = 3\n99999999999999999999o!", "outside"},
-        {PatternFormat::rle, "x = -3, y = 3\no!", "x = -3; a pattern is 1 to 1024"},  // negative size
+        {PatternFormat::rle, "x = -3, y = 3\no!", "x = -3; a pattern is 1 to 4096"},  // negative size
         {PatternFormat::rle, "x = 3, y = 0\no!", "y = 0"},
-        {PatternFormat::rle, "x = 99999999999999999999, y = 3\no!", "1 to 1024"},  // huge size
-        {PatternFormat::rle, "x = 2000, y = 3\no!", "1 to 1024"},
+        {PatternFormat::rle, "x = 99999999999999999999, y = 3\no!", "1 to 4096"},  // huge size
+        {PatternFormat::rle, "x = 5000, y = 3\no!", "1 to 4096"},
         {PatternFormat::rle, "x = three, y = 3\no!", "x is not a whole number"},
         {PatternFormat::rle, "x = 3, y = 3, rule = B0/S23\no!", "B0 is refused"},  // wrong rule
         {PatternFormat::rle, "x = 3, y = 3, rule = LifeHistory\no!", "rule cannot be used"},
@@ -201,9 +201,9 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
         {PatternFormat::mcell, "#MCell 4.00\n#L A!\n", "'!' is not a cell"},
         {PatternFormat::mcell, "#MCell 4.00\n#L 3.$\n", "no living cells"},
         {PatternFormat::mcell, "#MCell 4.00\n#BOARD 1x1\n", "no living cells"},
-        {PatternFormat::mcell, "#MCell 4.00\n#L 1024.A\n", "Line 2: The cells spread over more than 1024"},
-        {PatternFormat::mcell, "#MCell 4.00\n#L A1024$A\n", "more than 1024"},
-        {PatternFormat::mcell, "#MCell 4.00\n#L 99999999999999999999$A\n", "more than 1024"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 4096.A\n", "Line 2: The cells spread over more than 4096"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L A4096$A\n", "more than 4096"},
+        {PatternFormat::mcell, "#MCell 4.00\n#L 99999999999999999999$A\n", "more than 4096"},
         {PatternFormat::mcell, "#MCell\n#L " + junk, "is not a cell"},
         // Life 1.05 and 1.06
         {PatternFormat::life, "0 0\n1 1\n", "starts with the line #Life 1.05 or #Life 1.06"},
@@ -212,18 +212,18 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
         {PatternFormat::life, "#Life 1.05\n#P 0\n*\n", "Line 2: Expected a block's corner"},
         {PatternFormat::life, "#Life 1.05\n#P 0 0\n.o.\n", "Line 3: 'o' cannot appear in a row of cells"},
         {PatternFormat::life, "#Life 1.05\n#R 23/03\n#P 0 0\n*\n", "Line 2: The file's rule cannot be used"},
-        {PatternFormat::life, "#Life 1.05\n#P 0 0\n*\n#P 1024 0\n*\n", "Line 5: The cells spread over more than 1024"},
+        {PatternFormat::life, "#Life 1.05\n#P 0 0\n*\n#P 4096 0\n*\n", "Line 5: The cells spread over more than 4096"},
         {PatternFormat::life, "#Life 1.06\n0 0\n1\n", "Line 3: Expected a cell's x and y"},
         {PatternFormat::life, "#Life 1.06\n0 0 0\n", "Line 2"},
         {PatternFormat::life, "#Life 1.06\n0 0\n1x 1\n", "Line 3"},
-        {PatternFormat::life, "#Life 1.06\n0 0\n1024 0\n", "more than 1024 cells"},
-        {PatternFormat::life, "#Life 1.06\n0 -99999999999999\n5 5\n", "more than 1024 cells"},
+        {PatternFormat::life, "#Life 1.06\n0 0\n4096 0\n", "more than 4096 cells"},
+        {PatternFormat::life, "#Life 1.06\n0 -99999999999999\n5 5\n", "more than 4096 cells"},
         {PatternFormat::life, "#Life 1.06\n", "no living cells"},
         {PatternFormat::life, "#Life 1.06\n" + junk, "Line 2"},
         // plaintext
         {PatternFormat::plaintext, "!Name: nothing\n...\n", "no living cells"},
         {PatternFormat::plaintext, ".O.\n.X.\n", "Line 2: 'X' is not a cell"},
-        {PatternFormat::plaintext, std::string(1025, 'O'), "longer than 1024"},
+        {PatternFormat::plaintext, std::string(4097, 'O'), "longer than 4096"},
         {PatternFormat::plaintext, junk, "Line 1: byte 0x7F is not a cell"},
         // no format
         {PatternFormat::unknown, "x = 1, y = 1\no!", "not a pattern file that can be read"},
@@ -239,11 +239,11 @@ TEST(PatternReading, RefusesBrokenFilesWithAReason) {
 
 TEST(PatternReading, ManyRowsOfPlaintextStopAtTheLimit) {
     std::string rows;
-    for (int row = 0; row < 1025; ++row) rows += "O\n";
+    for (int row = 0; row < 4097; ++row) rows += "O\n";
     Pattern pattern;
     const PatternRead result = read(PatternFormat::plaintext, rows, pattern);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(std::string(result.message).find("more than 1024 rows"), std::string::npos) << result.message;
+    EXPECT_NE(std::string(result.message).find("more than 4096 rows"), std::string::npos) << result.message;
 }
 
 TEST(PatternReading, LargeFilesAreRefusedOrReadToTheEnd) {
@@ -256,7 +256,7 @@ TEST(PatternReading, LargeFilesAreRefusedOrReadToTheEnd) {
 
     // Just under the limit, each format is read to the end.
     const size_t nearLimit = maxPatternFileBytes - 64;
-    std::string rle = "x = 1024, y = 1024\n";
+    std::string rle = "x = 4096, y = 4096\n";
     while (rle.size() < nearLimit) rle += "2bo$";  // more rows than the header allows
     EXPECT_NE(std::string(read(PatternFormat::rle, rle, pattern).message).find("outside"), std::string::npos);
     std::string comments = "x = 4, y = 1\n";

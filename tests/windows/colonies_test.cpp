@@ -9,8 +9,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
+#include "../host/frame_pattern.h"
 #include "automaton/life_rule.h"
 #include "automaton/random_numbers.h"
 #include "common/monitors.h"
@@ -388,6 +390,55 @@ TEST(LongRangeRuleScreens, BoscosRuleShowsItsBlobsAtBothCellSizes) {
         EXPECT_GT(double(lit), 0.3 * cellPixels * living) << size.file;
         effect.stop();
     }
+}
+
+// The full-screen saver on a 1024 x 768 monitor started from a folder that
+// holds one pattern of 700 x 500 cells: a frame of living cells.
+class LargePatternScreen : public RuleFamilyScreens {
+protected:
+    void SetUp() override {
+        RuleFamilyScreens::SetUp();
+        char temporary[MAX_PATH];
+        GetTempPathA(MAX_PATH, temporary);
+        folder_ = std::string(temporary) + "vivarell-large-pattern";
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        const std::string rle = frameRle("Large frame", 700, 500);
+        FILE* file = std::fopen((folder_ + "\\frame.rle").c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fwrite(rle.data(), 1, rle.size(), file);
+        std::fclose(file);
+    }
+    void TearDown() override {
+        RuleFamilyScreens::TearDown();
+        DeleteFileA((folder_ + "\\frame.rle").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    std::string folder_;
+};
+
+TEST_F(LargePatternScreen, AFilePatternLargerThanTheColonyIsShownACellAPixel) {
+    LifeSettings& settings = effect.settings();
+    settings.seeding = folderSeeding;
+    std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder_.c_str());
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
+    const ShownColony& shown = *effect.colonies().primary();
+    EXPECT_EQ(shown.colony.grid().columns(), 1024);
+    EXPECT_EQ(shown.colony.grid().rows(), 768);
+    EXPECT_EQ(shown.look.cellSize, 1.0f);
+    effect.drawFrame(window.window(), window.dc());  // the first frame shows the colony as sown
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\large-pattern-700x500.bmp"));
+
+    // The frame in the middle, a pixel a cell, with 162 pixels either side of
+    // it and 134 above and below; nothing inside it or beyond it.
+    int litOnEdges = 0, litElsewhere = 0;
+    for (int y = 0; y < 768; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const bool onFrame =
+                x >= 162 && x <= 861 && y >= 134 && y <= 633 && (x == 162 || x == 861 || y == 134 || y == 633);
+            (onFrame ? litOnEdges : litElsewhere) += !isBackground(presented.at(x, y));
+        }
+    EXPECT_EQ(litOnEdges, 2 * 700 + 2 * 498);
+    EXPECT_EQ(litElsewhere, 0);
 }
 
 }  // namespace

@@ -180,12 +180,12 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
     KeySnapshot saved = snapshot();
     std::set<std::string> names;
     for (const auto& value : saved) names.insert(value.first);
-    EXPECT_EQ(names,
-              (std::set<std::string>{
-                  "000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007", "000_008", "000_009",
-                  "000_010", "000_011", "000_012", "000_013", "000_014", "000_015", "000_016", "000_017", "000_018",
-                  "000_075", "000_076", "000_077", "000_100", "000_101", "000_102", "000_103", "000_104", "000_105",
-                  "000_106", "000_107", "000_108", "000_109", "000_110", "000_111", "000_112", "000_113", "000_114"}));
+    EXPECT_EQ(names, (std::set<std::string>{"000_000", "000_001", "000_002", "000_003", "000_004", "000_005", "000_007",
+                                            "000_008", "000_009", "000_010", "000_011", "000_012", "000_013", "000_014",
+                                            "000_015", "000_016", "000_017", "000_018", "000_075", "000_076", "000_077",
+                                            "000_100", "000_101", "000_102", "000_103", "000_104", "000_105", "000_106",
+                                            "000_107", "000_108", "000_109", "000_110", "000_111", "000_112", "000_113",
+                                            "000_114", "000_115"}));
     const std::map<std::string, DWORD> numbers = {
         {"000_000", 1},
         {"000_001", 0},
@@ -216,6 +216,7 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
         {"000_110", 0},
         {"000_111", 1},
         {"000_112", 0},
+        {"000_115", 3},
     };
     for (const auto& number : numbers) EXPECT_EQ(saved[number.first], dword(number.second)) << number.first;
     EXPECT_EQ(saved["000_109"], std::make_pair(DWORD(REG_SZ), std::string("B3/S23", 7)));
@@ -703,6 +704,38 @@ TEST_F(SettingsDialogTest, TheRulesPageOffersTheNamedRulesByFamilyAndKeepsOnlyAR
     EXPECT_EQ(shownPastHeading, "B3/S23");
     EXPECT_NE(refusal.find("flash"), std::string::npos) << refusal;
     EXPECT_EQ(stored("000_109"), "B2/S");
+}
+
+TEST_F(SettingsDialogTest, ShowEachPatternForOffersOneToThirtyMinutesForPatternsInTurn) {
+    FreshSettingsKey::setDword("000_115", 99);  // damaged: shown as the most there is
+    SettingsDialogRun run;
+    std::vector<std::string> entries;
+    std::string shown;
+    bool enabledForSoups = true, enabledForGallery = false, enabledForOnePattern = true;
+    run.run(
+        [&] {
+            run.clickTab(rulesPage);
+            HWND minutes = run.control(rulesPage, IDC_MINUTES_PER_PATTERN);
+            entries = run.entries(rulesPage, IDC_MINUTES_PER_PATTERN);
+            shown = run.text(minutes);
+            enabledForSoups = IsWindowEnabled(minutes);
+            run.click(rulesPage, IDC_SEED_GALLERY);  // each pattern in turn
+            enabledForGallery = IsWindowEnabled(minutes);
+            run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, 1);  // one pattern
+            enabledForOnePattern = IsWindowEnabled(minutes);
+            run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, 0);
+            run.chooseEntry(rulesPage, IDC_MINUTES_PER_PATTERN, 9);
+        },
+        IDOK);
+    ASSERT_EQ(entries.size(), 30u);
+    EXPECT_EQ(entries.front(), "1 minute");
+    EXPECT_EQ(entries[2], "3 minutes");
+    EXPECT_EQ(entries.back(), "30 minutes");
+    EXPECT_EQ(shown, "30 minutes");
+    EXPECT_FALSE(enabledForSoups) << "a soup runs until it thins out or stalls";
+    EXPECT_TRUE(enabledForGallery);
+    EXPECT_FALSE(enabledForOnePattern) << "a single pattern runs on";
+    EXPECT_EQ(stored("000_115"), "10");
 }
 
 // A folder with one good pattern, one that is cut short and a file that is no pattern.

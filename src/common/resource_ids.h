@@ -48,6 +48,7 @@
 #define IDC_PATTERN_FOLDER 1210
 #define IDC_BROWSE_FOLDER 1211
 #define IDC_FOLDER_MESSAGE 1212
+#define IDC_RULE_PREVIEW 1220
 
 /* The music page. */
 #define IDC_MUSIC_PATH 1060

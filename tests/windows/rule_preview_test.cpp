@@ -148,4 +148,27 @@ TEST_F(RulePreviewTest, HiddenItGetsNoTimerMessagesAndStopsWithTheDialog) {
     EXPECT_FALSE(preview().running());
 }
 
+// The page with Acorn running in its preview, saved for a person to look at
+// (and for the README); at another DPI than 96, the DPI ends the name.
+TEST_F(RulePreviewTest, ThePageCanBeSeenWithAPatternRunning) {
+    CreateDirectoryA("screenshots", nullptr);
+    const int dpi = systemDpi();
+    const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
+    Screenshot page, shown;
+    run.run([&] {
+        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        run.clickTab(rulesPage);
+        run.click(rulesPage, IDC_SEED_GALLERY);
+        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex("Acorn") + 1);
+        pumpCountingSteps(4000);
+        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GdiFlush();
+        shown = captureClient(preview().window());
+        page = captureWindow(run.dialog());
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_GT(shown.drawnPixels(), 100u) << "cells on the black background";
+    EXPECT_TRUE(page.saveBmp("screenshots\\settings-2-rules-preview" + suffix));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "life/rule_preview_window.h"
 
 #include "common/window_dpi.h"
+#include "common/window_owner.h"
 
 namespace {
 
@@ -108,11 +109,7 @@ void RulePreviewWindow::blit(HDC dc) {
 }
 
 LRESULT CALLBACK RulePreviewWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const CREATESTRUCTA* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, ownerSlot, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    RulePreviewWindow* preview = reinterpret_cast<RulePreviewWindow*>(GetWindowLongPtrA(window, ownerSlot));
+    auto* preview = windowOwner<RulePreviewWindow>(window, message, lParam, ownerSlot);
     if (preview == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     return preview->handleMessage(window, message, wParam, lParam);
 }

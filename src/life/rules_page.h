@@ -37,7 +37,6 @@ private:
     void showSeeding(HWND page);
     void chooseFolder(HWND page);
     void showFolder(HWND page, const FolderRead& read);
-    FolderRead gatherPreviewPatterns();
     void restartPreview();
 
     LifeSettings& settings_;

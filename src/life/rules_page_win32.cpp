@@ -6,6 +6,7 @@
 #include "automaton/life_rule.h"
 #include "common/scoped_handles.h"
 #include "config/dialog_tools.h"
+#include "life/seeding_patterns.h"
 #include "patterns/pattern_gallery.h"
 
 namespace {
@@ -215,7 +216,7 @@ void LifeRulesPage::readRuleText(HWND page) {
 // The seeding chosen, and the preview started afresh from it.
 void LifeRulesPage::showStart(HWND page) {
     showSeeding(page);
-    const FolderRead read = gatherPreviewPatterns();
+    const FolderRead read = gatherSeedingPatterns(settings_, previewPatterns_);
     if (settings_.seeding == folderSeeding) showFolder(page, read);
     restartPreview();
 }
@@ -252,21 +253,6 @@ void LifeRulesPage::showFolder(HWND page, const FolderRead& read) {
     SetDlgItemTextA(
         page, IDC_FOLDER_MESSAGE,
         read.summary.empty() ? "The folder cannot be read; colonies start with soups." : read.summary.text());
-}
-
-// The patterns of the start chosen (none for soups); for a folder, what reading it gave.
-FolderRead LifeRulesPage::gatherPreviewPatterns() {
-    previewPatterns_.clear();
-    if (settings_.seeding == gallerySeeding) {
-        const int32_t index = galleryPatternIndex(settings_.galleryPattern);
-        if (index >= 0)
-            previewPatterns_.addGalleryPattern(index);
-        else
-            previewPatterns_.addGallery();
-    }
-    if (settings_.seeding == folderSeeding && settings_.patternFolder[0] != '\0')
-        return readPatternFolder(settings_.patternFolder, previewPatterns_);
-    return {};
 }
 
 void LifeRulesPage::restartPreview() {

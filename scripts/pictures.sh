@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from real runs of the saver under Wine on a private
 # Xvfb, at the settings a new install has: docs/saver-running.png (full screen,
-# 1024 x 768) and docs/settings-dialog.png (the settings dialog on its first tab).
+# 1024 x 768) and docs/settings-dialog.png (the settings dialog on its first tab);
+# and docs/rules-page.png, the Rules tab with a pattern in its preview, from the
+# Windows test that leaves that screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
@@ -9,7 +11,7 @@ source scripts/setup.sh
 ensure_packages
 say "building the x64 saver"
 cmake --preset x64 >/dev/null
-cmake --build --preset x64 --target vivarell
+cmake --build --preset x64 --target vivarell windows_tests
 start_xvfb
 start_wine unmanaged
 
@@ -34,3 +36,8 @@ mkdir -p docs
 # Eight seconds give the colonies some hundred generations to age.
 picture /s 8 root docs/saver-running.png
 picture /c 4 "Vivarell Settings" docs/settings-dialog.png
+
+(cd build/x64/tests/windows &&
+    wine windows_tests.exe --gtest_filter=RulePreviewTest.ThePageCanBeSeenWithAPatternRunning </dev/null >/dev/null 2>&1)
+convert build/x64/tests/windows/screenshots/settings-2-rules-preview.bmp docs/rules-page.png
+say "docs/rules-page.png: $(identify -format '%w x %h' docs/rules-page.png), $(stat -c %s docs/rules-page.png) bytes"

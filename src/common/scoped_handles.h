@@ -11,13 +11,15 @@ inline void closeKey(HKEY key) { RegCloseKey(key); }
 inline void freeLibrary(HMODULE library) { FreeLibrary(library); }
 inline void closeKernelObject(HANDLE object) { CloseHandle(object); }
 inline void destroyWindow(HWND window) { DestroyWindow(window); }
+inline void deleteDc(HDC dc) { DeleteDC(dc); }
 template <typename Object>
 void deleteGdiObject(Object object) {
     DeleteObject(object);
 }
 
 // A handle that one call releases: a registry key, a loaded library, a kernel
-// object (a process, a file, a snapshot), a GDI object or a window.
+// object (a process, a file, a snapshot), a GDI object, a memory device context
+// or a window.
 template <typename Handle, void (*close)(Handle)>
 class ScopedHandle {
 public:
@@ -53,6 +55,8 @@ using ScopedKernelObject = ScopedHandle<HANDLE, closeKernelObject>;
 template <typename Object>
 using ScopedGdiObject = ScopedHandle<Object, deleteGdiObject<Object>>;
 using ScopedWindow = ScopedHandle<HWND, destroyWindow>;
+// A device context of CreateCompatibleDC's (GetDC's go back through WindowDc).
+using ScopedMemoryDc = ScopedHandle<HDC, deleteDc>;
 
 inline HANDLE validHandle(HANDLE handle) { return handle == INVALID_HANDLE_VALUE ? nullptr : handle; }
 

@@ -6,6 +6,7 @@
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
+#include "common/window_owner.h"
 #include "host/password_hooks.h"
 #include "host/saver_run.h"
 
@@ -19,13 +20,7 @@ void coverVirtualScreen(HWND window) {
 }  // namespace
 
 LRESULT CALLBACK SaverRun::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The run comes with the window's creation; the few messages before it get
-    // the default handling.
-    if (message == WM_NCCREATE) {
-        const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation->lpCreateParams));
-    }
-    auto* run = reinterpret_cast<SaverRun*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    auto* run = windowOwner<SaverRun>(window, message, lParam, GWLP_USERDATA);
     if (run == nullptr) return DefWindowProcA(window, message, wParam, lParam);
     return run->handleMessage(window, message, wParam, lParam);
 }

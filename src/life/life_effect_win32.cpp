@@ -6,8 +6,7 @@
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "config/settings_store.h"
-#include "patterns/pattern_folder.h"
-#include "patterns/pattern_gallery.h"
+#include "life/seeding_patterns.h"
 
 namespace {
 
@@ -51,18 +50,8 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
 }
 
 void LifeEffect::prepareRules() {
-    patterns_.clear();
+    gatherSeedingPatterns(settings_, patterns_);
     patterns_.ruleChoice = {storedRuleOrConway(settings_.rule), settings_.ruleForPatterns != 0};
-    if (settings_.seeding == gallerySeeding) {
-        const int32_t index = galleryPatternIndex(settings_.galleryPattern);
-        if (index >= 0)
-            patterns_.addGalleryPattern(index);
-        else
-            patterns_.addGallery();
-    } else if (settings_.seeding == folderSeeding) {
-        // A folder that gives nothing leaves soups, as a pattern that cannot be placed does.
-        readPatternFolder(settings_.patternFolder, patterns_);
-    }
     // One pattern is shown for as long as it runs; patterns in turn move on.
     const int32_t minutes = std::clamp(settings_.minutesPerPattern, fewestMinutesPerPattern, mostMinutesPerPattern);
     colonies_.setRules({patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr,

@@ -3,7 +3,8 @@
 // "Rules": the rule that cells live by, named (grouped by family) or written in
 // any family's notation, the
 // fifth rule, and what each colony starts with: a soup, the gallery's patterns
-// or the pattern files of a folder, and how long each pattern in turn is shown.
+// or the pattern files of a folder, and how long each pattern in turn is
+// shown; and a live preview of what those choices run.
 
 #include <windows.h>
 
@@ -11,6 +12,9 @@
 #include "config/settings_dialog.h"
 #include "life/life_settings.h"
 #include "life/rule_list.h"
+#include "life/rule_preview_window.h"
+#include "patterns/pattern_folder.h"
+#include "patterns/pattern_sequence.h"
 
 class LifeRulesPage : public EffectPage {
 public:
@@ -21,19 +25,26 @@ public:
     void fill(HWND page) override;
     INT_PTR handleMessage(const DialogMessage& message) override;
 
+    // What tests look at.
+    const RulePreviewWindow& preview() const { return preview_; }
+
 private:
     void handleCommand(HWND page, int controlId, int notification);
     void fillRuleList(HWND page);
     void chooseRuleEntry(HWND page);
     void showRule(HWND page, bool custom);
     void readRuleText(HWND page);
+    void showStart(HWND page);
     void showSeeding(HWND page);
     void chooseFolder(HWND page);
-    void showFolder(HWND page);
+    void showFolder(HWND page, const FolderRead& read);
     void fillMinutesList(HWND page);
+    void restartPreview();
 
     LifeSettings& settings_;
     const RuleList ruleList_;
-    int32_t ruleEntry_ = 0;  // the entry of the rule chosen
-    bool filling_ = false;   // the page sets its own controls: their notifications are not the user's
+    RulePreviewWindow preview_;
+    PatternSequence previewPatterns_;  // what the preview starts from, but for soups
+    int32_t ruleEntry_ = 0;            // the entry of the rule chosen
+    bool filling_ = false;             // the page sets its own controls: their notifications are not the user's
 };

@@ -7,9 +7,8 @@
 #include "automaton/life_rule.h"
 #include "common/scoped_handles.h"
 #include "config/dialog_tools.h"
-#include "patterns/pattern_folder.h"
+#include "life/seeding_patterns.h"
 #include "patterns/pattern_gallery.h"
-#include "patterns/pattern_sequence.h"
 
 namespace {
 
@@ -28,6 +27,27 @@ void addEntry(HWND page, int controlId, const char* text) {
 int selection(HWND page, int controlId) { return int(SendDlgItemMessageA(page, controlId, CB_GETCURSEL, 0, 0)); }
 
 void enable(HWND page, int controlId, bool on) { EnableWindow(GetDlgItem(page, controlId), on); }
+
+// A drop-down list as wide as its widest entry, which may be wider than the box.
+void fitDroppedWidth(HWND list) {
+    WindowDc dc(list);
+    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0));
+    SelectedObject selected(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
+    int widest = 0;
+    const int count = int(SendMessageA(list, CB_GETCOUNT, 0, 0));
+    for (int entry = 0; entry < count; ++entry) {
+        char text[256] = "";
+        if (SendMessageA(list, CB_GETLBTEXTLEN, WPARAM(entry), 0) >= LRESULT(sizeof text)) continue;
+        SendMessageA(list, CB_GETLBTEXT, WPARAM(entry), reinterpret_cast<LPARAM>(text));
+        SIZE size = {};
+        GetTextExtentPoint32A(dc.get(), text, int(std::strlen(text)), &size);
+        if (size.cx > widest) widest = size.cx;
+    }
+    // The list's borders, the margins of its entries and its scroll bar.
+    const int frame =
+        4 * GetSystemMetrics(SM_CXEDGE) + 2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL);
+    SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(widest + frame), 0);
+}
 
 // Copies text into a setting's buffer, cut to fit.
 template <size_t size>
@@ -62,6 +82,9 @@ void attachTips(HWND page) {
         {IDC_MINUTES_PER_PATTERN,
          "With patterns taken in turn, how long each one runs before the next is sown. A colony that dies out "
          "or stops changing starts afresh sooner."},
+        {IDC_RULE_PREVIEW,
+         "The rule and start chosen here, running in the colors and look chosen on the Settings tab. A pattern "
+         "from a folder is its first one that can be used."},
     };
     attachTooltips(page, tips);
 }
@@ -77,10 +100,13 @@ void folderOf(const char* path, char (&folder)[260]) {
 
 void LifeRulesPage::fill(HWND page) {
     filling_ = true;
+    preview_.create(page, IDC_RULE_PREVIEW);
     attachTips(page);
     fillRuleList(page);
     addEntry(page, IDC_GALLERY_PATTERN, "Each pattern in turn");
-    for (const GalleryPattern& pattern : galleryPatterns) addEntry(page, IDC_GALLERY_PATTERN, pattern.name);
+    for (int32_t index = 0; index < galleryPatternCount; ++index)
+        addEntry(page, IDC_GALLERY_PATTERN, galleryPatternLabel(index).text);
+    fitDroppedWidth(GetDlgItem(page, IDC_GALLERY_PATTERN));
     const RuleParse stored = parseRule(settings_.rule);
     const LifeRule rule = stored.ok ? stored.rule : conwayRule;
     const int32_t named = namedRuleIndex(rule);
@@ -96,14 +122,26 @@ void LifeRulesPage::fill(HWND page) {
                         0);
     SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
     fillMinutesList(page);
-    showSeeding(page);
-    if (settings_.seeding == folderSeeding) showFolder(page);
+    showStart(page);
+    preview_.show(IsWindowVisible(page) != FALSE);
     filling_ = false;
 }
 
 INT_PTR LifeRulesPage::handleMessage(const DialogMessage& message) {
-    if (message.message == WM_COMMAND && message.window == message.page && message.page != nullptr && !filling_)
-        handleCommand(message.page, LOWORD(message.wParam), HIWORD(message.wParam));
+    if (message.window != message.page || message.page == nullptr) return 0;
+    switch (message.message) {
+        case WM_COMMAND:
+            if (!filling_) handleCommand(message.page, LOWORD(message.wParam), HIWORD(message.wParam));
+            break;
+        case WM_SHOWWINDOW:
+            // The Settings tab may have changed the colours or the look meanwhile.
+            if (message.wParam) restartPreview();
+            preview_.show(message.wParam != 0);
+            break;
+        case WM_DESTROY:
+            preview_.destroy();
+            break;
+    }
     return 0;
 }
 
@@ -117,9 +155,11 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             return;
         case IDC_RULE_FOR_PATTERNS:
             settings_.ruleForPatterns = readCheck(page, IDC_RULE_FOR_PATTERNS);
+            restartPreview();
             return;
         case IDC_BURSTING:
             settings_.bursting = readCheck(page, IDC_BURSTING);
+            restartPreview();
             return;
         case IDC_SEED_SOUP:
         case IDC_SEED_GALLERY:
@@ -127,14 +167,13 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             settings_.seeding = controlId == IDC_SEED_GALLERY  ? gallerySeeding
                                 : controlId == IDC_SEED_FOLDER ? folderSeeding
                                                                : soupSeeding;
-            showSeeding(page);
-            if (settings_.seeding == folderSeeding) showFolder(page);
+            showStart(page);
             return;
         case IDC_GALLERY_PATTERN: {
             if (notification != CBN_SELCHANGE) return;
             const int entry = selection(page, IDC_GALLERY_PATTERN);
             store(settings_.galleryPattern, entry > everyPatternEntry ? galleryPatterns[entry - 1].name : "");
-            showSeeding(page);
+            showStart(page);
             return;
         }
         case IDC_BROWSE_FOLDER:
@@ -158,25 +197,9 @@ void LifeRulesPage::fillMinutesList(HWND page) {
     SendDlgItemMessageA(page, IDC_MINUTES_PER_PATTERN, CB_SETCURSEL, WPARAM(minutes - fewestMinutesPerPattern), 0);
 }
 
-// The list's entries, and its dropped width for the widest of them.
 void LifeRulesPage::fillRuleList(HWND page) {
-    HWND list = GetDlgItem(page, IDC_RULE);
-    WindowDc dc(list);
-    const HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageA(list, WM_GETFONT, 0, 0));
-    const HGDIOBJ previous = SelectObject(dc.get(), font != nullptr ? font : GetStockObject(DEFAULT_GUI_FONT));
-    int widest = 0;
-    for (int32_t entry = 0; entry < ruleList_.size(); ++entry) {
-        const char* text = ruleList_[entry].text;
-        addEntry(page, IDC_RULE, text);
-        SIZE size = {};
-        GetTextExtentPoint32A(dc.get(), text, int(std::strlen(text)), &size);
-        if (size.cx > widest) widest = size.cx;
-    }
-    SelectObject(dc.get(), previous);
-    // The list's borders, the margins of its entries and its scroll bar.
-    const int frame =
-        4 * GetSystemMetrics(SM_CXEDGE) + 2 * GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXVSCROLL);
-    SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(widest + frame), 0);
+    for (int32_t entry = 0; entry < ruleList_.size(); ++entry) addEntry(page, IDC_RULE, ruleList_[entry].text);
+    fitDroppedWidth(GetDlgItem(page, IDC_RULE));
 }
 
 // A heading in the list is passed over to the next rule the way the user went.
@@ -187,6 +210,7 @@ void LifeRulesPage::chooseRuleEntry(HWND page) {
     const int32_t named = ruleList_[entry].namedRule;
     if (named < namedRuleCount) store(settings_.rule, ruleText(namedRules[named].rule).text);
     showRule(page, named == namedRuleCount);
+    restartPreview();
 }
 
 // The rule's text in its field, which only Custom lets the user write in.
@@ -206,6 +230,15 @@ void LifeRulesPage::readRuleText(HWND page) {
     const RuleParse parsed = parseRule(text);
     if (parsed.ok) store(settings_.rule, ruleText(parsed.rule).text);
     SetDlgItemTextA(page, IDC_RULE_MESSAGE, parsed.ok ? "" : parsed.message);
+    if (parsed.ok) restartPreview();
+}
+
+// The seeding chosen, and the preview started afresh from it.
+void LifeRulesPage::showStart(HWND page) {
+    showSeeding(page);
+    const FolderRead read = gatherSeedingPatterns(settings_, previewPatterns_);
+    if (settings_.seeding == folderSeeding) showFolder(page, read);
+    restartPreview();
 }
 
 void LifeRulesPage::showSeeding(HWND page) {
@@ -230,19 +263,21 @@ void LifeRulesPage::chooseFolder(HWND page) {
     if (!chooseFile(page, "Choose a Pattern File in the Folder to Use", patternFileFilter, initialFolder, path)) return;
     folderOf(path, settings_.patternFolder);
     SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
-    showFolder(page);
+    showStart(page);
 }
 
 // What the folder gives, so that a broken or unreadable file is seen now rather
 // than missed at run time, where a soup takes its place.
-void LifeRulesPage::showFolder(HWND page) {
+void LifeRulesPage::showFolder(HWND page, const FolderRead& read) {
     if (settings_.patternFolder[0] == '\0') {
         SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "Choose a folder of pattern files.");
         return;
     }
-    PatternSequence sequence;
-    const FolderRead read = readPatternFolder(settings_.patternFolder, sequence);
     SetDlgItemTextA(
         page, IDC_FOLDER_MESSAGE,
         read.summary.empty() ? "The folder cannot be read; colonies start with soups." : read.summary.text());
+}
+
+void LifeRulesPage::restartPreview() {
+    preview_.restart(settings_, settings_.seeding == soupSeeding ? nullptr : &previewPatterns_);
 }

@@ -78,3 +78,17 @@ int32_t galleryPatternIndex(const char* name) {
         if (equalsIgnoringCase({name, std::strlen(name)}, galleryPatterns[index].name)) return index;
     return -1;
 }
+
+PatternLabel patternLabel(const char* name, const LifeRule& rule) {
+    PatternLabel label = {};
+    const int32_t named = namedRuleIndex(rule);
+    const RuleText notation = ruleText(rule);
+    std::snprintf(label.text, sizeof label.text, "%s (%s)", name, named >= 0 ? namedRules[named].name : notation.text);
+    return label;
+}
+
+PatternLabel galleryPatternLabel(int32_t index) {
+    Pattern pattern;
+    if (!readGalleryPattern(index, pattern).ok) return {};
+    return patternLabel(pattern.name, pattern.rule);
+}

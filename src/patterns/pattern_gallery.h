@@ -17,3 +17,12 @@ extern const GalleryPattern galleryPatterns[galleryPatternCount];
 PatternRead readGalleryPattern(int32_t index, Pattern& pattern);
 // The index of the gallery pattern of that name (any case), or -1.
 int32_t galleryPatternIndex(const char* name);
+
+// A pattern as a list shows it: its name, then its rule's name in brackets, or
+// the rule's notation where the rule has no name: "Glider (Life)".
+struct PatternLabel {
+    char text[192];
+};
+PatternLabel patternLabel(const char* name, const LifeRule& rule);
+// The gallery's pattern at index, labelled; empty for an index outside it.
+PatternLabel galleryPatternLabel(int32_t index);

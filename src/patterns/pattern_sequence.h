@@ -26,6 +26,8 @@ public:
     // named after the file.
     PatternRead addFile(const char* fileName, const char* text, size_t length);
     void clear();
+    // The next sowing takes the pattern at index (one outside: the first).
+    void rewindTo(int32_t index) { next_ = index >= 0 && index < size() ? index : 0; }
     int32_t size() const { return int32_t(patterns_.size()); }
     const Pattern& operator[](int32_t index) const { return patterns_[size_t(index)]; }
 

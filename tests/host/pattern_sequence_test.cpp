@@ -337,4 +337,33 @@ TEST_F(GalleryPatternTest, TheGunFiresAGliderEveryThirtyGenerationsAndDiehardDie
     EXPECT_TRUE(livePositions(grid).empty());
 }
 
+// A list names each pattern with the rule it runs by: the rule's name where it
+// has one, else its notation.
+TEST(GalleryLabelTest, NamesEachPatternWithItsRulesNameOrNotation) {
+    const struct {
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {"Glider", "Glider (Life)"},
+        {"Replicator", "Replicator (HighLife)"},
+        {"Brian's Brain ship", "Brian's Brain ship (Brian's Brain)"},
+        {"Hexagonal ring", "Hexagonal ring (Hexagonal Life)"},
+        {"Just Friends p14", "Just Friends p14 (Just Friends)"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_STREQ(galleryPatternLabel(galleryPatternIndex(entry.name)).text, entry.label) << entry.name;
+    const RuleParse unnamed = parseRule("B2/S7");
+    ASSERT_TRUE(unnamed.ok);
+    EXPECT_STREQ(patternLabel("Spark", unnamed.rule).text, "Spark (B2/S7)");
+    EXPECT_STREQ(galleryPatternLabel(galleryPatternCount).text, "");
+
+    std::set<std::string> labels;
+    for (int32_t index = 0; index < galleryPatternCount; ++index) {
+        const std::string label = galleryPatternLabel(index).text;
+        EXPECT_EQ(label.rfind(std::string(galleryPatterns[index].name) + " (", 0), 0u) << label;
+        labels.insert(label);
+    }
+    EXPECT_EQ(labels.size(), size_t(galleryPatternCount)) << "two patterns would read alike";
+}
+
 }  // namespace

@@ -300,7 +300,9 @@ TEST(DialogLayout, OtherDpisLayOutUnclippedAndLeaveScreenshots) {
     } displays[] = {{120, true}, {144, true}, {192, false}};
     for (const auto& display : displays) {
         std::string tests = "DialogLayout.EveryPageControlAndTextFitsAtTheDisplaysDpi:SystemInfoDialog.*";
-        if (display.screenshots) tests += ":SettingsDialogTest.EachTabCanBeSeenOnTheScreen";
+        if (display.screenshots)
+            tests +=
+                ":SettingsDialogTest.EachTabCanBeSeenOnTheScreen:RulePreviewTest.ThePageCanBeSeenWithAPatternRunning";
         const std::string screenshot = "screenshots\\settings-1-settings-" + std::to_string(display.dpi) + "dpi.bmp";
         DeleteFileA(screenshot.c_str());
         DWORD exitCode = 99;

@@ -1,0 +1,89 @@
+#pragma once
+// The rules page's preview: a small colony run by the rule and the start chosen
+// on the page, in the colours and look of the settings as they are being
+// edited, painted cell by cell into 32-bit pixels for a bitmap (no OpenGL).
+
+#include <cstdint>
+
+#include "automaton/colony.h"
+#include "automaton/random_numbers.h"
+#include "life/cell_batch.h"
+#include "life/cell_look.h"
+#include "life/life_settings.h"
+#include "patterns/pattern_sequence.h"
+
+// The colony that a preview of width x height pixels holds: cells of
+// cellPixels, as many as fit. A pattern larger than that gets smaller cells, down
+// to one pixel, so that it fits with a quarter of its size to spare on each
+// side; one that cannot fit even so keeps the usual cells (and gives way to a soup).
+struct PreviewGrid {
+    int32_t columns;
+    int32_t rows;
+    int32_t cellPixels;
+    bool holdsPattern;  // with the room around it
+};
+PreviewGrid previewGridFor(int32_t width, int32_t height, int32_t cellPixels, int32_t patternWidth,
+                           int32_t patternHeight);
+
+// Pixels as a top-down 32-bit bitmap holds them: 0x00RRGGBB, the top row first.
+struct PixelBuffer {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint32_t* pixels = nullptr;  // width * height, not owned
+};
+uint32_t pixelOf(const CellColour& colour);
+uint32_t pixelOfColorref(int32_t colour);
+
+// How a cell is stamped: a square or, rounded, a disc of cellPixels across;
+// outlined, with a hole of the background colour in its middle.
+class CellStamp {
+public:
+    static constexpr int32_t largest = 16;  // pixels across
+
+    void shape(int32_t cellPixels, bool outlined, bool rounded);
+    int32_t size() const { return size_; }
+    enum Mark : uint8_t { untouched, cell, hole };
+    Mark at(int32_t x, int32_t y) const { return marks_[y][x]; }
+
+private:
+    int32_t size_ = 1;
+    Mark marks_[largest][largest] = {};
+};
+
+// Paints the batch's cells of a grid of that many rows, centred in the buffer,
+// over the background; the grid's bottom row is the lowest.
+void paintCells(const CellBatch& cells, int32_t columns, int32_t rows, const CellStamp& stamp, uint32_t background,
+                PixelBuffer buffer);
+
+class RulePreview {
+public:
+    explicit RulePreview(RandomNumbers& random) : colony_(random), random_(random) {}
+
+    // Starts afresh for a preview of width x height pixels at cells of
+    // cellPixels: the settings' rule, fifth rule, colours and look, and the
+    // first of the patterns that fits (none: soups). The patterns are not owned and must outlive
+    // the run. False when the colony's arrays cannot be had.
+    bool start(const LifeSettings& settings, PatternSequence* patterns, int32_t width, int32_t height,
+               int32_t cellPixels);
+    // One generation, reseeded as the saver's colonies are.
+    void step();
+    // The colony as it stands, into a buffer of the size given to start.
+    void paint(PixelBuffer buffer);
+
+    int32_t generation() const { return generation_; }
+    const Colony& colony() const { return colony_; }
+    int32_t cellPixels() const { return stamp_.size(); }
+
+private:
+    void buildColours();
+
+    Colony colony_;
+    RandomNumbers& random_;
+    CellLook look_;
+    CellBatch cells_;
+    CellStamp stamp_;
+    int32_t stageColours_[3] = {};
+    bool randomColours_ = false;
+    int32_t background_ = 0;
+    int32_t generation_ = 0;
+};

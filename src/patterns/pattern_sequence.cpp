@@ -16,6 +16,15 @@ const char* baseName(const char* path) {
     return name;
 }
 
+// One line: that a soup runs, then what could not be used and why, which is
+// cut first when the line is too long. Without a name, the reason alone.
+void describeRefusal(char (&line)[sizeof PatternSequence::Sowing::refusal], const char* name, const char* reason) {
+    if (name != nullptr && name[0] != '\0')
+        std::snprintf(line, sizeof line, "A soup runs instead: %s cannot be used. %s", name, reason);
+    else
+        std::snprintf(line, sizeof line, "A soup runs instead: %s", reason);
+}
+
 }  // namespace
 
 void PatternSequence::addGallery() {
@@ -50,14 +59,29 @@ PatternRead PatternSequence::add(Pattern&& pattern) {
 void PatternSequence::clear() {
     patterns_.clear();
     next_ = 0;
+    lastSowing_ = Sowing();
+    refusal_[0] = '\0';
+}
+
+void PatternSequence::noteRefusal(const char* fileName, const char* reason) {
+    if (!hasRefusal()) describeRefusal(refusal_, fileName, reason);
 }
 
 bool PatternSequence::sowNext(Colony& colony) {
+    lastSowing_ = Sowing();
     if (!patterns_.empty()) {
         const Pattern& pattern = patterns_[size_t(next_)];
         next_ = (next_ + 1) % size();
         colony.setRule(effectiveRule(ruleChoice, pattern.namesRule, pattern.rule));
-        if (placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random()).ok) return true;
+        const PatternPlacement placed =
+            placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random());
+        if (placed.ok) {
+            lastSowing_.pattern = &pattern;
+            return true;
+        }
+        describeRefusal(lastSowing_.refusal, pattern.name, placed.message);
+    } else {
+        std::memcpy(lastSowing_.refusal, refusal_, sizeof refusal_);
     }
     colony.setRule(ruleChoice.rule);
     colony.grid().sprinkleSoup(colony.random());

@@ -11,6 +11,7 @@ ColonySize colonySizeFor(int32_t sizeSetting) {
 }
 
 void Colony::sow() {
+    ++sowingCount_;
     stallWatch_.reset();
     grid_.clear();
     if (sower_ != nullptr)

@@ -52,6 +52,8 @@ public:
     // A fresh start: the colony is emptied, then sown by the sower, else with
     // a random soup; the stall watch starts afresh.
     void sow();
+    // How many fresh starts there have been, so that whoever shows them can tell a new one.
+    uint32_t sowingCount() const { return sowingCount_; }
     // One generation, nothing reseeded.
     void step() { grid_.step(rule_, bursting_, random_); }
     // One generation, then the reseeding: a colony left with
@@ -75,4 +77,5 @@ private:
     StallWatch stallWatch_;
     RandomNumbers& random_;
     Reseed lastReseed_ = Reseed::none;
+    uint32_t sowingCount_ = 0;
 };

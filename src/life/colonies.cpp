@@ -45,6 +45,7 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
             if (colony->colony.allocate(layout.grid.columns, layout.grid.rows)) {
                 buildColours(*colony, settings);
                 colony->colony.sow();
+                captionNewSowing(*colony);
             } else {
                 allocated = false;
             }
@@ -67,8 +68,10 @@ bool Colonies::stepWhenDue(LifeSettings& settings) {
     if (!stepTimer_) stepTimer_.emplace(clock_);
     if (colonies_.empty() || stepTimer_->elapsedSeconds() <= stepInterval_) return false;
     stepTimer_->restart();  // the interval runs from the start of one generation
-    for (const std::unique_ptr<ShownColony>& shown : colonies_)
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) {
         if (shown->colony.computeGeneration()) buildColours(*shown, settings);
+        captionNewSowing(*shown);
+    }
     return true;
 }
 
@@ -80,6 +83,24 @@ double Colonies::secondsUntilStep() {
 
 void Colonies::releaseArrays() {
     for (const std::unique_ptr<ShownColony>& shown : colonies_) shown->colony.release();
+}
+
+double Colonies::secondsUntilCaptionChange() {
+    double until = HUGE_VAL;
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) {
+        const double colonyUntil = shown->caption.secondsUntilChange();
+        if (colonyUntil < until) until = colonyUntil;
+    }
+    return until;
+}
+
+void Colonies::captionNewSowing(ShownColony& shown) const {
+    if (shown.colony.sowingCount() == shown.captionedSowing) return;
+    shown.captionedSowing = shown.colony.sowingCount();
+    if (rules_.captions && rules_.sower != nullptr)
+        shown.caption.show(captionFor(rules_.sower->lastSowing(), shown.colony.rule()));
+    else
+        shown.caption.hide();
 }
 
 void Colonies::buildColours(ShownColony& shown, LifeSettings& settings) const {

@@ -5,6 +5,7 @@
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
+#include "common/window_dpi.h"
 #include "config/settings_store.h"
 #include "patterns/pattern_folder.h"
 #include "patterns/pattern_gallery.h"
@@ -45,6 +46,7 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
         {112, integerRef(settings_.seeding)},
         {113, textRef(settings_.galleryPattern, sizeof settings_.galleryPattern)},
         {114, textRef(settings_.patternFolder, sizeof settings_.patternFolder)},
+        {116, integerRef(settings_.showPatternNames)},
     };
     SettingsStore::exchangeValues(write, key, 0, values);
 }
@@ -62,8 +64,12 @@ void LifeEffect::prepareRules() {
         // A folder that gives nothing leaves soups, as a pattern that cannot be placed does.
         readPatternFolder(settings_.patternFolder, patterns_);
     }
+    // A folder whose files were all refused still sows, so that its soups can say why.
+    const bool sowsPatterns = patterns_.size() > 0 || patterns_.hasRefusal();
+    // The preview miniature is too small for words.
+    const bool captions = settings_.showPatternNames != 0 && mode_ != Preview;
     colonies_.setRules(
-        {patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr});
+        {patterns_.ruleChoice.rule, settings_.bursting != 0, sowsPatterns ? &patterns_ : nullptr, captions});
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
@@ -94,13 +100,16 @@ bool LifeEffect::attachWindow(HWND window, HDC dc) {
 
 bool LifeEffect::drawFrame(HWND window, HDC) {
     if (colonies_.stepWhenDue(settings_)) cellsChanged_ = true;
-    if (cellsChanged_ || invalidated_ || overlays_.secondsUntilChange() <= 0) show(window);
+    if (cellsChanged_ || invalidated_ || overlays_.secondsUntilChange() <= 0 ||
+        colonies_.secondsUntilCaptionChange() <= 0)
+        show(window);
     return true;
 }
 
 double LifeEffect::secondsUntilChange() {
     if (invalidated_ || cellsChanged_) return 0.0;
-    return std::min(colonies_.secondsUntilStep(), overlays_.secondsUntilChange());
+    return std::min(
+        {colonies_.secondsUntilStep(), overlays_.secondsUntilChange(), colonies_.secondsUntilCaptionChange()});
 }
 
 void LifeEffect::setFrameInterval(float seconds) { renderer_.setFrameInterval(seconds); }
@@ -117,6 +126,9 @@ void LifeEffect::show(HWND window) {
     cellsChanged_ = false;
     // The primary is drawn last: the overlays go into its part of the window.
     overlays_.draw();
+    RECT client = {};
+    GetClientRect(window, &client);
+    overlays_.drawCaptions(colonies_, client.right, client.bottom, windowDpi(window));
     renderer_.present(window);
 }
 

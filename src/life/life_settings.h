@@ -30,4 +30,5 @@ struct LifeSettings {
     int32_t seeding = soupSeeding;
     char galleryPattern[64] = {};  // a gallery pattern's name; empty: each in turn
     char patternFolder[260] = {};  // MAX_PATH
+    int32_t showPatternNames = 1;  // a caption when a colony starts from a pattern
 };

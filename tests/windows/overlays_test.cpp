@@ -260,7 +260,8 @@ TEST_F(OverlaysTest, CellsAfterAnOverlayAreDrawnExactlyAsWithout) {
 
 // Over a colony that fills the corner, in each look and with the brightest
 // cells, the middle of every stroke shows the text's own light grey and the
-// rest of its line is dimmed well below it.
+// rest of its line is dimmed well below it (text added to the cells, without
+// the dim box, fails both).
 TEST_F(OverlaysTest, TheTextStaysReadableOverCellsThatCoverIt) {
     settings.showFrameRate = 1;
     std::vector<std::pair<int, int>> everyCell;
@@ -282,6 +283,8 @@ TEST_F(OverlaysTest, TheTextStaysReadableOverCellsThatCoverIt) {
         effect.settings().drawRounded = c.rounded;
         effect.settings().youngColour = c.youngColour;
         start(everyCell);
+        // Cells wider than their spacing, so that they cover every pixel but the holes.
+        effect.colonies().primary()->look.cellSize = 60.0f;
         effect.colonies().primary()->look.holeSize = c.outlined ? 20.0f : 0.0f;
         const PresentedFrame alone = textAlone("0 fps", 1, 48, text_alignment::left);
         const PresentedFrame& shown = paint();
@@ -289,7 +292,7 @@ TEST_F(OverlaysTest, TheTextStaysReadableOverCellsThatCoverIt) {
         for (int y = upperLine; y < upperLine + unit; ++y)
             for (int x = unit; x < 6 * unit; ++x) {
                 const Rgb reference = alone.at(x, y), pixel = shown.at(x, y);
-                if (reference.red >= 200) {
+                if (reference.red >= 225) {  // a stroke's middle: the text's own grey alone
                     ++strokes;
                     ASSERT_TRUE(textGrey(pixel) && pixel.red >= 200) << pixel << " at " << x << ", " << y;
                 } else if (reference.red == 0) {

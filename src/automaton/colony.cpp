@@ -48,6 +48,7 @@ bool Colony::resizeGrid(ColonySize size) {
 }
 
 void Colony::sow() {
+    ++sowingCount_;
     stallWatch_.reset();
     grid_.clear();
     if (!ruleFitsColony(rule_, grid_.columns(), grid_.rows()).ok) rule_ = conwayRule;

@@ -76,6 +76,8 @@ public:
     // a random soup; the stall watch starts afresh. A rule that does not fit
     // the colony (see ruleFitsColony) gives way to Conway's first.
     void sow();
+    // How many fresh starts there have been, so that whoever shows them can tell a new one.
+    uint32_t sowingCount() const { return sowingCount_; }
     // One generation, nothing reseeded.
     void step() { grid_.step(rule_, bursting_, random_); }
     // One generation, then the reseeding: a colony left with
@@ -101,4 +103,5 @@ private:
     StallWatch stallWatch_;
     RandomNumbers& random_;
     Reseed lastReseed_ = Reseed::none;
+    uint32_t sowingCount_ = 0;
 };

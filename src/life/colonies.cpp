@@ -60,6 +60,7 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
             if (colony->colony.allocate(layout.grid.columns, layout.grid.rows)) {
                 buildColours(*colony, settings);
                 colony->colony.sow();
+                captionNewSowing(*colony);
             } else {
                 allocated = false;
             }
@@ -90,6 +91,7 @@ bool Colonies::stepWhenDue(LifeSettings& settings) {
             buildColours(*shown, settings);
             startedAfresh(*shown);
         }
+        captionNewSowing(*shown);
     }
     return true;
 }
@@ -112,6 +114,24 @@ void Colonies::startedAfresh(ShownColony& shown) {
 bool Colonies::isTimeUp(const ShownColony& shown) {
     return rules_.secondsPerStart > 0 && shown.colony.sower() != nullptr &&
            runTimer_->elapsedSeconds() - shown.sownAt >= rules_.secondsPerStart;
+}
+
+double Colonies::secondsUntilCaptionChange() {
+    double until = HUGE_VAL;
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) {
+        const double colonyUntil = shown->caption.secondsUntilChange();
+        if (colonyUntil < until) until = colonyUntil;
+    }
+    return until;
+}
+
+void Colonies::captionNewSowing(ShownColony& shown) const {
+    if (shown.colony.sowingCount() == shown.captionedSowing) return;
+    shown.captionedSowing = shown.colony.sowingCount();
+    if (rules_.captions && rules_.sower != nullptr)
+        shown.caption.show(captionFor(rules_.sower->lastSowing(), shown.colony.rule()));
+    else
+        shown.caption.hide();
 }
 
 void Colonies::buildColours(ShownColony& shown, LifeSettings& settings) const {

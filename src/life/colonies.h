@@ -11,19 +11,23 @@
 #include "automaton/random_numbers.h"
 #include "common/bounded_list.h"
 #include "common/frame_timer.h"
+#include "life/caption.h"
 #include "life/cell_look.h"
 #include "life/colony_layout.h"
 #include "life/life_settings.h"
+#include "patterns/pattern_sequence.h"
 
-// How new colonies live: the rule of their soups, the fifth rule, and where
-// their fresh starts come from (none: soups).
+// How new colonies live: the rule of their soups, the fifth rule, where their
+// fresh starts come from (none: soups), and whether a start from the sower
+// gets a caption.
 struct ColonyRules {
     LifeRule rule = conwayRule;
     bool bursting = true;
-    Sower* sower = nullptr;  // not owned
+    PatternSequence* sower = nullptr;  // not owned
     // With patterns in turn, the longest a colony runs before the sower sows
     // the next (0: until it thins out or stalls, as a soup).
     double secondsPerStart = 0;
+    bool captions = false;
 };
 
 // One monitor's colony, how its cells look and the part of the window it is drawn in.
@@ -37,6 +41,8 @@ struct ShownColony {
     PixelRect area = {};           // client pixels, y downwards
     bool primary = true;           // the overlays go over this one
     bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
+    Caption caption;               // of its last fresh start
+    uint32_t captionedSowing = 0;  // the colony's sowing count that the caption is for
 };
 
 class Colonies {
@@ -62,6 +68,8 @@ public:
     double secondsUntilStep();
     // Gives back every colony's arrays.
     void releaseArrays();
+    // Seconds from now until a caption would be drawn differently (see Caption).
+    double secondsUntilCaptionChange();
 
     size_t size() const { return colonies_.size(); }
     ShownColony& operator[](size_t index) { return *colonies_[index]; }
@@ -79,6 +87,8 @@ private:
     // the start of its time.
     void startedAfresh(ShownColony& shown);
     bool isTimeUp(const ShownColony& shown);
+    // After a fresh start, the caption of what the sower sowed (none for a plain soup).
+    void captionNewSowing(ShownColony& shown) const;
 
     const ClockCalls& clock_;
     RandomNumbers& random_;

@@ -5,6 +5,7 @@
 
 #include "common/monitors.h"
 #include "common/system_calls.h"
+#include "common/window_dpi.h"
 #include "config/settings_store.h"
 #include "life/seeding_patterns.h"
 
@@ -45,6 +46,7 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
         {113, textRef(settings_.galleryPattern, sizeof settings_.galleryPattern)},
         {114, textRef(settings_.patternFolder, sizeof settings_.patternFolder)},
         {115, integerRef(settings_.minutesPerPattern)},
+        {116, integerRef(settings_.showPatternNames)},
     };
     SettingsStore::exchangeValues(write, key, 0, values);
 }
@@ -52,10 +54,14 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
 void LifeEffect::prepareRules() {
     gatherSeedingPatterns(settings_, patterns_);
     patterns_.ruleChoice = {storedRuleOrConway(settings_.rule), settings_.ruleForPatterns != 0};
+    // A folder whose files were all refused still sows, so that its soups can say why.
+    const bool sowsPatterns = patterns_.size() > 0 || patterns_.hasRefusal();
+    // The preview miniature is too small for words.
+    const bool captions = settings_.showPatternNames != 0 && mode_ != Preview;
     // One pattern is shown for as long as it runs; patterns in turn move on.
     const int32_t minutes = std::clamp(settings_.minutesPerPattern, fewestMinutesPerPattern, mostMinutesPerPattern);
-    colonies_.setRules({patterns_.ruleChoice.rule, settings_.bursting != 0, patterns_.size() > 0 ? &patterns_ : nullptr,
-                        patterns_.size() > 1 ? 60.0 * minutes : 0.0});
+    colonies_.setRules({patterns_.ruleChoice.rule, settings_.bursting != 0, sowsPatterns ? &patterns_ : nullptr,
+                        patterns_.size() > 1 ? 60.0 * minutes : 0.0, captions});
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
@@ -86,13 +92,16 @@ bool LifeEffect::attachWindow(HWND window, HDC dc) {
 
 bool LifeEffect::drawFrame(HWND window, HDC) {
     if (colonies_.stepWhenDue(settings_)) cellsChanged_ = true;
-    if (cellsChanged_ || invalidated_ || overlays_.secondsUntilChange() <= 0) show(window);
+    if (cellsChanged_ || invalidated_ || overlays_.secondsUntilChange() <= 0 ||
+        colonies_.secondsUntilCaptionChange() <= 0)
+        show(window);
     return true;
 }
 
 double LifeEffect::secondsUntilChange() {
     if (invalidated_ || cellsChanged_) return 0.0;
-    return std::min(colonies_.secondsUntilStep(), overlays_.secondsUntilChange());
+    return std::min(
+        {colonies_.secondsUntilStep(), overlays_.secondsUntilChange(), colonies_.secondsUntilCaptionChange()});
 }
 
 void LifeEffect::setFrameInterval(float seconds) { renderer_.setFrameInterval(seconds); }
@@ -109,6 +118,9 @@ void LifeEffect::show(HWND window) {
     cellsChanged_ = false;
     // The primary is drawn last: the overlays go into its part of the window.
     overlays_.draw();
+    RECT client = {};
+    GetClientRect(window, &client);
+    overlays_.drawCaptions(colonies_, client.right, client.bottom, windowDpi(window));
     renderer_.present(window);
 }
 

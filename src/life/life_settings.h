@@ -32,6 +32,7 @@ struct LifeSettings {
     char patternFolder[260] = {};  // MAX_PATH
     // With patterns in turn, the minutes before the next is sown (1 to 30).
     int32_t minutesPerPattern = 3;
+    int32_t showPatternNames = 1;  // a caption when a colony starts from a pattern
 };
 
 constexpr int32_t fewestMinutesPerPattern = 1;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "common/monitors.h"
+
 namespace overlay_layout {
 constexpr float width = 100.0f;
 constexpr float height = 50.0f;
@@ -32,3 +34,16 @@ struct DateTimeLines {
     float timeY;
 };
 DateTimeLines dateTimeLines(int32_t minute);
+
+// A caption at the bottom left of a colony's area, in window pixels from the
+// bottom left: characters of a size for the DPI, a character's width from the
+// area's left edge and a line's height above its bottom edge, its lines cut to
+// what the area holds.
+struct CaptionLayout {
+    float characterWidth;
+    float characterHeight;
+    float left;
+    float bottom;  // of the last line
+    int32_t charactersPerLine;
+};
+CaptionLayout captionLayout(const PixelRect& area, int32_t clientHeight, int32_t dpi);

@@ -1,7 +1,8 @@
 #pragma once
 // Overlays: the frame rate at the top left and the date and time at the top
-// right, drawn over the cells with the bitmap font that travels in the program's
-// resources (life/overlay_layout.h places them).
+// right, and the colonies' captions at the bottom left of each, drawn over the
+// cells with the bitmap font that travels in the program's resources
+// (life/overlay_layout.h places them), each line over a dim box.
 
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include "common/frame_timer.h"
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
+#include "life/colonies.h"
 #include "life/overlay_layout.h"
 
 // The local time and its date and time texts, through a table that tests replace
@@ -39,6 +41,9 @@ public:
     // frame rate at the end of its period, the time at the next second; 0 or
     // less when one does now, HUGE_VAL when nothing is shown.
     double secondsUntilChange();
+    // Each colony's caption at the bottom left of its area, at the strength its
+    // fade gives now, over the whole client area (of the size given).
+    void drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi);
     // One line of text as the overlays draw it; false without a font texture.
     bool drawLine(float x, float y, int alignment, const char* text);
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "common/system_calls.h"
 #include "graphics/bitmap_text.h"
@@ -16,16 +18,21 @@ namespace {
 
 constexpr float identityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+constexpr float textGrey = 0.9f;        // light and neutral: never taken for a cell
+constexpr float backingAlpha = 0.6f;    // how much of what lies below a line's box dims
+constexpr float backingMargin = 0.25f;  // the box's reach beyond the text, in characters
+
 // The GL state that the text is drawn in, over whatever the cells left, for as
-// long as it lives; the cells of the next frame find the state they had.
+// long as it lives, in a projection of width x height units from the bottom
+// left of the viewport; the cells of the next frame find the state they had.
 class TextState {
 public:
-    TextState(RenderDevice& device, Image& font) {
+    TextState(RenderDevice& device, Image& font, float width, float height) : device_(device) {
         // Without the font the text would be blank boxes over the colony.
         if (FAILED(device.bindImage(&font)) || font.textureName == 0) return;
         ready_ = true;
         device.loadMatrix(identityMatrix);
-        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+        glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT);
         // The text's vertex arrays point into a mesh that is gone once it is drawn.
         glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -34,14 +41,13 @@ public:
 
         device.setCapability(GL_DEPTH_TEST, false);
         device.setCapability(GL_BLEND, true);
-        device.setCapability(GL_TEXTURE_2D, true);
         device.setCapability(GL_LIGHTING, false);
         device.setCapability(GL_CULL_FACE, false);
-        // White text added to what lies below, weighted by the glyph's coverage.
+        // The font's colours are its coverage, as is its alpha: colours scaled
+        // by the alpha, drawn over what lies below.
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        device.setProjection2D(0.0f, overlay_layout::width, 0.0f, overlay_layout::height, -1.0f, 1.0f);
-        glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        device.setProjection2D(0.0f, width, 0.0f, height, -1.0f, 1.0f);
     }
     ~TextState() {
         if (!ready_) return;
@@ -56,7 +62,28 @@ public:
 
     bool ready() const { return ready_; }
 
+    // A line of text (its first length characters) with its lower left corner
+    // at (x, y) less the alignment, over a dim box that keeps it readable over
+    // any cells, both at the opacity given.
+    void drawLine(float x, float y, int alignment, const char* text, int32_t length, float opacity) {
+        if (length <= 0) return;
+        float left = x;
+        if (alignment & text_alignment::centred) left -= float(length) * 0.5f;
+        if (alignment & text_alignment::right) left -= float(length);
+        device_.setCapability(GL_TEXTURE_2D, false);
+        glColor4f(0.0f, 0.0f, 0.0f, backingAlpha * opacity);
+        glRectf(left - backingMargin, y, left + float(length) + backingMargin, y + 1.0f);
+        device_.setCapability(GL_TEXTURE_2D, true);
+        const float grey = textGrey * opacity;
+        glColor4f(grey, grey, grey, opacity);
+        device_.drawText(x, y, alignment, "%.*s", int(length), text);
+    }
+    void drawLine(float x, float y, int alignment, const char* text) {
+        drawLine(x, y, alignment, text, int32_t(std::strlen(text)), 1.0f);
+    }
+
 private:
+    RenderDevice& device_;
     bool ready_ = false;
 };
 
@@ -109,16 +136,47 @@ void Overlays::draw() {
     const bool showsDateTime = showDateTime_ && dateTime.read();
     shownDateTime_ = dateTime;
     if (!showFrameRate_ && !showsDateTime) return;
-    TextState state(renderDevice_, fontImage_);
-    if (!state.ready()) return;
     using namespace overlay_layout;
-    if (showFrameRate_)
-        renderDevice_.drawText(frameRateX, upperLineY, text_alignment::left, "%d fps",
-                               int(frameRateCount_.shownFrameRate));
+    TextState state(renderDevice_, fontImage_, width, height);
+    if (!state.ready()) return;
+    if (showFrameRate_) {
+        char frameRate[24];
+        std::snprintf(frameRate, sizeof frameRate, "%d fps", int(frameRateCount_.shownFrameRate));
+        state.drawLine(frameRateX, upperLineY, text_alignment::left, frameRate);
+    }
     if (showsDateTime) {
         const DateTimeLines lines = dateTimeLines(dateTime.minute);
-        renderDevice_.drawText(dateTimeRight, lines.dateY, text_alignment::right, "%s", dateTime.date);
-        renderDevice_.drawText(dateTimeRight, lines.timeY, text_alignment::right, "%s", dateTime.time);
+        state.drawLine(dateTimeRight, lines.dateY, text_alignment::right, dateTime.date);
+        state.drawLine(dateTimeRight, lines.timeY, text_alignment::right, dateTime.time);
+    }
+}
+
+void Overlays::drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
+    std::optional<TextState> state;  // made for the first caption: most frames have none
+    for (size_t index = 0; index < colonies.size(); ++index) {
+        Caption& caption = colonies[index].caption;
+        const float opacity = caption.opacityToDraw(clockCalls);
+        if (opacity <= 0.0f) continue;
+        if (!state) {
+            state.emplace(renderDevice_, fontImage_, float(clientWidth), float(clientHeight));
+            if (!state->ready()) return;
+            // Over every colony's part of the window, not only the last one drawn.
+            glViewport(0, 0, clientWidth, clientHeight);
+            renderDevice_.setCapability(GL_SCISSOR_TEST, false);
+        }
+        // In characters from the caption's lower left corner, so that a line
+        // is drawn as the overlays' lines are.
+        const CaptionLayout layout = captionLayout(colonies[index].area, clientHeight, dpi);
+        renderDevice_.setProjection2D(-layout.left / layout.characterWidth,
+                                      (float(clientWidth) - layout.left) / layout.characterWidth,
+                                      -layout.bottom / layout.characterHeight,
+                                      (float(clientHeight) - layout.bottom) / layout.characterHeight, -1.0f, 1.0f);
+        const CaptionText& text = caption.text();
+        for (int32_t line = 0; line < text.lineCount; ++line) {
+            const int32_t length = std::min(int32_t(std::strlen(text.lines[line])), layout.charactersPerLine);
+            state->drawLine(0.0f, float(text.lineCount - 1 - line), text_alignment::left, text.lines[line], length,
+                            opacity);
+        }
     }
 }
 
@@ -136,8 +194,8 @@ double Overlays::secondsUntilChange() {
 }
 
 bool Overlays::drawLine(float x, float y, int alignment, const char* text) {
-    TextState state(renderDevice_, fontImage_);
+    TextState state(renderDevice_, fontImage_, overlay_layout::width, overlay_layout::height);
     if (!state.ready()) return false;
-    renderDevice_.drawText(x, y, alignment, "%s", text);
+    state.drawLine(x, y, alignment, text);
     return true;
 }

@@ -85,6 +85,9 @@ void attachTips(HWND page) {
         {IDC_RULE_PREVIEW,
          "The rule and start chosen here, running in the colors and look chosen on the Settings tab. A pattern "
          "from a folder is its first one that can be used."},
+        {IDC_SHOW_PATTERN_NAMES,
+         "If checked, a colony that starts from a pattern shows the pattern's name, rule and first comment at "
+         "the bottom left of its screen for a few seconds; a file that cannot be used says why."},
     };
     attachTooltips(page, tips);
 }
@@ -117,6 +120,7 @@ void LifeRulesPage::fill(HWND page) {
     if (!stored.ok) SetDlgItemTextA(page, IDC_RULE_MESSAGE, "The stored rule could not be read; Life's rule is used.");
     setCheck(page, IDC_RULE_FOR_PATTERNS, settings_.ruleForPatterns);
     setCheck(page, IDC_BURSTING, settings_.bursting);
+    setCheck(page, IDC_SHOW_PATTERN_NAMES, settings_.showPatternNames);
     const int32_t pattern = galleryPatternIndex(settings_.galleryPattern);
     SendDlgItemMessageA(page, IDC_GALLERY_PATTERN, CB_SETCURSEL, WPARAM(pattern >= 0 ? pattern + 1 : everyPatternEntry),
                         0);
@@ -160,6 +164,9 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
         case IDC_BURSTING:
             settings_.bursting = readCheck(page, IDC_BURSTING);
             restartPreview();
+            return;
+        case IDC_SHOW_PATTERN_NAMES:
+            settings_.showPatternNames = readCheck(page, IDC_SHOW_PATTERN_NAMES);
             return;
         case IDC_SEED_SOUP:
         case IDC_SEED_GALLERY:

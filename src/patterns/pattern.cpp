@@ -30,14 +30,23 @@ PatternRead outOfMemory(int32_t lineNumber) {
     return failed(lineNumber, "The pattern has more cells than can be held (at most %d).", int(maxPatternCells));
 }
 
-void setName(Pattern& pattern, TextSpan name) {
-    name = trimmed(name);
-    const size_t length = name.length < sizeof pattern.name - 1 ? name.length : sizeof pattern.name - 1;
+// The text, trimmed and cut to fit, with control characters as blanks.
+template <size_t size>
+void copyLine(char (&to)[size], TextSpan text) {
+    text = trimmed(text);
+    const size_t length = text.length < size - 1 ? text.length : size - 1;
     for (size_t i = 0; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(name.text[i]);
-        pattern.name[i] = c < ' ' || c == 0x7F ? ' ' : char(c);
+        const unsigned char c = static_cast<unsigned char>(text.text[i]);
+        to[i] = c < ' ' || c == 0x7F ? ' ' : char(c);
     }
-    pattern.name[length] = '\0';
+    to[length] = '\0';
+}
+
+void setName(Pattern& pattern, TextSpan name) { copyLine(pattern.name, name); }
+
+// Only the first line of a comment that says something is kept.
+void takeComment(Pattern& pattern, TextSpan comment) {
+    if (pattern.comment[0] == '\0') copyLine(pattern.comment, comment);
 }
 
 // A whole number with an optional sign at text[position...]; false when there is none.
@@ -79,10 +88,14 @@ void fitBoxToCells(Pattern& pattern) {
     pattern.height = bottom - top + 1;
 }
 
-// A '#' line; the name of a "#N" line is kept.
+// A '#' line; the name of a "#N" line and the first "#C" or "#D" comment are kept.
 bool takeCommentLine(const TextSpan& content, Pattern& pattern) {
     if (content.at(0) != '#') return false;
+    const char kind = upperCase(content.at(1));
     if (content.at(1) == 'N') setName(pattern, content.from(2));
+    // "#CXRLE" carries a position and a generation for other programs, not a comment.
+    if ((kind == 'C' || kind == 'D') && !startsWithIgnoringCase(content, "#CXRLE"))
+        takeComment(pattern, content.from(2));
     return true;
 }
 
@@ -312,7 +325,13 @@ PatternRead readMCell(TextSpan text, Pattern& pattern) {
         const TextSpan content = trimmed(line);
         if (takeKey(content, "#GAME", game)) gameLine = lines.lineNumber();
         if (takeKey(content, "#RULE", rule)) ruleLine = lines.lineNumber();
-        if (takeKey(content, "#D", value) && pattern.name[0] == '\0') setName(pattern, value);
+        // The first description that says something is the name, the next the comment.
+        if (takeKey(content, "#D", value) && value.length > 0) {
+            if (pattern.name[0] == '\0')
+                setName(pattern, value);
+            else
+                takeComment(pattern, value);
+        }
     }
     if (gameLine > 0 && !isGameRunHere(game))
         return failed(gameLine, "The game %.*s cannot be run; Life, Generations and Larger than Life can.",
@@ -395,6 +414,8 @@ PatternRead readLife105(LineReader& lines, Pattern& pattern) {
             } else if (kind == 'N') {
                 pattern.namesRule = true;
                 pattern.rule = conwayRule;
+            } else if (kind == 'D') {
+                takeComment(pattern, content.from(2));
             }
             continue;
         }
@@ -448,7 +469,10 @@ PatternRead readPlaintext(TextSpan text, Pattern& pattern) {
     int32_t row = 0;
     while (lines.next(line)) {
         if (line.at(0) == '!') {
-            if (startsWithIgnoringCase(line.from(1), "Name:")) setName(pattern, line.from(6));
+            if (startsWithIgnoringCase(line.from(1), "Name:"))
+                setName(pattern, line.from(6));
+            else
+                takeComment(pattern, line.from(1));
             continue;
         }
         size_t length = line.length;
@@ -488,6 +512,7 @@ Pattern& Pattern::operator=(Pattern&& other) noexcept {
     if (this == &other) return *this;
     std::free(cells_);
     std::memcpy(name, other.name, sizeof name);
+    std::memcpy(comment, other.comment, sizeof comment);
     namesRule = other.namesRule;
     rule = other.rule;
     width = other.width;
@@ -522,6 +547,7 @@ void Pattern::clear() {
     cells_ = nullptr;
     count_ = capacity_ = 0;
     name[0] = '\0';
+    comment[0] = '\0';
     namesRule = false;
     rule = conwayRule;
     width = height = 0;

@@ -43,6 +43,7 @@ public:
     const PatternCell* end() const { return cells_ + count_; }
 
     char name[64] = {};
+    char comment[96] = {};  // the file's first comment line, if any
     bool namesRule = false;
     LifeRule rule = conwayRule;
     // The box that the cells lie in, from (0, 0).

@@ -43,7 +43,9 @@ bool readWholeFile(const char* path, ByteString& text, const char*& problem) {
     return true;
 }
 
-void noteProblem(FolderRead& result, ByteString& problems, const char* name, const char* problem) {
+void noteProblem(FolderRead& result, ByteString& problems, PatternSequence& sequence, const char* name,
+                 const char* problem) {
+    sequence.noteRefusal(name, problem);
     if (++result.refused > problemsShown) return;
     problems.appendText(" ");
     problems.appendText(name);
@@ -76,14 +78,14 @@ FolderRead readPatternFolder(const char* folder, PatternSequence& sequence) {
         ByteString text;
         const char* problem = nullptr;
         if (!readWholeFile(joined(folder, name.c_str()).text(), text, problem)) {
-            noteProblem(result, problems, name.c_str(), problem);
+            noteProblem(result, problems, sequence, name.c_str(), problem);
             continue;
         }
         const PatternRead read = sequence.addFile(name.c_str(), text.empty() ? "" : text.text(), text.length());
         if (read.ok)
             ++result.read;
         else
-            noteProblem(result, problems, name.c_str(), read.message);
+            noteProblem(result, problems, sequence, name.c_str(), read.message);
     }
 
     char counts[96];

@@ -68,7 +68,11 @@ PatternRead readGalleryPattern(int32_t index, Pattern& pattern) {
     }
     const char* rle = galleryPatterns[index].rle;
     const PatternRead read = readPattern(PatternFormat::rle, rle, std::strlen(rle), pattern);
-    if (read.ok) std::snprintf(pattern.name, sizeof pattern.name, "%s", galleryPatterns[index].name);
+    if (!read.ok) return read;
+    std::snprintf(pattern.name, sizeof pattern.name, "%s", galleryPatterns[index].name);
+    // Its kind says what to watch for, as a file's first comment often does.
+    std::snprintf(pattern.comment, sizeof pattern.comment, "%s", galleryPatterns[index].kind);
+    pattern.comment[0] = upperCase(pattern.comment[0]);
     return read;
 }
 

@@ -16,6 +16,15 @@ const char* baseName(const char* path) {
     return name;
 }
 
+// One line: that a soup runs, then what could not be used and why, which is
+// cut first when the line is too long. Without a name, the reason alone.
+void describeRefusal(char (&line)[sizeof PatternSequence::Sowing::refusal], const char* name, const char* reason) {
+    if (name != nullptr && name[0] != '\0')
+        std::snprintf(line, sizeof line, "A soup runs instead: %s cannot be used. %s", name, reason);
+    else
+        std::snprintf(line, sizeof line, "A soup runs instead: %s", reason);
+}
+
 }  // namespace
 
 void PatternSequence::addGallery() {
@@ -50,6 +59,12 @@ PatternRead PatternSequence::add(Pattern&& pattern) {
 void PatternSequence::clear() {
     patterns_.clear();
     next_ = 0;
+    lastSowing_ = Sowing();
+    refusal_[0] = '\0';
+}
+
+void PatternSequence::noteRefusal(const char* fileName, const char* reason) {
+    if (!hasRefusal()) describeRefusal(refusal_, fileName, reason);
 }
 
 bool PatternSequence::sowNext(Colony& colony) {
@@ -61,6 +76,8 @@ bool PatternSequence::sowNext(Colony& colony) {
             lastSowing_.pattern = &pattern;
             return true;
         }
+    } else {
+        std::memcpy(lastSowing_.refusal, refusal_, sizeof refusal_);
     }
     colony.returnToOwnSize();
     colony.setRule(ruleChoice.rule);
@@ -69,30 +86,29 @@ bool PatternSequence::sowNext(Colony& colony) {
 }
 
 bool PatternSequence::place(Colony& colony, const Pattern& pattern) {
-    char* refusal = lastSowing_.refusal;
-    const size_t room = sizeof lastSowing_.refusal;
+    char reason[sizeof Sowing::refusal] = {};
     const GridFit fit = gridToHold(colony.ownSize(), colony.room(), pattern.width, pattern.height);
     if (!fit.fits) {
         const ColonySize most = colony.room().columns > 0 ? colony.room() : colony.ownSize();
-        std::snprintf(refusal, room, "%s needs %d x %d cells; %s %d x %d.", pattern.name, int(pattern.width),
+        std::snprintf(reason, sizeof reason, "It needs %d x %d cells; %s %d x %d.", int(pattern.width),
                       int(pattern.height), colony.room().columns > 0 ? "this monitor shows at most" : "the colony is",
                       int(most.columns), int(most.rows));
-        return false;
-    }
-    if (!colony.resizeGrid(fit.size)) {
-        std::snprintf(refusal, room, "%s needs %d x %d cells, for which there is not enough memory.", pattern.name,
+    } else if (!colony.resizeGrid(fit.size)) {
+        std::snprintf(reason, sizeof reason, "It needs %d x %d cells, for which there is not enough memory.",
                       int(fit.size.columns), int(fit.size.rows));
-        return false;
+    } else {
+        const LifeRule rule = effectiveRule(ruleChoice, pattern.namesRule, pattern.rule);
+        const ColonyFit ruleFit = ruleFitsColony(rule, colony.grid().columns(), colony.grid().rows());
+        if (ruleFit.ok) {
+            colony.setRule(rule);
+            const PatternPlacement placement =
+                placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random());
+            if (placement.ok) return true;
+            std::snprintf(reason, sizeof reason, "%s", placement.message);
+        } else {
+            std::snprintf(reason, sizeof reason, "%s", ruleFit.message);
+        }
     }
-    const LifeRule rule = effectiveRule(ruleChoice, pattern.namesRule, pattern.rule);
-    const ColonyFit ruleFit = ruleFitsColony(rule, colony.grid().columns(), colony.grid().rows());
-    if (!ruleFit.ok) {
-        std::snprintf(refusal, room, "%s: %s", pattern.name, ruleFit.message);
-        return false;
-    }
-    colony.setRule(rule);
-    const PatternPlacement placement =
-        placePattern(colony.grid(), pattern, colony.rule().states, true, colony.random());
-    if (!placement.ok) std::snprintf(refusal, room, "%s: %s", pattern.name, placement.message);
-    return placement.ok;
+    describeRefusal(lastSowing_.refusal, pattern.name, reason);
+    return false;
 }

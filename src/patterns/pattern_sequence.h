@@ -40,12 +40,17 @@ public:
     bool sowNext(Colony& colony);
     void sow(Colony& colony) override { sowNext(colony); }
 
-    // What the last sowNext sowed.
+    // What the last sowNext sowed, until the next one or clear().
     struct Sowing {
         const Pattern* pattern = nullptr;  // null: a soup
-        char refusal[160] = {};            // why the pattern in turn could not be used, one line; empty otherwise
+        char refusal[160] = {};            // why the pattern or file in turn could not be used, one line
     };
     const Sowing& lastSowing() const { return lastSowing_; }
+
+    // A file that gave no pattern: while the sequence has none, its soups are
+    // sown with the first such file and reason as their refusal.
+    void noteRefusal(const char* fileName, const char* reason);
+    bool hasRefusal() const { return refusal_[0] != '\0'; }
 
 private:
     PatternRead add(Pattern&& pattern);
@@ -55,4 +60,5 @@ private:
     BoundedList<Pattern, maxSequencePatterns> patterns_;
     int32_t next_ = 0;
     Sowing lastSowing_;
+    char refusal_[sizeof Sowing::refusal] = {};
 };

@@ -1,10 +1,12 @@
 // What the running saver draws, read from the screen: a living colony in the
-// colours of the age ramp, the stored settings that change it, and the text of
-// the overlays over it.
+// colours of the age ramp, the stored settings that change it, the text of
+// the overlays over it and the caption of a colony started from a pattern.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -59,6 +61,48 @@ class LifeEffectTest : public testing::Test {
 protected:
     FreshSettingsKey key_;
 };
+
+// Text drawn on the black background shows in the overlays' grey, the same in
+// red, green and blue, which none of the configured stage colours is.
+bool isText(uint32_t pixel) {
+    const uint32_t red = pixel >> 16, green = pixel >> 8 & 0xFF, blue = pixel & 0xFF;
+    return red >= 64 && red == green && red == blue;
+}
+
+// Text pixels in the rows from top to bottom (exclusive) of the shot.
+int textPixelsInRows(const Screenshot& shot, int top, int bottom) {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, shot.height); ++y)
+        for (int x = 0; x < shot.width; ++x) count += isText(shot.pixels[size_t(y) * size_t(shot.width) + size_t(x)]);
+    return count;
+}
+
+// A caption line's height on the screen (characters are 15 pixels high at 96 DPI).
+int captionLineHeight() { return 15 * systemDpi() / 96; }
+
+// Full screen, the configured colours, nothing at the top, the saver ended
+// within the grace period.
+struct FullScreenShots {
+    std::vector<Screenshot> shots;
+};
+FullScreenShots runFullScreen(const std::vector<DWORD>& shotTimes) {
+    FullScreenShots result;
+    SaverProcess saver("/s");
+    HWND window = saver.waitForWindow(saverClass, 10000);
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) return result;
+    DWORD waited = 0;
+    for (DWORD time : shotTimes) {
+        pumpFor(time - waited);
+        waited = time;
+        result.shots.push_back(captureWindow(window));
+    }
+    PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0);
+    DWORD exitCode = 99;
+    EXPECT_TRUE(saver.waitForExit(5000, exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    return result;
+}
 
 TEST_F(LifeEffectTest, AWindowShowsALivingColonyInTheRampColours) {
     FreshSettingsKey::setDword("000_103", 0);  // the configured yellow, red and blue
@@ -141,6 +185,63 @@ TEST_F(LifeEffectTest, TheFrameRateAndTheDateAndTimeShowAtTheTop) {
     EXPECT_GT(left, 30);
     EXPECT_GT(right, 100);
     EXPECT_EQ(elsewhere, 0);
+}
+
+// Started on a gallery pattern, the full-screen saver names it, its rule and
+// its kind at the bottom left of the screen for its first seconds; the caption
+// has faded when eight more seconds have passed, and with the switch off there
+// is none at all.
+TEST_F(LifeEffectTest, AGalleryPatternIsNamedAtTheBottomLeftForItsFirstSecondsOnly) {
+    for (DWORD showNames : {1u, 0u}) {
+        SCOPED_TRACE(showNames ? "shown" : "switched off");
+        FreshSettingsKey::setDword("000_103", 0);
+        FreshSettingsKey::setDword("000_112", 1);  // the gallery
+        FreshSettingsKey::setString("000_113", "Gosper glider gun");
+        FreshSettingsKey::setDword("000_116", showNames);
+        const FullScreenShots run = runFullScreen({2000, 10000});
+        ASSERT_EQ(run.shots.size(), 2u);
+        const Screenshot &first = run.shots[0], &later = run.shots[1];
+        ASSERT_FALSE(first.empty());
+        const int line = captionLineHeight(), bottom = first.height - line;
+        if (showNames) {
+            CreateDirectoryA("screenshots", nullptr);
+            EXPECT_TRUE(first.saveBmp("screenshots\\caption-shown.bmp"));
+            EXPECT_TRUE(later.saveBmp("screenshots\\caption-faded.bmp"));
+            // Three lines: the name, the rule and the kind, over the bottom line's margin.
+            EXPECT_GT(textPixelsInRows(first, bottom - 3 * line, bottom), 300);
+            EXPECT_EQ(textPixelsInRows(first, 0, bottom - 3 * line) + textPixelsInRows(first, bottom, first.height), 0);
+        } else {
+            EXPECT_EQ(textPixelsInRows(first, 0, first.height), 0);
+        }
+        EXPECT_EQ(textPixelsInRows(later, 0, later.height), 0);
+    }
+}
+
+// A folder whose only file cannot be read runs soups, and the caption says
+// why in one line.
+TEST_F(LifeEffectTest, AFileThatCannotBeUsedIsNamedWithItsReasonInOneLine) {
+    CreateDirectoryA("refused-patterns", nullptr);
+    FILE* file = std::fopen("refused-patterns\\broken.rle", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x = 3\nbo!\n", file);  // no y in the header
+    std::fclose(file);
+    char folder[MAX_PATH] = {};
+    ASSERT_GT(GetFullPathNameA("refused-patterns", sizeof folder, folder, nullptr), 0u);
+    FreshSettingsKey::setDword("000_103", 0);
+    FreshSettingsKey::setDword("000_112", 2);  // a folder
+    FreshSettingsKey::setString("000_114", folder);
+    const FullScreenShots run = runFullScreen({2000});
+    DeleteFileA("refused-patterns\\broken.rle");
+    RemoveDirectoryA("refused-patterns");
+    ASSERT_EQ(run.shots.size(), 1u);
+    const Screenshot& shot = run.shots[0];
+    ASSERT_FALSE(shot.empty());
+    CreateDirectoryA("screenshots", nullptr);
+    EXPECT_TRUE(shot.saveBmp("screenshots\\caption-refused.bmp"));
+    const int line = captionLineHeight(), bottom = shot.height - line;
+    EXPECT_GT(textPixelsInRows(shot, bottom - line, bottom), 300) << "a long line of text";
+    EXPECT_EQ(textPixelsInRows(shot, 0, bottom - line) + textPixelsInRows(shot, bottom, shot.height), 0)
+        << "one line only";
 }
 
 }  // namespace

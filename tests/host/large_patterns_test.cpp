@@ -120,7 +120,8 @@ TEST(LargePatterns, EachIsSownInAGridGrownForItAndARefusalSaysWhy) {
     colony.sow();  // too wide for the monitor: a soup in the colony's own grid
     EXPECT_EQ(sequence.lastSowing().pattern, nullptr);
     EXPECT_STREQ(sequence.lastSowing().refusal,
-                 "Too wide needs 1500 x 800 cells; this monitor shows at most 1024 x 768.");
+                 "A soup runs instead: Too wide cannot be used. It needs 1500 x 800 cells; this monitor shows at most "
+                 "1024 x 768.");
     EXPECT_EQ(colony.grid().columns(), ownSize.columns);
     EXPECT_EQ(colony.grid().rows(), ownSize.rows);
     EXPECT_GT(colony.grid().placedCount(), 0);
@@ -156,7 +157,7 @@ protected:
             ASSERT_TRUE(sequence.addFile("r.rle", rle.data(), rle.size()).ok);
         }
     }
-    void layOut(double secondsPerStart, Sower* sower) {
+    void layOut(double secondsPerStart, PatternSequence* sower) {
         colonies.setRules({conwayRule, false, sower, secondsPerStart});
         const PixelRect screen = {0, 0, 1024, 768};
         ASSERT_TRUE(colonies.layOut(colonyLayouts({{screen, true}}, screen, 50, false), settings, false));

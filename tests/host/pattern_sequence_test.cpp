@@ -169,16 +169,22 @@ TEST(PatternSequenceTest, HandsOutPatternsInTurnWithTheirRuleAndFallsBackToASoup
     colony.sow();
     EXPECT_EQ(colony.rule(), highLife);  // the pattern names its rule
     EXPECT_EQ(livePositions(grid).size(), 12u);
+    EXPECT_EQ(sequence.lastSowing().pattern, &sequence[0]);
+    EXPECT_STREQ(sequence.lastSowing().refusal, "");
 
     colony.sow();
     EXPECT_EQ(colony.rule(), seeds);                                              // it names none: the chosen rule
     EXPECT_EQ(livePositions(grid), (Positions{{8, 7}, {9, 7}, {8, 6}, {9, 6}}));  // cleared before
+    EXPECT_EQ(sequence.lastSowing().pattern, &sequence[1]);
 
     counting.draws = 0;
     colony.sow();  // 30 cells wide: a soup instead
     EXPECT_EQ(colony.rule(), seeds);
     EXPECT_GT(counting.draws, 2 * 160);
     EXPECT_GT(livePositions(grid).size(), 20u);
+    EXPECT_EQ(sequence.lastSowing().pattern, nullptr);
+    EXPECT_STREQ(sequence.lastSowing().refusal,
+                 "A soup runs instead: wide.rle cannot be used. It needs 30 x 1 cells; the colony is 20 x 16.");
 
     sequence.ruleChoice.overridesPatterns = true;
     colony.sow();  // round again
@@ -206,6 +212,38 @@ TEST(PatternSequenceTest, AnEmptySequenceSowsASoupAndAFullOneRefusesMore) {
     EXPECT_EQ(sequence.size(), 0);
     sequence.addGallery();
     EXPECT_EQ(sequence.size(), galleryPatternCount);
+}
+
+TEST(PatternSequenceTest, WithoutAPatternItsSoupsGiveTheFirstFileRefused) {
+    PatternSequence sequence;
+    CountingRandom counting;
+    Colony colony(counting);
+    ASSERT_TRUE(colony.allocate(20, 16));
+    EXPECT_FALSE(sequence.hasRefusal());
+    sequence.noteRefusal("broken.rle", "Line 2: The cells end without '!': the file may be cut short.");
+    sequence.noteRefusal("later.rle", "Not this one.");
+    EXPECT_FALSE(sequence.sowNext(colony));
+    EXPECT_GT(colony.grid().placedCount(), 0);
+    EXPECT_EQ(sequence.lastSowing().pattern, nullptr);
+    EXPECT_STREQ(sequence.lastSowing().refusal,
+                 "A soup runs instead: broken.rle cannot be used. Line 2: The cells end without '!': the file may be "
+                 "cut short.");
+
+    // A long reason is cut to one line of the refusal's size.
+    sequence.clear();
+    EXPECT_FALSE(sequence.hasRefusal());
+    const std::string longReason(400, 'x');
+    sequence.noteRefusal(nullptr, longReason.c_str());
+    sequence.sowNext(colony);
+    const std::string refusal = sequence.lastSowing().refusal;
+    EXPECT_EQ(refusal.size(), sizeof PatternSequence::Sowing::refusal - 1);
+    EXPECT_EQ(refusal.rfind("A soup runs instead: xxx", 0), 0u);
+
+    // Once a pattern is there, a refusal noted before no longer speaks for the soups.
+    ASSERT_TRUE(sequence.addGalleryPattern(galleryPatternIndex("Glider")).ok);
+    EXPECT_TRUE(sequence.sowNext(colony));
+    EXPECT_STREQ(sequence.lastSowing().pattern->comment, "Spaceship");
+    EXPECT_STREQ(sequence.lastSowing().refusal, "");
 }
 
 TEST(PatternSequenceTest, AColonyOfPatternsThinnedOutStartsAfreshWithTheNext) {

@@ -40,23 +40,27 @@ TEST(PatternReading, ReadsAGliderInEachFormat) {
         PatternFormat format;
         std::string text;
         const char* name;
+        const char* comment;  // the first comment line
     };
     const Case cases[] = {
         {PatternFormat::rle, "#N Glider\n#C the smallest spaceship\nx = 3, y = 3, rule = B3/S23\nbo$2bo$3o!\n",
-         "Glider"},
+         "Glider", "the smallest spaceship"},
         // MCell: the first description is the name; the box is the one around the cells.
         {PatternFormat::mcell,
          "#MCell 4.00\n#GAME Life\n#RULE 23/3\n#BOARD 80x60\n#SPEED 0\n#WRAP 1\n#D Glider\n#D by hand\n"
          "#L .A$..A$AAA\n",
-         "Glider"},
-        {PatternFormat::mcell, "\r\n#MCell 2.0\r\n#D\r\n#L 2$3.A$4.A$\r\n#L 2.3A\r\n#D  two lines \r\n", "two lines"},
+         "Glider", "by hand"},
+        {PatternFormat::mcell, "\r\n#MCell 2.0\r\n#D\r\n#L 2$3.A$4.A$\r\n#L 2.3A\r\n#D  two lines \r\n", "two lines",
+         ""},
         // Runs over lines, blanks and CR LF line ends, a rule with its grid, text after the end.
-        {PatternFormat::rle, "#N  Glider \r\nx=3,y=3,rule=b3/s23:T20,20\r\n b\r\no$2b\no$3o\n!\nnot read\n", "Glider"},
-        {PatternFormat::rle, "x = 3, y = 3, rule = 23/3\n.A$2.A$3A!", ""},
-        {PatternFormat::life, "#Life 1.06\n#D comment\n#N Glider\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "Glider"},
-        {PatternFormat::life, "#Life 1.06\r\n100 99\r\n101 100\r\n99 101\r\n100 101\r\n101 101", ""},
-        {PatternFormat::plaintext, "!Name: Glider\n!\n.O.\n..O\nOOO\n", "Glider"},
-        {PatternFormat::plaintext, ".O\r\n..O\r\nOOO   \r\n\r\n", ""},  // short rows and blank lines at the end
+        {PatternFormat::rle, "#N  Glider \r\nx=3,y=3,rule=b3/s23:T20,20\r\n b\r\no$2b\no$3o\n!\nnot read\n", "Glider",
+         ""},
+        {PatternFormat::rle, "#CXRLE Pos=0,0\n#C\n#c  first \n#C second\nx = 3, y = 3, rule = 23/3\n.A$2.A$3A!", "",
+         "first"},
+        {PatternFormat::life, "#Life 1.06\n#D comment\n#N Glider\n0 -1\n1 0\n-1 1\n0 1\n1 1\n", "Glider", "comment"},
+        {PatternFormat::life, "#Life 1.06\r\n100 99\r\n101 100\r\n99 101\r\n100 101\r\n101 101", "", ""},
+        {PatternFormat::plaintext, "!Name: Glider\n!\n!\tfound\tby hand\n.O.\n..O\nOOO\n", "Glider", "found by hand"},
+        {PatternFormat::plaintext, ".O\r\n..O\r\nOOO   \r\n\r\n", "", ""},  // short rows and blank lines at the end
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -67,6 +71,7 @@ TEST(PatternReading, ReadsAGliderInEachFormat) {
         EXPECT_EQ(pattern.width, 3);
         EXPECT_EQ(pattern.height, 3);
         EXPECT_STREQ(pattern.name, c.name);
+        EXPECT_STREQ(pattern.comment, c.comment);
         const bool namesRule = c.text.find("rule") != std::string::npos || c.text.find("RULE") != std::string::npos;
         EXPECT_EQ(pattern.namesRule, namesRule);
         EXPECT_EQ(pattern.rule, conwayRule);
@@ -283,6 +288,7 @@ TEST(PatternReading, ReadsLife105BlocksAndTheirRule) {
     EXPECT_EQ(pattern.height, 3);
     EXPECT_TRUE(pattern.namesRule);  // #N: Life's own
     EXPECT_EQ(pattern.rule, conwayRule);
+    EXPECT_STREQ(pattern.comment, "a glider");
 
     result = read(PatternFormat::life, "#Life 1.05\r\n#R 23/36\r\n#P 5 5\r\n*..*\r\n", pattern);
     ASSERT_TRUE(result.ok) << result.message;

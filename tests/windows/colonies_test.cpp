@@ -197,6 +197,42 @@ TEST_F(ColoniesTest, ColoniesStepTogetherAndReseedEachOnItsOwn) {
     EXPECT_GT(liveCells(colony(1).colony.grid()), 23 * 17 / 4) << "the empty colony was not reseeded";
 }
 
+// Patterns in turn: each colony names its own at the bottom left of its own
+// monitor, and a colony started afresh names its next one while the other's
+// caption stays.
+TEST_F(ColoniesTest, EachColonyNamesItsOwnPatternOnItsOwnMonitor) {
+    effect.settings().animationSpeed = 100;      // a generation whenever any time has passed
+    effect.settings().seeding = gallerySeeding;  // each in turn: Block, Beehive, Loaf, ...
+    effect.settings().effectSize = 50;           // room for eight copies of each, well above the reseed limit
+    start();
+    ASSERT_EQ(effect.colonies().size(), 2u);
+    EXPECT_STREQ(colony(0).caption.text().lines[0], "Block");
+    EXPECT_STREQ(colony(1).caption.text().lines[0], "Beehive");
+    effect.paint(window.window());
+    // Light grey text, which no cell colour or the background is.
+    const auto textPixels = [](int left, int bottom, int right, int top) {
+        int count = 0;
+        for (int y = bottom; y < top; ++y)
+            for (int x = left; x < right; ++x) {
+                const Rgb c = presented.at(x, y);
+                count += c.red >= 128 && c.red == c.green && c.green == c.blue;
+            }
+        return count;
+    };
+    // The other monitor's bottom is 20 pixels above the window's: its three
+    // lines of 15 pixels start 15 pixels above that, 10 pixels in.
+    EXPECT_GT(textPixels(170, 35, 400, 80), 100) << "the other monitor's caption";
+    EXPECT_GT(textPixels(10, 15, 160, 60), 100) << "the primary's caption, cut to its width";
+    EXPECT_EQ(textPixels(160, 0, 170, 120) + textPixels(0, 60, 160, 120) + textPixels(170, 80, 400, 120), 0);
+
+    effect.drawFrame(window.window(), window.dc());  // starts the step timer
+    showOnly(colony(1), {});                         // nothing placed: started afresh after its next generation
+    Sleep(20);
+    effect.drawFrame(window.window(), window.dc());
+    EXPECT_STREQ(colony(0).caption.text().lines[0], "Block");
+    EXPECT_STREQ(colony(1).caption.text().lines[0], "Loaf");
+}
+
 TEST_F(ColoniesTest, ChangedMonitorsLayTheColoniesOutAgainAndKeepTheUnchangedOne) {
     start();
     const int32_t* primaryCells = colony(1).colony.grid().ages();
@@ -419,6 +455,7 @@ protected:
 TEST_F(LargePatternScreen, AFilePatternLargerThanTheColonyIsShownACellAPixel) {
     LifeSettings& settings = effect.settings();
     settings.seeding = folderSeeding;
+    settings.showPatternNames = 0;  // only the pattern's cells on the screen
     std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder_.c_str());
     ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
     const ShownColony& shown = *effect.colonies().primary();

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/gl_context.h"
 #include "life/life_effect.h"
 #include "life/overlays.h"
+#include "patterns/pattern_gallery.h"
 #include "presented_frame.h"
 #include "replaced.h"
 #include "test_window.h"
@@ -96,6 +98,17 @@ int litOutside(const PresentedFrame& frame, int left, int bottom, int right, int
     return count;
 }
 int litAnywhere(const PresentedFrame& frame) { return litOutside(frame, 0, 0, 0, 0); }
+
+// Text as the overlays draw it: light grey, which no cell colour of these tests is.
+bool textGrey(const Rgb& c) {
+    return c.red >= 128 && std::abs(c.red - c.green) <= 8 && std::abs(c.green - c.blue) <= 8;
+}
+int textPixelsIn(const PresentedFrame& frame, int left, int bottom, int right, int top) {
+    int count = 0;
+    for (int y = bottom; y < top; ++y)
+        for (int x = left; x < right; ++x) count += textGrey(frame.at(x, y));
+    return count;
+}
 
 class OverlaysTest : public testing::Test {
 protected:
@@ -241,6 +254,113 @@ TEST_F(OverlaysTest, CellsAfterAnOverlayAreDrawnExactlyAsWithout) {
         EXPECT_NE(paint().pixels, without.pixels) << "the overlays show";
         effect.overlays().start(false, false);
         EXPECT_EQ(paint().pixels, without.pixels);
+        effect.stop();
+    }
+}
+
+// Over a colony that fills the corner, in each look and with the brightest
+// cells, the middle of every stroke shows the text's own light grey and the
+// rest of its line is dimmed well below it (text added to the cells, without
+// the dim box, fails both).
+TEST_F(OverlaysTest, TheTextStaysReadableOverCellsThatCoverIt) {
+    settings.showFrameRate = 1;
+    std::vector<std::pair<int, int>> everyCell;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 16; ++x) everyCell.emplace_back(x, y);
+    struct Case {
+        const char* look;
+        int32_t outlined;
+        int32_t rounded;
+        int32_t youngColour;
+    };
+    const Case cases[] = {{"outlined yellow", 1, 0, 0x0000FFFF},
+                          {"outlined white", 1, 0, 0x00FFFFFF},
+                          {"rounded white", 0, 1, 0x00FFFFFF},
+                          {"plain white", 0, 0, 0x00FFFFFF}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.look);
+        effect.settings().drawOutlined = c.outlined;
+        effect.settings().drawRounded = c.rounded;
+        effect.settings().youngColour = c.youngColour;
+        start(everyCell);
+        // Cells wider than their spacing, so that they cover every pixel but the holes.
+        effect.colonies().primary()->look.cellSize = 60.0f;
+        effect.colonies().primary()->look.holeSize = c.outlined ? 20.0f : 0.0f;
+        const PresentedFrame alone = textAlone("0 fps", 1, 48, text_alignment::left);
+        const PresentedFrame& shown = paint();
+        int strokes = 0, dimmed = 0;
+        for (int y = upperLine; y < upperLine + unit; ++y)
+            for (int x = unit; x < 6 * unit; ++x) {
+                const Rgb reference = alone.at(x, y), pixel = shown.at(x, y);
+                if (reference.red >= 225) {  // a stroke's middle: the text's own grey alone
+                    ++strokes;
+                    ASSERT_TRUE(textGrey(pixel) && pixel.red >= 200) << pixel << " at " << x << ", " << y;
+                } else if (reference.red == 0) {
+                    ++dimmed;
+                    ASSERT_LE(std::max({pixel.red, pixel.green, pixel.blue}), 110) << pixel << " at " << x << ", " << y;
+                }
+            }
+        EXPECT_GT(strokes, 20);
+        EXPECT_GT(dimmed, 100);
+        effect.stop();
+    }
+}
+
+// A colony started from a gallery pattern names it at the bottom left of the
+// window, at full strength for six seconds, then fading out in a few steps.
+TEST_F(OverlaysTest, APatternsCaptionShowsForSixSecondsThenFadesAway) {
+    effect.settings().seeding = gallerySeeding;
+    std::snprintf(effect.settings().galleryPattern, sizeof effect.settings().galleryPattern, "Glider");
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, settings));
+    // Three lines of 15 pixels, 15 pixels above the bottom, from 10 pixels in.
+    const auto captionPixels = [&] { return textPixelsIn(presented, 0, 0, windowWidth / 2, 100); };
+    paint();
+    EXPECT_GT(captionPixels(), 150) << "the glider's name, rule and kind";
+    EXPECT_EQ(textPixelsIn(presented, 0, 100, windowWidth, windowHeight), 0) << "nothing else is text";
+    const CaptionText& text = effect.colonies().primary()->caption.text();
+    ASSERT_EQ(text.lineCount, 3);
+    EXPECT_STREQ(text.lines[0], "Glider");
+    EXPECT_STREQ(text.lines[1], "Rule: Life");
+    EXPECT_NEAR(effect.colonies().secondsUntilCaptionChange(), 6.0, 0.01);
+
+    clockCount += 600 * 6 + 300;  // halfway through the fade
+    const PresentedFrame fading = paint();
+    EXPECT_GT(captionPixels(), 0);
+    int brightest = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < windowWidth / 2; ++x)
+            if (textGrey(fading.at(x, y))) brightest = std::max(brightest, fading.at(x, y).red);
+    EXPECT_LT(brightest, 180) << "fainter than at full strength";
+    // The next frame it needs is at its next step, not at the next display refresh.
+    const double nextStep = caption_timing::shownSeconds + 6 * caption_timing::levelSeconds;
+    EXPECT_NEAR(effect.colonies().secondsUntilCaptionChange(), nextStep - 6.5, 0.002);
+
+    clockCount += 600 * 2;
+    EXPECT_LE(effect.colonies().secondsUntilCaptionChange(), 0.0) << "the frame that takes it away is due";
+    paint();
+    EXPECT_EQ(captionPixels(), 0);
+    EXPECT_EQ(effect.colonies().secondsUntilCaptionChange(), HUGE_VAL) << "no frame for it once gone";
+}
+
+// No caption with the switch off, for a soup, or in the preview miniature.
+TEST_F(OverlaysTest, NoCaptionWhenSwitchedOffForASoupOrInThePreview) {
+    struct Case {
+        const char* what;
+        int32_t seeding;
+        int32_t showPatternNames;
+        RunMode mode;
+    };
+    const Case cases[] = {{"switched off", gallerySeeding, 0, Windowed},
+                          {"a soup", soupSeeding, 1, Windowed},
+                          {"the preview", gallerySeeding, 1, Preview}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        effect.settings().seeding = c.seeding;
+        effect.settings().showPatternNames = c.showPatternNames;
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), c.mode, settings));
+        paint();
+        EXPECT_EQ(textPixelsIn(presented, 0, 0, windowWidth, windowHeight), 0);
+        EXPECT_FALSE(effect.colonies().primary()->caption.shown());
         effect.stop();
     }
 }

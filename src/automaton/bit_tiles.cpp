@@ -10,6 +10,9 @@ namespace {
 
 constexpr int32_t oldestSurvivingAge = 60;  // while bursting
 constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
+// Words with more living cells than this, before or after, have their ages
+// brought on position by position rather than cell by cell.
+constexpr int32_t busyWord = 8;
 
 int32_t wrap(int32_t coordinate, int32_t size) {
     if (coordinate < 0) return coordinate + size;
@@ -118,21 +121,30 @@ void BitTiles::release() {
 }
 
 bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
-    const int32_t cells = columns_ * rows_;
-    for (int32_t i = 0; i < cells; ++i)
-        if (ages[i] < 0) return false;
-    std::memset(current_, 0, size_t(wordsPerRow_) * size_t(rows_) * sizeof(uint64_t));
-    for (int32_t i = 0; i < cells; ++i)
-        if (ages[i] > 0) setBit(current_, i, true);
+    for (int32_t y = 0; y < rows_; ++y)
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            const int32_t* const wordAges = ages + y * columns_ + 64 * column;
+            const int32_t end = std::min(64, columns_ - 64 * column);
+            uint64_t word = 0, dying = 0;
+            for (int32_t bit = 0; bit < end; ++bit) {
+                word |= uint64_t(wordAges[bit] > 0) << bit;
+                dying |= uint64_t(wordAges[bit] < 0);
+            }
+            if (dying != 0) return false;
+            current_[y * wordsPerRow_ + column] = word;
+        }
     extras_.clear();
     for (int32_t y = 0; y < rows_; ++y)
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
             const Slices sums = slicesAt(current_, column, y);
+            const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
-            for (int32_t bit = 0; bit < end; ++bit) {
-                const int32_t position = y * columns_ + 64 * column + bit;
-                if (counts[position] != sums.at(bit)) extras_.push_back({position, counts[position] - sums.at(bit)});
-            }
+            int32_t anyCount = 0;
+            for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
+            if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
+            for (int32_t bit = 0; bit < end; ++bit)
+                if (wordCounts[bit] != sums.at(bit))
+                    extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
         }
     // Only what lives, or counts off its cells, can change anything.
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
@@ -251,7 +263,9 @@ void BitTiles::chooseTiles() {
 
 void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
     forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-        next_[index] = slicesAt(current_, column, y).placing(rule, current_[index]) & validBits(column);
+        const Slices sums = slicesAt(current_, column, y);
+        const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
+        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & validBits(column);
     });
 }
 
@@ -277,9 +291,11 @@ uint64_t BitTiles::fingerprintOfNext() const {
         forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
             const uint64_t word = next_[index];
             if (word == 0) return;
+            // Without branches: in a busy word, empty groups come and go at random.
             for (int32_t group = 0; group < 64; group += 8) {
                 const uint32_t bits = uint32_t(word >> group) & 0xFF;
-                if (bits != 0) print += fingerprintOf(spreadFlags[bits], y * columns_ + 64 * column + group);
+                const uint64_t share = fingerprintOf(spreadFlags[bits], y * columns_ + 64 * column + group);
+                print += bits != 0 ? share : 0;
             }
         });
     return print;
@@ -346,10 +362,19 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
         forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
             const uint64_t before = current_[index], after = next_[index];
             int32_t* const rowAges = ages + y * columns_ + 64 * column;
-            forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
-            forEachBit(after, [&](int32_t bit) {
-                if (rowAges[bit] <= burstAge) ++rowAges[bit];
-            });
+            const uint64_t touched = before | after;
+            if (__builtin_popcountll(touched) > busyWord) {
+                const int32_t end = std::min(64, columns_ - 64 * column);
+                for (int32_t bit = 0; bit < end; ++bit) {
+                    const int32_t age = rowAges[bit];
+                    rowAges[bit] = (age + (age <= burstAge)) & -int32_t(after >> bit & 1u);
+                }
+            } else {
+                forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
+                forEachBit(after, [&](int32_t bit) {
+                    if (rowAges[bit] <= burstAge) ++rowAges[bit];
+                });
+            }
             living += __builtin_popcountll(after);
             differs |= before ^ after;
             any |= after;

@@ -47,10 +47,15 @@ struct Start {
 // generation; the rules change on the way, so that the counts go back and
 // forth between the two.
 TEST(BitTiles, StepExactlyAsTheScanDoes) {
-    const std::vector<Start> starts = {{"smallest", 4, 4, true},        {"odd", 5, 7, true},
-                                       {"a word and one", 65, 4, true}, {"one word", 64, 16, true},
-                                       {"ragged", 131, 37, true},       {"sparse ragged", 131, 37, false},
-                                       {"sparse wide", 300, 70, false}, {"saver's largest", 200, 150, true}};
+    const std::vector<Start> starts = {{"smallest", 4, 4, true},
+                                       {"odd", 5, 7, true},
+                                       {"a word and one", 65, 4, true},
+                                       {"one word", 64, 16, true},
+                                       {"ragged", 131, 37, true},
+                                       {"sparse ragged", 131, 37, false},
+                                       {"sparse wide", 300, 70, false},
+                                       {"saver's largest", 200, 150, true},
+                                       {"sparse, many tiles", 400, 160, false}};
     const std::vector<std::vector<const char*>> ruleSeries = {{"B3/S23"},
                                                               {"B36/S23", "B3678/S34678"},
                                                               {"B2/S", "B3/S23"},

@@ -101,9 +101,8 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     tileCount_ = wordsPerRow_ * ((rows + tileHeight - 1) / tileHeight);
     const size_t words = size_t(wordsPerRow_) * size_t(rows);
     const size_t tiles = size_t(tileCount_);
-    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(wordChanged_, words) &&
-        obtain(changed_, tiles) && obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) &&
-        obtain(nextTiles_, tiles))
+    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(changed_, tiles) &&
+        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles))
         return true;
     release();
     return false;
@@ -113,7 +112,6 @@ void BitTiles::release() {
     giveBack(current_);
     giveBack(next_);
     giveBack(children_);
-    giveBack(wordChanged_);
     giveBack(changed_);
     giveBack(living_);
     giveBack(stepped_);
@@ -156,7 +154,6 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
         changed_[tile] = living_[tile];
     }
     for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;
-    std::memset(wordChanged_, 1, size_t(wordsPerRow_) * size_t(rows_));
     return true;
 }
 
@@ -264,22 +261,8 @@ void BitTiles::chooseTiles() {
     }
 }
 
-// Whether a word or one of the eight around it changed in the last generation.
-bool BitTiles::changedAround(int32_t column, int32_t y) const {
-    const int32_t columns[3] = {wrap(column - 1, wordsPerRow_), column, wrap(column + 1, wordsPerRow_)};
-    uint8_t changed = 0;
-    for (const int32_t row : {wrap(y - 1, rows_), y, wrap(y + 1, rows_)})
-        for (const int32_t around : columns) changed |= wordChanged_[row * wordsPerRow_ + around];
-    return changed != 0;
-}
-
-// Within a tile, only words beside a change are stepped.
 void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
     forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-        if (!changedAround(column, y)) {
-            next_[index] = current_[index];
-            return;
-        }
         const Slices sums = slicesAt(current_, column, y);
         const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
         next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & validBits(column);
@@ -393,7 +376,6 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
                 });
             }
             living += __builtin_popcountll(after);
-            wordChanged_[index] = before != after;
             differs |= before ^ after;
             any |= after;
             current_[index] = after;
@@ -407,7 +389,6 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
         const int32_t x = extra.first % columns_, y = extra.first / columns_;
-        wordChanged_[y * wordsPerRow_ + x / 64] = 1;
         changed_[tileOf(x, y)] = 1;
     }
     return living;
@@ -442,7 +423,6 @@ BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumb
     if (rule != lastRule_) {
         // What was settled under the last rule may not be under this one.
         std::memset(changed_, 1, size_t(tileCount_));
-        std::memset(wordChanged_, 1, size_t(wordsPerRow_) * size_t(rows_));
         lastRule_ = rule;
     }
     for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;

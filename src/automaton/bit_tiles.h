@@ -64,7 +64,6 @@ private:
     uint64_t validBits(int32_t wordColumn) const;
 
     void chooseTiles();
-    bool changedAround(int32_t column, int32_t y) const;
     void stepTile(int32_t tile, const LifeRule& rule);
     void copyTile(int32_t tile);
     void clearNextTile(int32_t tile);
@@ -82,15 +81,14 @@ private:
     int32_t tileCount_ = 0;
     uint64_t* current_ = nullptr;
     uint64_t* next_ = nullptr;
-    uint64_t* children_ = nullptr;    // children placed this generation
-    uint8_t* wordChanged_ = nullptr;  // by word: in the last generation
-    uint8_t* changed_ = nullptr;      // by tile: in the last generation
-    uint8_t* living_ = nullptr;       // by tile: holds a living cell
-    uint8_t* stepped_ = nullptr;      // by tile: stepped this generation
-    uint8_t* inNext_ = nullptr;       // by tile: its words of next_ are this generation's
-    int32_t* nextTiles_ = nullptr;    // the tiles inNext_ flags, in the order flagged
+    uint64_t* children_ = nullptr;  // children placed this generation
+    uint8_t* changed_ = nullptr;    // by tile: in the last generation
+    uint8_t* living_ = nullptr;     // by tile: holds a living cell
+    uint8_t* stepped_ = nullptr;    // by tile: stepped this generation
+    uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
+    int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
-    LifeRule lastRule_ = conwayRule;  // what changed_ and wordChanged_ were found under
+    LifeRule lastRule_ = conwayRule;  // what changed_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).
     std::vector<std::pair<int32_t, int32_t>> extras_;

@@ -13,6 +13,9 @@
 #include "automaton/life_rule.h"
 #include "automaton/random_numbers.h"
 #include "life/runtime_random.h"
+#include "patterns/pattern.h"
+#include "patterns/pattern_gallery.h"
+#include "patterns/pattern_placement.h"
 
 namespace {
 
@@ -114,6 +117,55 @@ BENCHMARK_CAPTURE(generationInSteadyState, 345/2/4, "345/2/4");
 // A pixel a cell on a 1920 x 1080 monitor: the grid a large pattern grows.
 BENCHMARK_CAPTURE(generationInSteadyState, B3/S23_1920x1080, "B3/S23", fullHdColony)->Unit(benchmark::kMillisecond);
 // clang-format on
+
+// Generations on larger tori than the saver's, where skipping what is empty
+// pays: a soup as the saver runs it (bursting on), and the Gosper gun
+// (bursting off, or it bursts apart), placed afresh every 1000 generations so
+// that its gliders never wrap round onto it.
+void perGeneration(benchmark::State& state, const LifeGrid& grid) {
+    state.counters["per_generation"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_position"] = benchmark::Counter(
+        double(grid.cellCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void soupGeneration(benchmark::State& state) {
+    SeededRandom random(12345);
+    Colony colony(random);
+    if (!colony.allocate(int32_t(state.range(0)), int32_t(state.range(1)))) std::abort();
+    colony.grid().sprinkleSoup(random);
+    for (int generation = 0; generation < 100; ++generation) colony.step();
+    for (auto _ : state) {
+        colony.step();
+        benchmark::DoNotOptimize(colony.grid().ages());
+    }
+    perGeneration(state, colony.grid());
+}
+
+void gunGeneration(benchmark::State& state) {
+    SeededRandom random(12345);
+    Colony colony(random);
+    colony.setBursting(false);
+    if (!colony.allocate(int32_t(state.range(0)), int32_t(state.range(1)))) std::abort();
+    Pattern gun;
+    if (!readGalleryPattern(galleryPatternIndex("Gosper glider gun"), gun).ok) std::abort();
+    int generation = 0;
+    for (auto _ : state) {
+        if (generation++ % 1000 == 0) {
+            state.PauseTiming();
+            colony.grid().clear();
+            if (!placePattern(colony.grid(), gun, 2, false, random).ok) std::abort();
+            colony.step();  // the first step after placing takes the cells in
+            state.ResumeTiming();
+        }
+        colony.step();
+        benchmark::DoNotOptimize(colony.grid().ages());
+    }
+    perGeneration(state, colony.grid());
+}
+
+BENCHMARK(soupGeneration)->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(gunGeneration)->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),
 // which the saver uses there, against glibc's locked rand.

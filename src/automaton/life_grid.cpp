@@ -166,6 +166,12 @@ bool LifeGrid::allocate(int32_t columns, int32_t rows) {
             return false;
         }
     }
+    if (!tiles_.allocate(columns, rows)) {
+        release();
+        return false;
+    }
+    countsHeld_ = true;
+    tilesHeld_ = false;
     return true;
 }
 
@@ -175,7 +181,19 @@ void LifeGrid::release() {
         *array = nullptr;
     }
     rangeCounter_.release();
+    tiles_.release();
     placedCount_ = 0;
+}
+
+void LifeGrid::holdCounts() const {
+    if (countsHeld_ || ages_ == nullptr) return;
+    tiles_.writeCounts(neighbourCounts_);
+    countsHeld_ = true;
+}
+
+void LifeGrid::editCounts() {
+    holdCounts();
+    tilesHeld_ = false;
 }
 
 void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
@@ -186,12 +204,14 @@ void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, 
 
 bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
     if (ages_ == nullptr || ages_[y * columns_ + x] != 0) return false;
+    editCounts();
     placeInto(ages_, neighbourCounts_, x, y, age);
     return true;
 }
 
 bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
     if (ages_ == nullptr || ages_[y * columns_ + x] != 0 || state < 2) return false;
+    editCounts();
     ages_[y * columns_ + x] = 1 - state;
     return true;
 }
@@ -214,10 +234,26 @@ void LifeGrid::clear() {
     const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
     std::memset(ages_, 0, bytes);
     std::memset(neighbourCounts_, 0, bytes);
+    countsHeld_ = true;
+    tilesHeld_ = false;
 }
 
 void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     if (ages_ == nullptr) return;
+    if (BitTiles::steps(rule) && (tilesHeld_ || tiles_.load(ages_, neighbourCounts_))) {
+        const BitTiles::Outcome outcome = tiles_.step(rule, bursting, random, ages_);
+        placedCount_ = outcome.placed;
+        fingerprint_ = outcome.fingerprint;
+        tilesHeld_ = true;
+        countsHeld_ = false;
+        return;
+    }
+    stepByScan(rule, bursting, random);
+}
+
+void LifeGrid::stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random) {
+    holdCounts();
+    tilesHeld_ = false;
     scanGeneration(rule, bursting, random);
     // The generation built becomes the current one; the arrays trade places
     // rather than being copied.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "automaton/bit_tiles.h"
 #include "automaton/life_rule.h"
 #include "automaton/random_numbers.h"
 #include "automaton/range_step.h"
@@ -67,7 +68,10 @@ public:
     // cell, below 0 for a dying cell, whose state is 1 - age) and its living
     // neighbours.
     const int32_t* ages() const { return ages_; }
-    const int32_t* neighbourCounts() const { return neighbourCounts_; }
+    const int32_t* neighbourCounts() const {
+        holdCounts();
+        return neighbourCounts_;
+    }
     int32_t ageAt(int32_t x, int32_t y) const { return ages_[y * columns_ + x]; }
     // 0 dead, 1 living, 2 or more dying.
     int32_t stateAt(int32_t x, int32_t y) const { return stateOfAge(ageAt(x, y)); }
@@ -93,7 +97,14 @@ public:
 private:
     friend struct LifeGridProbe;  // lets tests set a position's count as they please
 
+    // The counts are kept by placements, or else by the bit tiles after one of
+    // their steps, and written out when asked for.
+    void holdCounts() const;
+    // Before cells or counts are changed by hand: the tiles no longer hold them.
+    void editCounts();
     void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
+    // The step of every rule, position by position, kept by the counts.
+    void stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random);
     void scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random);
     void placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random);
     // The next state (0 or 1) of each 3x3 neighbourhood under the rule, kept
@@ -112,4 +123,7 @@ private:
     LifeRule nextStatesRule_ = conwayRule;
     bool nextStatesBuilt_ = false;
     RangeCounter rangeCounter_;
+    BitTiles tiles_;
+    mutable bool countsHeld_ = true;
+    bool tilesHeld_ = false;
 };

@@ -54,9 +54,15 @@ private:
 struct LifeGridProbe {
     // A cell as the rules see it, with a neighbour count of the test's choosing.
     static void craft(LifeGrid& grid, int32_t x, int32_t y, int32_t age, int32_t neighbours) {
+        grid.editCounts();
         grid.ages_[y * grid.columns_ + x] = age;
         grid.neighbourCounts_[y * grid.columns_ + x] = neighbours;
     }
+    // The step by positions, whatever the rule, for comparing with the bit tiles.
+    static void stepByScan(LifeGrid& grid, const LifeRule& rule, bool bursting, RandomNumbers& random) {
+        grid.stepByScan(rule, bursting, random);
+    }
+    static const BitTiles& tiles(const LifeGrid& grid) { return grid.tiles_; }
     static bool nextGenerationCleared(const LifeGrid& grid) {
         for (int32_t i = 0; i < grid.cellCount(); ++i)
             if (grid.nextAges_[i] != 0 || grid.nextNeighbourCounts_[i] != 0) return false;

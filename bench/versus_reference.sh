@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The release runner beside bgolly (Debian's golly package) on the same torus
+# and the same start, for a sparse colony (the Gosper gun) and two dense ones
+# (soups of density 0.3): the time of each whole run (starting, reading and
+# writing included), best of several, the ratios, and whether both ended with
+# the same number of cells.
+#
+# Usage: bench/versus_reference.sh [RUNNER]
+#   RUNNER: the runner to measure (default: the bench preset's, built first).
+# VIVARELL_BENCH_ROUNDS (5) runs of each; the best counts. Run it on a quiet
+# machine: other work's load counts too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+rounds=${VIVARELL_BENCH_ROUNDS:-5}
+runner=${1:-$(scripts/build_runner.sh)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A soup of the density given over the whole torus, as RLE, the same for a seed.
+write_soup() {
+    local columns=$1 rows=$2 density=$3 seed=$4 file=$5
+    awk -v w="$columns" -v h="$rows" -v p="$density" -v seed="$seed" 'BEGIN {
+        srand(seed)
+        printf "x = %d, y = %d, rule = B3/S23\n", w, h
+        line = ""
+        for (y = 0; y < h; ++y) {
+            row = ""
+            for (x = 0; x < w; ++x) row = row (rand() < p ? "o" : "b")
+            line = line row (y + 1 < h ? "$" : "!")
+            while (length(line) > 70) { print substr(line, 1, 70); line = substr(line, 71) }
+        }
+        print line
+    }' >"$file"
+}
+
+# The RLE given with the torus in its rule, as bgolly takes it.
+on_torus() { sed -E "1,/^x/ s/^(x *=.*), *rule *=.*$/\1, rule = B3\/S23:T$2,$3/" "$1"; }
+
+# The fastest of the rounds of the command given, in milliseconds: of
+# processor time (user and system, which the machine's other work disturbs
+# least) and of wall-clock time, each the best of its own.
+best_ms() {
+    local best_cpu="" best_wall="" round wall user system cpu
+    for round in $(seq "$rounds"); do
+        /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1
+        read -r wall user system <"$work/time"
+        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN {printf "%d", (u + s) * 1000}')
+        wall=$(awk -v w="$wall" 'BEGIN {printf "%d", w * 1000}')
+        if [ -z "$best_cpu" ] || [ "$cpu" -lt "$best_cpu" ]; then best_cpu=$cpu; fi
+        if [ -z "$best_wall" ] || [ "$wall" -lt "$best_wall" ]; then best_wall=$wall; fi
+    done
+    echo "$best_cpu $best_wall"
+}
+
+# Living cells in an RLE file: the o runs, counted with their lengths.
+cells_in() {
+    grep -v '^[#x]' "$1" | tr -d '\n' | grep -oE '[0-9]*o' | awk '{n = $0 + 0; total += (n == 0 ? 1 : n)} END {print total + 0}'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", (b > 0 ? a / b : 0)}'; }
+
+compare() {
+    local title=$1 start=$2 columns=$3 rows=$4 generations=$5
+    on_torus "$start" "$columns" "$rows" >"$work/golly.rle"
+    local ours_cpu ours_wall theirs_cpu theirs_wall
+    read -r ours_cpu ours_wall < <(best_ms "$runner" --pattern "$start" --size "${columns}x$rows" \
+        --generations "$generations" --no-burst --output "$work/ours.rle")
+    read -r theirs_cpu theirs_wall < <(best_ms bgolly -q -q -m "$generations" -o "$work/theirs.rle" "$work/golly.rle")
+    echo "$title"
+    printf '  processor: vivarell %5d ms, bgolly %5d ms, bgolly / vivarell %s\n' "$ours_cpu" "$theirs_cpu" \
+        "$(ratio "$theirs_cpu" "$ours_cpu")"
+    printf '  wall:      vivarell %5d ms, bgolly %5d ms, bgolly / vivarell %s\n' "$ours_wall" "$theirs_wall" \
+        "$(ratio "$theirs_wall" "$ours_wall")"
+    printf '  living cells at the end: vivarell %d, bgolly %d\n' "$(cells_in "$work/ours.rle")" \
+        "$(cells_in "$work/theirs.rle")"
+}
+
+"$runner" --gallery "Gosper glider gun" --size 1000x750 --generations 0 --no-burst --output "$work/gun.rle"
+write_soup 1024 1024 0.3 1 "$work/soup1024.rle"
+write_soup 1000 750 0.3 2 "$work/soup1000.rle"
+
+echo "runner: $runner; best of $rounds runs each"
+compare "Gosper gun, 1000 x 750 torus, 2000 generations (sparse)" "$work/gun.rle" 1000 750 2000
+compare "0.3 soup, 1024 x 1024 torus, 300 generations (dense)" "$work/soup1024.rle" 1024 1024 300
+compare "0.3 soup, 1000 x 750 torus, 500 generations (dense)" "$work/soup1000.rle" 1000 750 500

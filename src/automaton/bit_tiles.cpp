@@ -1,0 +1,444 @@
+#include "automaton/bit_tiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "automaton/life_grid.h"
+
+namespace {
+
+constexpr int32_t oldestSurvivingAge = 60;  // while bursting
+constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
+// Words with more living cells than this, before or after, have their ages
+// brought on position by position rather than cell by cell.
+constexpr int32_t busyWord = 8;
+
+int32_t wrap(int32_t coordinate, int32_t size) {
+    if (coordinate < 0) return coordinate + size;
+    if (coordinate >= size) return coordinate - size;
+    return coordinate;
+}
+
+// Whether the rule places a cell where a position with this count lives or
+// not, the count read as the grid's flagging reads it (a byte, with the
+// living flag above the counts).
+bool placesByCount(const LifeRule& rule, bool living, int32_t count) {
+    const uint32_t state = uint8_t(count) | (living ? 32u : 0u);
+    for (uint32_t neighbours = 0; neighbours <= 8; ++neighbours) {
+        if ((rule.birth >> neighbours & 1u) != 0 && state == neighbours) return true;
+        if ((rule.survival >> neighbours & 1u) != 0 && state == 32 + neighbours) return true;
+    }
+    return false;
+}
+
+// Eight flags, one a bit, spread to one a byte, as the grid's fingerprint reads them.
+constexpr std::array<uint64_t, 256> spreadBytes() {
+    std::array<uint64_t, 256> spread = {};
+    for (uint32_t bits = 0; bits < 256; ++bits)
+        for (uint32_t bit = 0; bit < 8; ++bit) spread[bits] |= uint64_t(bits >> bit & 1u) << (8 * bit);
+    return spread;
+}
+constexpr std::array<uint64_t, 256> spreadFlags = spreadBytes();
+
+// The same mix as the grid's scan uses for a group of eight positions.
+uint64_t fingerprintOf(uint64_t flags, int32_t position) {
+    const uint64_t mixed = (flags + uint64_t(uint32_t(position)) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
+    return mixed ^ mixed >> 32;
+}
+
+template <class Visit>
+void forEachBit(uint64_t bits, Visit visit) {
+    while (bits != 0) {
+        visit(__builtin_ctzll(bits));
+        bits &= bits - 1;
+    }
+}
+
+template <class Array>
+bool obtain(Array*& array, size_t count) {
+    array = static_cast<Array*>(gridMemoryCalls.obtain(count, sizeof(Array)));
+    return array != nullptr;
+}
+
+template <class Array>
+void giveBack(Array*& array) {
+    if (array != nullptr) gridMemoryCalls.release(array);
+    array = nullptr;
+}
+
+}  // namespace
+
+// The neighbour sum of each of a word's 64 positions: ones + 2 twos + 4 fours + 8 eights.
+struct BitTiles::Slices {
+    uint64_t ones, twos, fours, eights;
+
+    int32_t at(int32_t bit) const {
+        return int32_t((ones >> bit & 1u) | (twos >> bit & 1u) << 1 | (fours >> bit & 1u) << 2 |
+                       (eights >> bit & 1u) << 3);
+    }
+    // The positions where the rule places a cell, living being those of living.
+    uint64_t placing(const LifeRule& rule, uint64_t living) const {
+        uint64_t placed = 0;
+        for (uint32_t count = 0; count <= 8; ++count) {
+            const bool born = (rule.birth >> count & 1u) != 0, survives = (rule.survival >> count & 1u) != 0;
+            if (!born && !survives) continue;
+            const uint64_t matching = (count & 1u ? ones : ~ones) & (count & 2u ? twos : ~twos) &
+                                      (count & 4u ? fours : ~fours) & (count & 8u ? eights : ~eights);
+            placed |= matching & ((born ? ~living : 0) | (survives ? living : 0));
+        }
+        return placed;
+    }
+};
+
+BitTiles::~BitTiles() { release(); }
+
+bool BitTiles::allocate(int32_t columns, int32_t rows) {
+    release();
+    columns_ = columns;
+    rows_ = rows;
+    wordsPerRow_ = (columns + 63) / 64;
+    tileCount_ = wordsPerRow_ * ((rows + tileHeight - 1) / tileHeight);
+    const size_t words = size_t(wordsPerRow_) * size_t(rows);
+    const size_t tiles = size_t(tileCount_);
+    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(changed_, tiles) &&
+        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles))
+        return true;
+    release();
+    return false;
+}
+
+void BitTiles::release() {
+    giveBack(current_);
+    giveBack(next_);
+    giveBack(children_);
+    giveBack(changed_);
+    giveBack(living_);
+    giveBack(stepped_);
+    giveBack(inNext_);
+    giveBack(nextTiles_);
+    extras_.clear();
+}
+
+bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
+    for (int32_t y = 0; y < rows_; ++y)
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            const int32_t* const wordAges = ages + y * columns_ + 64 * column;
+            const int32_t end = std::min(64, columns_ - 64 * column);
+            uint64_t word = 0, dying = 0;
+            for (int32_t bit = 0; bit < end; ++bit) {
+                word |= uint64_t(wordAges[bit] > 0) << bit;
+                dying |= uint64_t(wordAges[bit] < 0);
+            }
+            if (dying != 0) return false;
+            current_[y * wordsPerRow_ + column] = word;
+        }
+    extras_.clear();
+    for (int32_t y = 0; y < rows_; ++y)
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            const Slices sums = slicesAt(current_, column, y);
+            const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
+            const int32_t end = std::min(64, columns_ - 64 * column);
+            int32_t anyCount = 0;
+            for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
+            if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
+            for (int32_t bit = 0; bit < end; ++bit)
+                if (wordCounts[bit] != sums.at(bit))
+                    extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
+        }
+    // Only what lives, or counts off its cells, can change anything.
+    for (int32_t tile = 0; tile < tileCount_; ++tile) {
+        uint64_t any = 0;
+        forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
+        living_[tile] = any != 0;
+        changed_[tile] = living_[tile];
+    }
+    for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;
+    return true;
+}
+
+void BitTiles::writeCounts(int32_t* counts) const {
+    for (int32_t y = 0; y < rows_; ++y)
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            const Slices sums = slicesAt(current_, column, y);
+            const int32_t end = std::min(64, columns_ - 64 * column);
+            for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
+        }
+    for (const auto& [position, extra] : extras_) counts[position] += extra;
+}
+
+void BitTiles::setBit(uint64_t* plane, int32_t position, bool on) {
+    const int32_t x = position % columns_, y = position / columns_;
+    uint64_t& word = plane[y * wordsPerRow_ + x / 64];
+    const uint64_t bit = uint64_t(1) << (x % 64);
+    word = on ? word | bit : word & ~bit;
+}
+
+int32_t BitTiles::livingNeighbours(int32_t x, int32_t y) const {
+    int32_t living = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0) living += bitAt(current_, wrap(x + dx, columns_), wrap(y + dy, rows_));
+    return living;
+}
+
+int32_t BitTiles::extraAt(int32_t position) const {
+    const auto found =
+        std::lower_bound(extras_.begin(), extras_.end(), std::pair<int32_t, int32_t>{position, INT32_MIN});
+    return found != extras_.end() && found->first == position ? found->second : 0;
+}
+
+uint64_t BitTiles::validBits(int32_t wordColumn) const {
+    const int32_t used = columns_ - 64 * wordColumn;
+    return used >= 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
+}
+
+// Each row's neighbours to the west and east of a word: the bit shifted in
+// at either end comes from the next word or, at the row's ends, from the
+// other end of the row.
+BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
+    const int32_t last = wordsPerRow_ - 1;
+    const int32_t lastBit = (columns_ - 1) % 64;
+    uint64_t west[3], at[3], east[3];
+    const int32_t rowsAround[3] = {wrap(y - 1, rows_), y, wrap(y + 1, rows_)};
+    for (int32_t i = 0; i < 3; ++i) {
+        const uint64_t* row = plane + rowsAround[i] * wordsPerRow_;
+        const uint64_t word = row[wordColumn];
+        const uint64_t fromWest = wordColumn > 0 ? row[wordColumn - 1] >> 63 : row[last] >> lastBit & 1u;
+        const uint64_t fromEast = wordColumn < last ? row[wordColumn + 1] << 63 : (row[0] & 1u) << lastBit;
+        at[i] = word;
+        west[i] = word << 1 | fromWest;
+        east[i] = word >> 1 | fromEast;
+    }
+    // Adders: each outer row's three cells, the middle row's two, then their sums.
+    const uint64_t belowOnes = west[0] ^ at[0] ^ east[0];
+    const uint64_t belowTwos = (west[0] & at[0]) | (east[0] & (west[0] ^ at[0]));
+    const uint64_t aboveOnes = west[2] ^ at[2] ^ east[2];
+    const uint64_t aboveTwos = (west[2] & at[2]) | (east[2] & (west[2] ^ at[2]));
+    const uint64_t middleOnes = west[1] ^ east[1];
+    const uint64_t middleTwos = west[1] & east[1];
+    const uint64_t ones = belowOnes ^ aboveOnes ^ middleOnes;
+    const uint64_t carry = (belowOnes & aboveOnes) | (middleOnes & (belowOnes ^ aboveOnes));
+    const uint64_t twosSum = belowTwos ^ aboveTwos ^ middleTwos;
+    const uint64_t twosCarry = (belowTwos & aboveTwos) | (middleTwos & (belowTwos ^ aboveTwos));
+    const uint64_t twos = twosSum ^ carry;
+    const uint64_t fourCarry = twosSum & carry;
+    return {ones, twos, twosCarry ^ fourCarry, twosCarry & fourCarry};
+}
+
+int32_t BitTiles::steppedTileCount() const {
+    int32_t count = 0;
+    for (int32_t tile = 0; tile < tileCount_; ++tile) count += stepped_[tile];
+    return count;
+}
+
+template <class Visit>
+void BitTiles::forEachWordOfTile(int32_t tile, Visit visit) const {
+    const int32_t column = tile % wordsPerRow_;
+    const int32_t top = tile / wordsPerRow_ * tileHeight;
+    const int32_t end = std::min(top + tileHeight, rows_);
+    for (int32_t y = top; y < end; ++y) visit(y * wordsPerRow_ + column, column, y);
+}
+
+// Stepped: tiles beside or at a change of the last generation; carried over:
+// the other tiles with living cells. Only these hold the next generation.
+void BitTiles::chooseTiles() {
+    const int32_t tileRows = tileCount_ / wordsPerRow_;
+    std::memset(stepped_, 0, size_t(tileCount_));
+    std::memset(inNext_, 0, size_t(tileCount_));
+    for (int32_t tile = 0; tile < tileCount_; ++tile) {
+        if (changed_[tile] == 0) continue;
+        const int32_t column = tile % wordsPerRow_, tileRow = tile / wordsPerRow_;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx)
+                stepped_[wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_)] = 1;
+    }
+    nextTileCount_ = 0;
+    for (int32_t tile = 0; tile < tileCount_; ++tile) {
+        if (stepped_[tile] == 0 && living_[tile] == 0) continue;
+        inNext_[tile] = 1;
+        nextTiles_[nextTileCount_++] = tile;
+    }
+}
+
+void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
+    forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
+        const Slices sums = slicesAt(current_, column, y);
+        const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
+        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & validBits(column);
+    });
+}
+
+void BitTiles::copyTile(int32_t tile) {
+    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { next_[index] = current_[index]; });
+}
+
+void BitTiles::clearNextTile(int32_t tile) {
+    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { next_[index] = 0; });
+}
+
+// Where placements left a count off the living neighbours, the rule reads that count.
+void BitTiles::applyExtras(const LifeRule& rule) {
+    for (const auto& [position, extra] : extras_) {
+        const int32_t x = position % columns_, y = position / columns_;
+        setBit(next_, position, placesByCount(rule, bitAt(current_, x, y), livingNeighbours(x, y) + extra));
+    }
+}
+
+uint64_t BitTiles::fingerprintOfNext() const {
+    uint64_t print = 0;
+    for (int32_t i = 0; i < nextTileCount_; ++i)
+        forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
+            const uint64_t word = next_[index];
+            if (word == 0) return;
+            // Without branches: in a busy word, empty groups come and go at random.
+            for (int32_t group = 0; group < 64; group += 8) {
+                const uint32_t bits = uint32_t(word >> group) & 0xFF;
+                const uint64_t share = fingerprintOf(spreadFlags[bits], y * columns_ + 64 * column + group);
+                print += bits != 0 ? share : 0;
+            }
+        });
+    return print;
+}
+
+// The fifth rule, as the scan meets the bursting cells: each leaves as many
+// children as its count says, at random places, on positions not yet placed
+// in the next generation. A child on a position that the scan places later is
+// placed twice, and the scan's cell is the one that stays.
+void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages) {
+    bursting_.clear();
+    childPositions_.clear();
+    doubled_.clear();
+    if (!bursting) return;
+    for (int32_t i = 0; i < nextTileCount_; ++i)
+        forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
+            forEachBit(next_[index] & current_[index], [&](int32_t bit) {
+                const int32_t position = y * columns_ + 64 * column + bit;
+                if (ages[position] > oldestSurvivingAge) bursting_.push_back(position);
+            });
+        });
+    if (bursting_.empty()) return;
+    std::sort(bursting_.begin(), bursting_.end());
+    const auto placedByScan = [&](int32_t position) {
+        const int32_t x = position % columns_, y = position / columns_;
+        return inNext_[tileOf(x, y)] != 0 && bitAt(next_, x, y) && ages[position] <= oldestSurvivingAge;
+    };
+    for (const int32_t parent : bursting_) {
+        const int32_t x = parent % columns_, y = parent / columns_;
+        const int32_t count = livingNeighbours(x, y) + extraAt(parent);
+        for (int32_t child = 0; child < count; ++child) {
+            const int32_t childX = wrap(x + random.next() % 6 - 3, columns_);
+            const int32_t childY = wrap(y + random.next() % 6 - 3, rows_);
+            const int32_t position = childY * columns_ + childX;
+            if (bitAt(children_, childX, childY)) continue;
+            const bool scanPlaces = placedByScan(position);
+            if (scanPlaces && position < parent) continue;
+            setBit(children_, position, true);
+            (scanPlaces ? doubled_ : childPositions_).push_back(position);
+        }
+    }
+    for (const int32_t position : doubled_) setBit(children_, position, false);
+    for (const int32_t parent : bursting_) setBit(next_, parent, false);
+    for (const int32_t position : childPositions_) {
+        setBit(children_, position, false);
+        const int32_t tile = tileOfPosition(position);
+        if (inNext_[tile] == 0) {
+            clearNextTile(tile);
+            inNext_[tile] = 1;
+            nextTiles_[nextTileCount_++] = tile;
+        }
+        setBit(next_, position, true);
+    }
+}
+
+// The next generation becomes the current one, the ages with it: a living
+// cell a generation older (a child starts at 1), one gone at 0.
+int32_t BitTiles::commit(bool bursting, int32_t* ages) {
+    const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
+    int32_t living = 0;
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        const int32_t tile = nextTiles_[i];
+        uint64_t differs = 0, any = 0;
+        forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
+            const uint64_t before = current_[index], after = next_[index];
+            int32_t* const rowAges = ages + y * columns_ + 64 * column;
+            const uint64_t touched = before | after;
+            if (__builtin_popcountll(touched) > busyWord) {
+                const int32_t end = std::min(64, columns_ - 64 * column);
+                for (int32_t bit = 0; bit < end; ++bit) {
+                    const int32_t age = rowAges[bit];
+                    rowAges[bit] = (age + (age <= burstAge)) & -int32_t(after >> bit & 1u);
+                }
+            } else {
+                forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
+                forEachBit(after, [&](int32_t bit) {
+                    if (rowAges[bit] <= burstAge) ++rowAges[bit];
+                });
+            }
+            living += __builtin_popcountll(after);
+            differs |= before ^ after;
+            any |= after;
+            current_[index] = after;
+        });
+        changed_[tile] = differs != 0;
+        living_[tile] = any != 0;
+    }
+    for (int32_t tile = 0; tile < tileCount_; ++tile)
+        if (inNext_[tile] == 0) changed_[tile] = 0;
+    for (const int32_t position : childPositions_) ages[position] = 1;
+    // Where counts were off, the next generation reads them as they are again.
+    for (const auto& extra : extras_) {
+        const int32_t x = extra.first % columns_, y = extra.first / columns_;
+        changed_[tileOf(x, y)] = 1;
+    }
+    return living;
+}
+
+// A position placed twice counts once more for each of its neighbours in the
+// next generation.
+void BitTiles::takeDoubledPlacements() {
+    extras_.clear();
+    for (const int32_t position : doubled_) {
+        const int32_t x = position % columns_, y = position / columns_;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                if (dx == 0 && dy == 0) continue;
+                const int32_t nx = wrap(x + dx, columns_), ny = wrap(y + dy, rows_);
+                extras_.push_back({ny * columns_ + nx, 1});
+                changed_[tileOf(nx, ny)] = 1;
+            }
+    }
+    std::sort(extras_.begin(), extras_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < extras_.size(); ++i) {
+        if (kept > 0 && extras_[kept - 1].first == extras_[i].first)
+            extras_[kept - 1].second += extras_[i].second;
+        else
+            extras_[kept++] = extras_[i];
+    }
+    extras_.resize(kept);
+}
+
+BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages) {
+    if (rule != lastRule_) {
+        // What was settled under the last rule may not be under this one.
+        std::memset(changed_, 1, size_t(tileCount_));
+        lastRule_ = rule;
+    }
+    for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;
+    chooseTiles();
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        const int32_t tile = nextTiles_[i];
+        if (stepped_[tile] != 0)
+            stepTile(tile, rule);
+        else
+            copyTile(tile);
+    }
+    applyExtras(rule);
+    const uint64_t print = fingerprintOfNext();
+    placeChildren(bursting, random, ages);
+    const int32_t living = commit(bursting, ages);
+    const int32_t placedTwice = int32_t(doubled_.size());
+    takeDoubledPlacements();
+    return {living + placedTwice, print};
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The step of two-state rules that count Moore neighbours, 64 cells to a
+// word: neighbour sums come from bitwise adders, and only the tiles (a word
+// wide, tileHeight rows tall) that border a change are stepped. It gives the
+// grid's exact results, the fifth rule's children, their random draws and the
+// placements counted included; the grid's ages are advanced for living cells
+// alone.
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "automaton/life_rule.h"
+#include "automaton/random_numbers.h"
+
+class BitTiles {
+public:
+    static constexpr int32_t tileHeight = 16;
+
+    // Whether the rule is one that this step takes.
+    static bool steps(const LifeRule& rule) { return countsMooreNeighbours(rule) && rule.states == 2; }
+
+    BitTiles() = default;
+    ~BitTiles();
+    BitTiles(const BitTiles&) = delete;
+    BitTiles& operator=(const BitTiles&) = delete;
+
+    // Obtains empty planes through gridMemoryCalls, giving back those held;
+    // false when one cannot be had (none is kept then).
+    bool allocate(int32_t columns, int32_t rows);
+    void release();
+
+    // Takes the cells of ages and the counts that placements left (which
+    // exceed the living neighbours where a position was placed twice).
+    // False, taking nothing, when a dying cell is among them.
+    bool load(const int32_t* ages, const int32_t* counts);
+    // The counts that placements would have left, for every position.
+    void writeCounts(int32_t* counts) const;
+
+    struct Outcome {
+        int32_t placed;
+        uint64_t fingerprint;
+    };
+    // One generation; ages holds every position's age and is brought to the next.
+    Outcome step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages);
+
+    // For tests: whether the tile that holds (x, y) was stepped in the last
+    // generation, and how many were.
+    bool steppedTileAt(int32_t x, int32_t y) const { return stepped_[tileOf(x, y)] != 0; }
+    int32_t steppedTileCount() const;
+
+private:
+    struct Slices;  // a word's neighbour sums, bit by bit
+
+    int32_t tileOf(int32_t x, int32_t y) const { return y / tileHeight * wordsPerRow_ + x / 64; }
+    int32_t tileOfPosition(int32_t position) const { return tileOf(position % columns_, position / columns_); }
+    bool bitAt(const uint64_t* plane, int32_t x, int32_t y) const {
+        return (plane[y * wordsPerRow_ + x / 64] >> (x % 64) & 1u) != 0;
+    }
+    void setBit(uint64_t* plane, int32_t position, bool on);
+    int32_t livingNeighbours(int32_t x, int32_t y) const;
+    int32_t extraAt(int32_t position) const;
+    Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
+    uint64_t validBits(int32_t wordColumn) const;
+
+    void chooseTiles();
+    void stepTile(int32_t tile, const LifeRule& rule);
+    void copyTile(int32_t tile);
+    void clearNextTile(int32_t tile);
+    void applyExtras(const LifeRule& rule);
+    uint64_t fingerprintOfNext() const;
+    void placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);
+    int32_t commit(bool bursting, int32_t* ages);
+    void takeDoubledPlacements();
+    template <class Visit>
+    void forEachWordOfTile(int32_t tile, Visit visit) const;
+
+    int32_t columns_ = 0;
+    int32_t rows_ = 0;
+    int32_t wordsPerRow_ = 0;
+    int32_t tileCount_ = 0;
+    uint64_t* current_ = nullptr;
+    uint64_t* next_ = nullptr;
+    uint64_t* children_ = nullptr;  // children placed this generation
+    uint8_t* changed_ = nullptr;    // by tile: in the last generation
+    uint8_t* living_ = nullptr;     // by tile: holds a living cell
+    uint8_t* stepped_ = nullptr;    // by tile: stepped this generation
+    uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
+    int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged
+    int32_t nextTileCount_ = 0;
+    LifeRule lastRule_ = conwayRule;  // what changed_ was found under
+    // Positions whose counts exceed their living neighbours, by how much,
+    // sorted: left by positions placed twice (a child, then the scan).
+    std::vector<std::pair<int32_t, int32_t>> extras_;
+    std::vector<int32_t> bursting_;        // positions, scan order
+    std::vector<int32_t> childPositions_;  // children where the scan places nothing
+    std::vector<int32_t> doubled_;         // children where the scan places a cell after them
+};

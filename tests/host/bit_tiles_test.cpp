@@ -1,0 +1,197 @@
+// The bit tiles against the step by positions, and which tiles they step.
+
+#include "automaton/bit_tiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "automaton/life_grid.h"
+#include "automaton/life_rule.h"
+#include "test_random.h"
+
+namespace {
+
+std::vector<int32_t> agesOf(const LifeGrid& grid) { return {grid.ages(), grid.ages() + grid.cellCount()}; }
+std::vector<int32_t> countsOf(const LifeGrid& grid) {
+    return {grid.neighbourCounts(), grid.neighbourCounts() + grid.cellCount()};
+}
+
+// Whether some position counts more neighbours than live around it: one
+// placed twice, by a child and then by the scan.
+bool countsExceedTheCells(const LifeGrid& grid) {
+    for (int32_t y = 0; y < grid.rows(); ++y)
+        for (int32_t x = 0; x < grid.columns(); ++x) {
+            int32_t living = 0;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    if (dx != 0 || dy != 0)
+                        living += grid.stateAt((x + dx + grid.columns()) % grid.columns(),
+                                               (y + dy + grid.rows()) % grid.rows()) == 1;
+            if (grid.neighbourCounts()[y * grid.columns() + x] > living) return true;
+        }
+    return false;
+}
+
+struct Start {
+    const char* name;
+    int32_t columns, rows;
+    bool soup;  // else a few scattered cells
+};
+
+// Two grids sown alike, one stepped by the tiles and one by positions, agree
+// on every age, count, placement count and fingerprint, generation by
+// generation; the rules change on the way, so that the counts go back and
+// forth between the two.
+TEST(BitTiles, StepExactlyAsTheScanDoes) {
+    const std::vector<Start> starts = {{"smallest", 4, 4, true},
+                                       {"odd", 5, 7, true},
+                                       {"a word and one", 65, 4, true},
+                                       {"one word", 64, 16, true},
+                                       {"ragged", 131, 37, true},
+                                       {"sparse ragged", 131, 37, false},
+                                       {"sparse wide", 300, 70, false},
+                                       {"saver's largest", 200, 150, true},
+                                       {"sparse, many tiles", 400, 160, false}};
+    const std::vector<std::vector<const char*>> ruleSeries = {{"B3/S23"},
+                                                              {"B36/S23", "B3678/S34678"},
+                                                              {"B2/S", "B3/S23"},
+                                                              {"B1357/S1357", "B35678/S5678"},
+                                                              {"B3/S23", "23/3/4", "B3/S23"},
+                                                              {"B3/S23", "B2/S34H", "B3/S2-i34q", "B3/S23"}};
+    int32_t generationsWithDoubles = 0;
+    uint32_t seed = 1;
+    for (const Start& start : starts)
+        for (const std::vector<const char*>& rules : ruleSeries)
+            for (const bool bursting : {true, false}) {
+                SCOPED_TRACE(testing::Message() << start.name << " " << rules.front() << " ... bursting " << bursting);
+                LcgRandom tiledRandom(++seed), scannedRandom(seed);
+                LifeGrid tiled, scanned;
+                ASSERT_TRUE(tiled.allocate(start.columns, start.rows));
+                ASSERT_TRUE(scanned.allocate(start.columns, start.rows));
+                if (start.soup) {
+                    tiled.sprinkleSoup(tiledRandom);
+                    scanned.sprinkleSoup(scannedRandom);
+                } else {
+                    for (int32_t cell = 0; cell < start.columns * start.rows / 12; ++cell) {
+                        const int32_t x = tiledRandom.next() % start.columns, y = tiledRandom.next() % start.rows;
+                        tiled.placeCell(x, y, 1 + tiledRandom.next() % 80);
+                    }
+                    for (int32_t cell = 0; cell < start.columns * start.rows / 12; ++cell) {
+                        const int32_t x = scannedRandom.next() % start.columns, y = scannedRandom.next() % start.rows;
+                        scanned.placeCell(x, y, 1 + scannedRandom.next() % 80);
+                    }
+                }
+                const int32_t generations = 150;
+                for (int32_t generation = 0; generation < generations; ++generation) {
+                    const LifeRule rule = parseRule(rules[size_t(generation * rules.size() / generations)]).rule;
+                    tiled.step(rule, bursting, tiledRandom);
+                    LifeGridProbe::stepByScan(scanned, rule, bursting, scannedRandom);
+                    ASSERT_EQ(agesOf(tiled), agesOf(scanned)) << "generation " << generation;
+                    ASSERT_EQ(tiled.placedCount(), scanned.placedCount()) << "generation " << generation;
+                    ASSERT_EQ(tiled.fingerprint(), scanned.fingerprint()) << "generation " << generation;
+                    if (generation % 10 == 0 || generation + 1 == generations) {
+                        ASSERT_EQ(countsOf(tiled), countsOf(scanned)) << "generation " << generation;
+                        generationsWithDoubles += countsExceedTheCells(tiled);
+                    }
+                    ASSERT_EQ(tiledRandom.next(), scannedRandom.next()) << "generation " << generation;
+                }
+            }
+    EXPECT_GT(generationsWithDoubles, 0);  // children placed twice took part
+}
+
+// A grid of 8 x 8 tiles with a glider.
+class TileWaking : public testing::Test {
+protected:
+    static constexpr int32_t columns = 8 * 64, rows = 8 * BitTiles::tileHeight;
+
+    void SetUp() override { ASSERT_TRUE(grid.allocate(columns, rows)); }
+    // A glider heading up and to the right, its lowest left corner at (x, y).
+    void placeGlider(int32_t x, int32_t y) {
+        for (auto [dx, dy] : {std::pair{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}})
+            grid.placeCell((x + dx) % columns, (y + dy) % rows);
+    }
+    void step() { grid.step(conwayRule, false, random); }
+    const BitTiles& tiles() const { return LifeGridProbe::tiles(grid); }
+    // In tiles each way round the torus, from the nearest living cell's tile to this one.
+    int32_t tilesBetweenTheCellsAnd(int32_t column, int32_t row) const {
+        const auto apart = [](int32_t a, int32_t b, int32_t count) {
+            const int32_t distance = a > b ? a - b : b - a;
+            return distance < count - distance ? distance : count - distance;
+        };
+        int32_t nearest = 8;
+        grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t) {
+            nearest = std::min(nearest, std::max(apart(x / 64, column, 8), apart(y / BitTiles::tileHeight, row, 8)));
+        });
+        return nearest;
+    }
+    int32_t livingCells() const {
+        int32_t living = 0;
+        grid.forEachLiveCell([&](int32_t, int32_t, int32_t) { ++living; });
+        return living;
+    }
+
+    LifeGrid grid;
+    LcgRandom random{1};
+};
+
+// A glider spans at most 2 x 2 tiles, whose changes step at most 4 x 4.
+constexpr int32_t mostTilesAroundAGlider = 16;
+
+TEST_F(TileWaking, AGliderWakesTheTilesItEntersAcrossEdgesAndCorners) {
+    struct Crossing {
+        const char* edge;
+        int32_t x, y;         // where the glider starts
+        int32_t column, row;  // a tile on its way, two or more tiles off round the edge
+    };
+    const std::vector<Crossing> crossings = {
+        {"right", columns - 10, 40, 1, 7},
+        {"top", 300, rows - 10, 5, 1},
+        {"corner", columns - 10, rows - 10, 0, 1},
+    };
+    for (const Crossing& crossing : crossings) {
+        SCOPED_TRACE(crossing.edge);
+        grid.clear();
+        placeGlider(crossing.x, crossing.y);
+        bool woke = false, reached = false;
+        // A tile is stepped when a tile next to it changed in the generation before.
+        int32_t earlier = tilesBetweenTheCellsAnd(crossing.column, crossing.row), before = earlier;
+        for (int32_t generation = 0; generation < 400; ++generation) {
+            step();
+            const int32_t after = tilesBetweenTheCellsAnd(crossing.column, crossing.row);
+            const bool stepped = tiles().steppedTileAt(64 * crossing.column, BitTiles::tileHeight * crossing.row);
+            if (std::min({earlier, before, after}) > 1) ASSERT_FALSE(stepped) << "generation " << generation;
+            earlier = before;
+            before = after;
+            woke |= stepped;
+            reached |= after == 0;
+            ASSERT_EQ(livingCells(), 5) << generation;
+            ASSERT_LE(tiles().steppedTileCount(), mostTilesAroundAGlider) << generation;
+        }
+        EXPECT_TRUE(woke);
+        EXPECT_TRUE(reached);
+    }
+}
+
+TEST_F(TileWaking, TilesSleepWhenAColonyDiesOutAcrossTheCorner) {
+    // A diagonal of three round the corner leaves its middle, which dies next.
+    for (auto [x, y] : {std::pair{columns - 1, rows - 1}, {0, 0}, {1, 1}}) grid.placeCell(x, y);
+    // A block far away lives on, ageing without its tile being stepped.
+    for (auto [x, y] : {std::pair{300, 60}, {301, 60}, {300, 61}, {301, 61}}) grid.placeCell(x, y);
+    step();
+    EXPECT_EQ(livingCells(), 5);
+    step();
+    EXPECT_EQ(livingCells(), 4);
+    for (auto [x, y] : {std::pair{0, 0}, {columns - 1, 0}, {0, rows - 1}, {columns - 1, rows - 1}})
+        EXPECT_TRUE(tiles().steppedTileAt(x, y)) << "the corner tiles see the last cell go, at " << x << ", " << y;
+    step();  // what was around the dead cells looks once more
+    step();
+    EXPECT_EQ(tiles().steppedTileCount(), 0);
+    EXPECT_EQ(grid.ageAt(300, 60), 5);
+    EXPECT_EQ(grid.placedCount(), 4);
+}
+
+}  // namespace

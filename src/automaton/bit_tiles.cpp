@@ -5,20 +5,18 @@
 #include <cstring>
 
 #include "automaton/life_grid.h"
+#include "automaton/step_basics.h"
 
 namespace {
 
-constexpr int32_t oldestSurvivingAge = 60;  // while bursting
-constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
+using stepBasics::fingerprintOf;
+using stepBasics::oldestAge;
+using stepBasics::oldestSurvivingAge;
+using stepBasics::wrap;
+
 // Words with more living cells than this, before or after, have their ages
 // brought on position by position rather than cell by cell.
 constexpr int32_t busyWord = 8;
-
-int32_t wrap(int32_t coordinate, int32_t size) {
-    if (coordinate < 0) return coordinate + size;
-    if (coordinate >= size) return coordinate - size;
-    return coordinate;
-}
 
 // Whether the rule places a cell where a position with this count lives or
 // not, the count read as the grid's flagging reads it (a byte, with the
@@ -40,12 +38,6 @@ constexpr std::array<uint64_t, 256> spreadBytes() {
     return spread;
 }
 constexpr std::array<uint64_t, 256> spreadFlags = spreadBytes();
-
-// The same mix as the grid's scan uses for a group of eight positions.
-uint64_t fingerprintOf(uint64_t flags, int32_t position) {
-    const uint64_t mixed = (flags + uint64_t(uint32_t(position)) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
-    return mixed ^ mixed >> 32;
-}
 
 template <class Visit>
 void forEachBit(uint64_t bits, Visit visit) {

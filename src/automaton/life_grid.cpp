@@ -9,21 +9,19 @@
 #include <initializer_list>
 #include <utility>
 
+#include "automaton/step_basics.h"
+
 namespace {
 
-constexpr int32_t oldestSurvivingAge = 60;  // while bursting
-constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
-constexpr int32_t runLength = 128;          // positions flagged at a time, a multiple of 16 (measured fastest)
+using stepBasics::fingerprintOf;
+using stepBasics::oldestAge;
+using stepBasics::oldestSurvivingAge;
+using stepBasics::wrap;
+
+constexpr int32_t runLength = 128;  // positions flagged at a time, a multiple of 16 (measured fastest)
 
 void* obtainZeroed(size_t count, size_t size) { return std::calloc(count, size); }
 void releaseBlock(void* block) { std::free(block); }
-
-// Coordinates at most one grid size outside the grid, folded back onto it.
-int32_t wrap(int32_t coordinate, int32_t size) {
-    if (coordinate < 0) return coordinate + size;
-    if (coordinate >= size) return coordinate - size;
-    return coordinate;
-}
 
 // One placement, given the array offsets of the three rows and the three columns
 // around the position, already wrapped.
@@ -70,14 +68,6 @@ struct PlacingRanges {
         }
     }
 };
-
-// A group of eight positions' share of a generation's fingerprint, from their
-// placing flags and where they are: a sum of these, so that no order of
-// summing matters, from a mix that no simple rearrangement of flags keeps.
-inline uint64_t fingerprintOf(uint64_t flags, int32_t position) {
-    const uint64_t mixed = (flags + uint64_t(uint32_t(position)) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
-    return mixed ^ mixed >> 32;
-}
 
 // Flags the positions of a run where the rule places a cell, from each
 // position's state: its count and whether it lives. One pass over the run for

@@ -55,6 +55,26 @@ void forEachBit(uint64_t bits, Visit visit) {
     }
 }
 
+// A word's positions' ages brought on at once: a living cell's by one, up to
+// burstAge + 1, a dead one's to 0. Whole groups go eight positions at a time
+// against constant bit masks, which compilers make into vector code.
+void ageWord(int32_t* ages, uint64_t living, int32_t used, int32_t burstAge) {
+    constexpr uint32_t bitOf[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+    const int32_t wholeGroups = used / 8;
+    for (int32_t group = 0; group < wholeGroups; ++group) {
+        const uint32_t bits = uint32_t(living >> (8 * group)) & 0xFF;
+        int32_t* const groupAges = ages + 8 * group;
+        for (int32_t bit = 0; bit < 8; ++bit) {
+            const int32_t age = groupAges[bit];
+            groupAges[bit] = (age + (age <= burstAge)) & -int32_t((bits & bitOf[bit]) != 0);
+        }
+    }
+    for (int32_t bit = 8 * wholeGroups; bit < used; ++bit) {
+        const int32_t age = ages[bit];
+        ages[bit] = (age + (age <= burstAge)) & -int32_t(living >> bit & 1u);
+    }
+}
+
 template <class Array>
 bool obtain(Array*& array, size_t count) {
     array = static_cast<Array*>(gridMemoryCalls.obtain(count, sizeof(Array)));
@@ -364,11 +384,7 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
             int32_t* const rowAges = ages + y * columns_ + 64 * column;
             const uint64_t touched = before | after;
             if (__builtin_popcountll(touched) > busyWord) {
-                const int32_t end = std::min(64, columns_ - 64 * column);
-                for (int32_t bit = 0; bit < end; ++bit) {
-                    const int32_t age = rowAges[bit];
-                    rowAges[bit] = (age + (age <= burstAge)) & -int32_t(after >> bit & 1u);
-                }
+                ageWord(rowAges, after, std::min(64, columns_ - 64 * column), burstAge);
             } else {
                 forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
                 forEachBit(after, [&](int32_t bit) {

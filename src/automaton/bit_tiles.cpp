@@ -148,12 +148,13 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
             const int32_t* const wordAges = ages + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
-            uint64_t word = 0, dying = 0;
-            for (int32_t bit = 0; bit < end; ++bit) {
-                word |= uint64_t(wordAges[bit] > 0) << bit;
-                dying |= uint64_t(wordAges[bit] < 0);
-            }
-            if (dying != 0) return false;
+            // Below 0 when any is a dying cell; most words of a large grid are empty.
+            int32_t anyAge = 0;
+            for (int32_t bit = 0; bit < end; ++bit) anyAge |= wordAges[bit];
+            if (anyAge < 0) return false;
+            uint64_t word = 0;
+            if (anyAge != 0)
+                for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(wordAges[bit] > 0) << bit;
             current_[y * wordsPerRow_ + column] = word;
         }
     extras_.clear();

@@ -11,8 +11,9 @@ namespace {
 constexpr int32_t oldestSurvivingAge = 60;  // while bursting
 constexpr int32_t oldestAge = INT32_MAX;    // without bursting, ages stop growing here
 // Words with more living cells than this, before or after, have their ages
-// brought on position by position rather than cell by cell.
-constexpr int32_t busyWord = 8;
+// brought on position by position rather than cell by cell: in vector code,
+// which costs about what visiting three cells does (measured).
+constexpr int32_t busyWord = 2;
 // A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
 constexpr uint16_t wakesAll = 0x1FF;
 constexpr uint16_t wakeAt(int32_t dx, int32_t dy) { return uint16_t(1u << ((dy + 1) * 3 + dx + 1)); }

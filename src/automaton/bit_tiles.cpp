@@ -221,7 +221,8 @@ uint64_t BitTiles::validBits(int32_t wordColumn) const {
 // Each row's neighbours to the west and east of a word: the bit shifted in
 // at either end comes from the next word or, at the row's ends, from the
 // other end of the row.
-BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
+__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn,
+                                                                          int32_t y) const {
     const int32_t last = wordsPerRow_ - 1;
     const int32_t lastBit = (columns_ - 1) % 64;
     uint64_t west[3], at[3], east[3];

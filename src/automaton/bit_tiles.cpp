@@ -15,8 +15,12 @@ using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
 // Words with more living cells than this, before or after, have their ages
-// brought on position by position rather than cell by cell.
-constexpr int32_t busyWord = 8;
+// brought on position by position rather than cell by cell: in vector code,
+// which costs about what visiting three cells does (measured).
+constexpr int32_t busyWord = 2;
+// A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
+constexpr uint16_t wakesAll = 0x1FF;
+constexpr uint16_t wakeAt(int32_t dx, int32_t dy) { return uint16_t(1u << ((dy + 1) * 3 + dx + 1)); }
 
 // Whether the rule places a cell where a position with this count lives or
 // not, the count read as the grid's flagging reads it (a byte, with the
@@ -44,6 +48,26 @@ void forEachBit(uint64_t bits, Visit visit) {
     while (bits != 0) {
         visit(__builtin_ctzll(bits));
         bits &= bits - 1;
+    }
+}
+
+// A word's positions' ages brought on at once: a living cell's by one, up to
+// burstAge + 1, a dead one's to 0. Whole groups go eight positions at a time
+// against constant bit masks, which compilers make into vector code.
+void ageWord(int32_t* ages, uint64_t living, int32_t used, int32_t burstAge) {
+    constexpr uint32_t bitOf[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+    const int32_t wholeGroups = used / 8;
+    for (int32_t group = 0; group < wholeGroups; ++group) {
+        const uint32_t bits = uint32_t(living >> (8 * group)) & 0xFF;
+        int32_t* const groupAges = ages + 8 * group;
+        for (int32_t bit = 0; bit < 8; ++bit) {
+            const int32_t age = groupAges[bit];
+            groupAges[bit] = (age + (age <= burstAge)) & -int32_t((bits & bitOf[bit]) != 0);
+        }
+    }
+    for (int32_t bit = 8 * wholeGroups; bit < used; ++bit) {
+        const int32_t age = ages[bit];
+        ages[bit] = (age + (age <= burstAge)) & -int32_t(living >> bit & 1u);
     }
 }
 
@@ -93,7 +117,7 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     tileCount_ = wordsPerRow_ * ((rows + tileHeight - 1) / tileHeight);
     const size_t words = size_t(wordsPerRow_) * size_t(rows);
     const size_t tiles = size_t(tileCount_);
-    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(changed_, tiles) &&
+    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(wakes_, tiles) &&
         obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles))
         return true;
     release();
@@ -104,7 +128,7 @@ void BitTiles::release() {
     giveBack(current_);
     giveBack(next_);
     giveBack(children_);
-    giveBack(changed_);
+    giveBack(wakes_);
     giveBack(living_);
     giveBack(stepped_);
     giveBack(inNext_);
@@ -117,12 +141,13 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
             const int32_t* const wordAges = ages + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
-            uint64_t word = 0, dying = 0;
-            for (int32_t bit = 0; bit < end; ++bit) {
-                word |= uint64_t(wordAges[bit] > 0) << bit;
-                dying |= uint64_t(wordAges[bit] < 0);
-            }
-            if (dying != 0) return false;
+            // Below 0 when any is a dying cell; most words of a large grid are empty.
+            int32_t anyAge = 0;
+            for (int32_t bit = 0; bit < end; ++bit) anyAge |= wordAges[bit];
+            if (anyAge < 0) return false;
+            uint64_t word = 0;
+            if (anyAge != 0)
+                for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(wordAges[bit] > 0) << bit;
             current_[y * wordsPerRow_ + column] = word;
         }
     extras_.clear();
@@ -143,9 +168,9 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
         uint64_t any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
         living_[tile] = any != 0;
-        changed_[tile] = living_[tile];
+        wakes_[tile] = living_[tile] != 0 ? wakesAll : 0;
     }
-    for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;
+    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
     return true;
 }
 
@@ -188,7 +213,8 @@ uint64_t BitTiles::validBits(int32_t wordColumn) const {
 // Each row's neighbours to the west and east of a word: the bit shifted in
 // at either end comes from the next word or, at the row's ends, from the
 // other end of the row.
-BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
+__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn,
+                                                                          int32_t y) const {
     const int32_t last = wordsPerRow_ - 1;
     const int32_t lastBit = (columns_ - 1) % 64;
     uint64_t west[3], at[3], east[3];
@@ -232,18 +258,40 @@ void BitTiles::forEachWordOfTile(int32_t tile, Visit visit) const {
     for (int32_t y = top; y < end; ++y) visit(y * wordsPerRow_ + column, column, y);
 }
 
-// Stepped: tiles beside or at a change of the last generation; carried over:
+// Which tiles a tile's change reaches, from the positions that changed in its
+// first row, its last row and any row: its own, and a neighbour's only where
+// the change touches the side or corner they share.
+uint16_t BitTiles::wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t anyRow, int32_t column) const {
+    if (anyRow == 0) return 0;
+    const int32_t eastBit = column == wordsPerRow_ - 1 ? (columns_ - 1) % 64 : 63;
+    const auto west = [](uint64_t row) { return (row & 1u) != 0; };
+    const auto east = [&](uint64_t row) { return (row >> eastBit & 1u) != 0; };
+    uint16_t wakes = wakeAt(0, 0);
+    if (firstRow != 0) wakes |= wakeAt(0, -1);
+    if (lastRow != 0) wakes |= wakeAt(0, 1);
+    if (west(anyRow)) wakes |= wakeAt(-1, 0);
+    if (east(anyRow)) wakes |= wakeAt(1, 0);
+    if (west(firstRow)) wakes |= wakeAt(-1, -1);
+    if (east(firstRow)) wakes |= wakeAt(1, -1);
+    if (west(lastRow)) wakes |= wakeAt(-1, 1);
+    if (east(lastRow)) wakes |= wakeAt(1, 1);
+    return wakes;
+}
+
+// Stepped: tiles that a change of the last generation reaches; carried over:
 // the other tiles with living cells. Only these hold the next generation.
 void BitTiles::chooseTiles() {
     const int32_t tileRows = tileCount_ / wordsPerRow_;
     std::memset(stepped_, 0, size_t(tileCount_));
     std::memset(inNext_, 0, size_t(tileCount_));
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
-        if (changed_[tile] == 0) continue;
+        const uint16_t wakes = wakes_[tile];
+        if (wakes == 0) continue;
         const int32_t column = tile % wordsPerRow_, tileRow = tile / wordsPerRow_;
         for (int32_t dy = -1; dy <= 1; ++dy)
             for (int32_t dx = -1; dx <= 1; ++dx)
-                stepped_[wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_)] = 1;
+                if ((wakes & wakeAt(dx, dy)) != 0)
+                    stepped_[wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_)] = 1;
     }
     nextTileCount_ = 0;
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
@@ -350,17 +398,14 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
     int32_t living = 0;
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];
-        uint64_t differs = 0, any = 0;
+        const int32_t top = tile / wordsPerRow_ * tileHeight, bottom = std::min(top + tileHeight, rows_) - 1;
+        uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
             const uint64_t before = current_[index], after = next_[index];
             int32_t* const rowAges = ages + y * columns_ + 64 * column;
             const uint64_t touched = before | after;
             if (__builtin_popcountll(touched) > busyWord) {
-                const int32_t end = std::min(64, columns_ - 64 * column);
-                for (int32_t bit = 0; bit < end; ++bit) {
-                    const int32_t age = rowAges[bit];
-                    rowAges[bit] = (age + (age <= burstAge)) & -int32_t(after >> bit & 1u);
-                }
+                ageWord(rowAges, after, std::min(64, columns_ - 64 * column), burstAge);
             } else {
                 forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
                 forEachBit(after, [&](int32_t bit) {
@@ -369,19 +414,21 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
             }
             living += __builtin_popcountll(after);
             differs |= before ^ after;
+            if (y == top) firstDiffers = before ^ after;
+            if (y == bottom) lastDiffers = before ^ after;
             any |= after;
             current_[index] = after;
         });
-        changed_[tile] = differs != 0;
+        wakes_[tile] = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
         living_[tile] = any != 0;
     }
     for (int32_t tile = 0; tile < tileCount_; ++tile)
-        if (inNext_[tile] == 0) changed_[tile] = 0;
+        if (inNext_[tile] == 0) wakes_[tile] = 0;
     for (const int32_t position : childPositions_) ages[position] = 1;
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
         const int32_t x = extra.first % columns_, y = extra.first / columns_;
-        changed_[tileOf(x, y)] = 1;
+        wakes_[tileOf(x, y)] = wakesAll;
     }
     return living;
 }
@@ -397,7 +444,7 @@ void BitTiles::takeDoubledPlacements() {
                 if (dx == 0 && dy == 0) continue;
                 const int32_t nx = wrap(x + dx, columns_), ny = wrap(y + dy, rows_);
                 extras_.push_back({ny * columns_ + nx, 1});
-                changed_[tileOf(nx, ny)] = 1;
+                wakes_[tileOf(nx, ny)] = wakesAll;
             }
     }
     std::sort(extras_.begin(), extras_.end());
@@ -414,10 +461,10 @@ void BitTiles::takeDoubledPlacements() {
 BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages) {
     if (rule != lastRule_) {
         // What was settled under the last rule may not be under this one.
-        std::memset(changed_, 1, size_t(tileCount_));
+        std::fill(wakes_, wakes_ + tileCount_, wakesAll);
         lastRule_ = rule;
     }
-    for (const auto& extra : extras_) changed_[tileOfPosition(extra.first)] = 1;
+    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
     chooseTiles();
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];

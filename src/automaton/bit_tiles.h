@@ -63,6 +63,7 @@ private:
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
     uint64_t validBits(int32_t wordColumn) const;
 
+    uint16_t wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t anyRow, int32_t column) const;
     void chooseTiles();
     void stepTile(int32_t tile, const LifeRule& rule);
     void copyTile(int32_t tile);
@@ -82,13 +83,13 @@ private:
     uint64_t* current_ = nullptr;
     uint64_t* next_ = nullptr;
     uint64_t* children_ = nullptr;  // children placed this generation
-    uint8_t* changed_ = nullptr;    // by tile: in the last generation
+    uint16_t* wakes_ = nullptr;     // by tile: which of the 3 x 3 tiles around it its last change reaches
     uint8_t* living_ = nullptr;     // by tile: holds a living cell
     uint8_t* stepped_ = nullptr;    // by tile: stepped this generation
     uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
     int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
-    LifeRule lastRule_ = conwayRule;  // what changed_ was found under
+    LifeRule lastRule_ = conwayRule;  // what wakes_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).
     std::vector<std::pair<int32_t, int32_t>> extras_;

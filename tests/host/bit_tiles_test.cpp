@@ -176,6 +176,30 @@ TEST_F(TileWaking, AGliderWakesTheTilesItEntersAcrossEdgesAndCorners) {
     }
 }
 
+TEST_F(TileWaking, AChangeWakesTheNeighboursOnlyOfTheSidesAndCornersItTouches) {
+    struct Blinker {
+        const char* where;
+        int32_t x, y;  // its middle cell
+        int32_t tilesStepped;
+    };
+    const std::vector<Blinker> blinkers = {
+        {"inside a tile", 32, 8, 1},
+        {"across a side", 63, 8, 2},
+        {"across the torus's corner", 0, 0, 4},
+    };
+    for (const Blinker& blinker : blinkers) {
+        SCOPED_TRACE(blinker.where);
+        grid.clear();
+        for (int32_t dy : {-1, 0, 1}) grid.placeCell(blinker.x, (blinker.y + dy + rows) % rows);
+        for (int32_t generation = 0; generation < 4; ++generation) {
+            step();
+            EXPECT_EQ(livingCells(), 3);
+        }
+        EXPECT_TRUE(tiles().steppedTileAt(blinker.x, blinker.y));
+        EXPECT_EQ(tiles().steppedTileCount(), blinker.tilesStepped);
+    }
+}
+
 TEST_F(TileWaking, TilesSleepWhenAColonyDiesOutAcrossTheCorner) {
     // A diagonal of three round the corner leaves its middle, which dies next.
     for (auto [x, y] : {std::pair{columns - 1, rows - 1}, {0, 0}, {1, 1}}) grid.placeCell(x, y);

@@ -24,15 +24,8 @@ std::vector<int32_t> countsOf(const LifeGrid& grid) {
 // placed twice, by a child and then by the scan.
 bool countsExceedTheCells(const LifeGrid& grid) {
     for (int32_t y = 0; y < grid.rows(); ++y)
-        for (int32_t x = 0; x < grid.columns(); ++x) {
-            int32_t living = 0;
-            for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        living += grid.stateAt((x + dx + grid.columns()) % grid.columns(),
-                                               (y + dy + grid.rows()) % grid.rows()) == 1;
-            if (grid.neighbourCounts()[y * grid.columns() + x] > living) return true;
-        }
+        for (int32_t x = 0; x < grid.columns(); ++x)
+            if (grid.neighbourCounts()[y * grid.columns() + x] > livingNeighbours(grid, x, y)) return true;
     return false;
 }
 

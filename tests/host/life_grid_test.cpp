@@ -67,17 +67,8 @@ protected:
     // The counts that looking at the neighbours would give.
     void expectCountsMatchTheCells() const {
         for (int32_t y = 0; y < grid.rows(); ++y)
-            for (int32_t x = 0; x < grid.columns(); ++x) {
-                int32_t live = 0;
-                for (int32_t dy = -1; dy <= 1; ++dy)
-                    for (int32_t dx = -1; dx <= 1; ++dx) {
-                        if (dx == 0 && dy == 0) continue;
-                        int32_t nx = (x + dx + grid.columns()) % grid.columns();
-                        int32_t ny = (y + dy + grid.rows()) % grid.rows();
-                        live += grid.ages()[index(nx, ny)] > 0;
-                    }
-                ASSERT_EQ(grid.neighbourCounts()[index(x, y)], live) << "at " << x << ", " << y;
-            }
+            for (int32_t x = 0; x < grid.columns(); ++x)
+                ASSERT_EQ(grid.neighbourCounts()[index(x, y)], livingNeighbours(grid, x, y)) << "at " << x << ", " << y;
     }
     void expectNextGenerationCleared() const { EXPECT_TRUE(LifeGridProbe::nextGenerationCleared(grid)); }
 

@@ -32,15 +32,9 @@ Positions shifted(const Positions& positions, int32_t dx, int32_t dy, const Life
 // The counts that looking at the neighbours would give.
 void expectCountsMatchTheCells(const LifeGrid& grid) {
     for (int32_t y = 0; y < grid.rows(); ++y)
-        for (int32_t x = 0; x < grid.columns(); ++x) {
-            int32_t live = 0;
-            for (int32_t dy = -1; dy <= 1; ++dy)
-                for (int32_t dx = -1; dx <= 1; ++dx)
-                    if (dx != 0 || dy != 0)
-                        live += grid.ages()[(y + dy + grid.rows()) % grid.rows() * grid.columns() +
-                                            (x + dx + grid.columns()) % grid.columns()] > 0;
-            ASSERT_EQ(grid.neighbourCounts()[y * grid.columns() + x], live) << "at " << x << ", " << y;
-        }
+        for (int32_t x = 0; x < grid.columns(); ++x)
+            ASSERT_EQ(grid.neighbourCounts()[y * grid.columns() + x], livingNeighbours(grid, x, y))
+                << "at " << x << ", " << y;
 }
 
 Pattern gallery(const char* name) {

@@ -9,6 +9,17 @@
 #include "automaton/life_grid.h"
 #include "automaton/random_numbers.h"
 
+// The living cells around (x, y) on the torus, counted by looking at them.
+inline int32_t livingNeighbours(const LifeGrid& grid, int32_t x, int32_t y) {
+    int32_t living = 0;
+    for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                living +=
+                    grid.stateAt((x + dx + grid.columns()) % grid.columns(), (y + dy + grid.rows()) % grid.rows()) == 1;
+    return living;
+}
+
 // A scripted sequence; past its end it repeats thenAlways, or fails the test
 // when that is negative (an unexpected draw).
 class ScriptedRandom final : public RandomNumbers {

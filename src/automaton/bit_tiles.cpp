@@ -236,38 +236,41 @@ uint64_t BitTiles::validBits(int32_t wordColumn) const {
     return used >= 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
 }
 
-// Each row's neighbours to the west and east of a word: the bit shifted in
-// at either end comes from the next word or, at the row's ends, from the
-// other end of the row.
-__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn,
-                                                                          int32_t y) const {
+// A row's cells in a word and their neighbours to the west and east, summed
+// as the outer rows of a neighbourhood count them (all three) and as the
+// middle row does (the two beside). The bit shifted in at either end comes
+// from the next word or, at the row's ends, from the other end of the row.
+struct BitTiles::RowSums {
+    uint64_t threeOnes, threeTwos, twoOnes, twoTwos;
+};
+
+__attribute__((always_inline)) inline BitTiles::RowSums BitTiles::rowSumsAt(const uint64_t* plane, int32_t wordColumn,
+                                                                            int32_t y) const {
     const int32_t last = wordsPerRow_ - 1;
     const int32_t lastBit = (columns_ - 1) % 64;
-    uint64_t west[3], at[3], east[3];
-    const int32_t rowsAround[3] = {wrap(y - 1, rows_), y, wrap(y + 1, rows_)};
-    for (int32_t i = 0; i < 3; ++i) {
-        const uint64_t* row = plane + rowsAround[i] * wordsPerRow_;
-        const uint64_t word = row[wordColumn];
-        const uint64_t fromWest = wordColumn > 0 ? row[wordColumn - 1] >> 63 : row[last] >> lastBit & 1u;
-        const uint64_t fromEast = wordColumn < last ? row[wordColumn + 1] << 63 : (row[0] & 1u) << lastBit;
-        at[i] = word;
-        west[i] = word << 1 | fromWest;
-        east[i] = word >> 1 | fromEast;
-    }
-    // Adders: each outer row's three cells, the middle row's two, then their sums.
-    const uint64_t belowOnes = west[0] ^ at[0] ^ east[0];
-    const uint64_t belowTwos = (west[0] & at[0]) | (east[0] & (west[0] ^ at[0]));
-    const uint64_t aboveOnes = west[2] ^ at[2] ^ east[2];
-    const uint64_t aboveTwos = (west[2] & at[2]) | (east[2] & (west[2] ^ at[2]));
-    const uint64_t middleOnes = west[1] ^ east[1];
-    const uint64_t middleTwos = west[1] & east[1];
-    const uint64_t ones = belowOnes ^ aboveOnes ^ middleOnes;
-    const uint64_t carry = (belowOnes & aboveOnes) | (middleOnes & (belowOnes ^ aboveOnes));
-    const uint64_t twosSum = belowTwos ^ aboveTwos ^ middleTwos;
-    const uint64_t twosCarry = (belowTwos & aboveTwos) | (middleTwos & (belowTwos ^ aboveTwos));
+    const uint64_t* row = plane + y * wordsPerRow_;
+    const uint64_t at = row[wordColumn];
+    const uint64_t fromWest = wordColumn > 0 ? row[wordColumn - 1] >> 63 : row[last] >> lastBit & 1u;
+    const uint64_t fromEast = wordColumn < last ? row[wordColumn + 1] << 63 : (row[0] & 1u) << lastBit;
+    const uint64_t west = at << 1 | fromWest, east = at >> 1 | fromEast;
+    return {west ^ at ^ east, (west & at) | (east & (west ^ at)), west ^ east, west & east};
+}
+
+__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesOf(const RowSums& below, const RowSums& middle,
+                                                                          const RowSums& above) {
+    const uint64_t ones = below.threeOnes ^ above.threeOnes ^ middle.twoOnes;
+    const uint64_t carry = (below.threeOnes & above.threeOnes) | (middle.twoOnes & (below.threeOnes ^ above.threeOnes));
+    const uint64_t twosSum = below.threeTwos ^ above.threeTwos ^ middle.twoTwos;
+    const uint64_t twosCarry =
+        (below.threeTwos & above.threeTwos) | (middle.twoTwos & (below.threeTwos ^ above.threeTwos));
     const uint64_t twos = twosSum ^ carry;
     const uint64_t fourCarry = twosSum & carry;
     return {ones, twos, twosCarry ^ fourCarry, twosCarry & fourCarry};
+}
+
+BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
+    return slicesOf(rowSumsAt(plane, wordColumn, wrap(y - 1, rows_)), rowSumsAt(plane, wordColumn, y),
+                    rowSumsAt(plane, wordColumn, wrap(y + 1, rows_)));
 }
 
 int32_t BitTiles::steppedTileCount() const {
@@ -327,12 +330,22 @@ void BitTiles::chooseTiles() {
     }
 }
 
+// Row by row up the tile, each row's sums made once for the three words that use them.
 void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
-    forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-        const Slices sums = slicesAt(current_, column, y);
+    const int32_t column = tile % wordsPerRow_;
+    const int32_t top = tile / wordsPerRow_ * tileHeight, end = std::min(top + tileHeight, rows_);
+    const uint64_t valid = validBits(column);
+    RowSums below = rowSumsAt(current_, column, wrap(top - 1, rows_));
+    RowSums middle = rowSumsAt(current_, column, top);
+    for (int32_t y = top; y < end; ++y) {
+        const RowSums above = rowSumsAt(current_, column, wrap(y + 1, rows_));
+        const int32_t index = y * wordsPerRow_ + column;
+        const Slices sums = slicesOf(below, middle, above);
         const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
-        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & validBits(column);
-    });
+        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & valid;
+        below = middle;
+        middle = above;
+    }
 }
 
 void BitTiles::copyTile(int32_t tile) {

@@ -58,7 +58,8 @@ public:
     int32_t steppedTileCount() const;
 
 private:
-    struct Slices;  // a word's neighbour sums, bit by bit
+    struct Slices;   // a word's neighbour sums, bit by bit
+    struct RowSums;  // one row's share of them
 
     int32_t tileOf(int32_t x, int32_t y) const { return y / tileHeight * wordsPerRow_ + x / 64; }
     int32_t tileOfPosition(int32_t position) const { return tileOf(position % columns_, position / columns_); }
@@ -69,6 +70,8 @@ private:
     int32_t livingNeighbours(int32_t x, int32_t y) const;
     void takeExtrasOfRow(const int32_t* counts, int32_t y);
     int32_t extraAt(int32_t position) const;
+    RowSums rowSumsAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
+    static Slices slicesOf(const RowSums& below, const RowSums& middle, const RowSums& above);
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
     uint64_t validBits(int32_t wordColumn) const;
 

@@ -14,8 +14,6 @@ using stepBasics::oldestAge;
 using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
-// A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
-constexpr uint16_t wakesAll = 0x1FF;
 constexpr uint16_t wakeAt(int32_t dx, int32_t dy) { return uint16_t(1u << ((dy + 1) * 3 + dx + 1)); }
 
 // Whether the rule places a cell where a position with this count lives or
@@ -96,7 +94,7 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     const size_t positions = tiles * tileHeight * 64;
     if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(births_, positions) &&
         obtain(wakes_, tiles) && obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) &&
-        obtain(nextTiles_, tiles) && obtain(agesWritten_, tiles))
+        obtain(nextTiles_, tiles) && obtain(agesWritten_, tiles) && obtain(listed_, tiles))
         return true;
     release();
     return false;
@@ -113,6 +111,9 @@ void BitTiles::release() {
     giveBack(inNext_);
     giveBack(nextTiles_);
     giveBack(agesWritten_);
+    giveBack(listed_);
+    awake_.clear();
+    nextTileCount_ = 0;
     extras_.clear();
 }
 
@@ -147,9 +148,14 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow
         uint64_t any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
         living_[tile] = agesWritten_[tile] = any != 0;
-        wakes_[tile] = living_[tile] != 0 ? wakesAll : 0;
+        wakes_[tile] = 0;
+        listed_[tile] = stepped_[tile] = inNext_[tile] = 0;
     }
-    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
+    awake_.clear();
+    nextTileCount_ = 0;
+    for (int32_t tile = 0; tile < tileCount_; ++tile)
+        if (living_[tile] != 0) wake(tile);
+    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     return true;
 }
 
@@ -309,25 +315,40 @@ uint16_t BitTiles::wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t a
 
 // Stepped: tiles that a change of the last generation reaches; carried over:
 // the other tiles with living cells. Only these hold the next generation.
+void BitTiles::wake(int32_t tile, uint16_t wakes) {
+    wakes_[tile] |= wakes;
+    if (listed_[tile] != 0) return;
+    listed_[tile] = 1;
+    awake_.push_back(tile);
+}
+
+void BitTiles::takeIntoNext(int32_t tile) {
+    if (inNext_[tile] != 0) return;
+    inNext_[tile] = 1;
+    nextTiles_[nextTileCount_++] = tile;
+}
+
+// Only the listed tiles can have changed or hold cells; the others are empty
+// and settled.
 void BitTiles::chooseTiles() {
     const int32_t tileRows = tileCount_ / wordsPerRow_;
-    std::memset(stepped_, 0, size_t(tileCount_));
-    std::memset(inNext_, 0, size_t(tileCount_));
-    for (int32_t tile = 0; tile < tileCount_; ++tile) {
+    for (int32_t i = 0; i < nextTileCount_; ++i) stepped_[nextTiles_[i]] = inNext_[nextTiles_[i]] = 0;
+    nextTileCount_ = 0;
+    for (const int32_t tile : awake_) {
         const uint16_t wakes = wakes_[tile];
-        if (wakes == 0) continue;
         const int32_t column = tile % wordsPerRow_, tileRow = tile / wordsPerRow_;
         for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx)
-                if ((wakes & wakeAt(dx, dy)) != 0)
-                    stepped_[wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_)] = 1;
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                if ((wakes & wakeAt(dx, dy)) == 0) continue;
+                const int32_t woken = wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_);
+                stepped_[woken] = 1;
+                takeIntoNext(woken);
+            }
+        if (living_[tile] != 0) takeIntoNext(tile);
+        wakes_[tile] = 0;
+        listed_[tile] = 0;
     }
-    nextTileCount_ = 0;
-    for (int32_t tile = 0; tile < tileCount_; ++tile) {
-        if (stepped_[tile] == 0 && living_[tile] == 0) continue;
-        inNext_[tile] = 1;
-        nextTiles_[nextTileCount_++] = tile;
-    }
+    awake_.clear();
 }
 
 // Row by row up the tile, each row's sums made once for the three words that use them.
@@ -424,8 +445,7 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random) {
         const int32_t tile = tileOfPosition(position);
         if (inNext_[tile] == 0) {
             clearNextTile(tile);
-            inNext_[tile] = 1;
-            nextTiles_[nextTileCount_++] = tile;
+            takeIntoNext(tile);
         }
         setBit(next_, position, true);
     }
@@ -451,11 +471,10 @@ int32_t BitTiles::commit() {
             any |= after;
             current_[index] = after;
         });
-        wakes_[tile] = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
         living_[tile] = any != 0;
+        const uint16_t wakes = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
+        if (wakes != 0 || any != 0) wake(tile, wakes);
     }
-    for (int32_t tile = 0; tile < tileCount_; ++tile)
-        if (inNext_[tile] == 0) wakes_[tile] = 0;
     for (const int32_t position : childPositions_) {
         const int32_t x = position % columns_, y = position / columns_;
         birthsOfWord(x / 64, y)[x % 64] = next;
@@ -463,8 +482,7 @@ int32_t BitTiles::commit() {
     generation_ = next;
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
-        const int32_t x = extra.first % columns_, y = extra.first / columns_;
-        wakes_[tileOf(x, y)] = wakesAll;
+        wake(tileOfPosition(extra.first));
     }
     return living;
 }
@@ -480,7 +498,7 @@ void BitTiles::takeDoubledPlacements() {
                 if (dx == 0 && dy == 0) continue;
                 const int32_t nx = wrap(x + dx, columns_), ny = wrap(y + dy, rows_);
                 extras_.push_back({ny * columns_ + nx, 1});
-                wakes_[tileOf(nx, ny)] = wakesAll;
+                wake(tileOf(nx, ny));
             }
     }
     std::sort(extras_.begin(), extras_.end());
@@ -497,10 +515,10 @@ void BitTiles::takeDoubledPlacements() {
 BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     if (rule != lastRule_) {
         // What was settled under the last rule may not be under this one.
-        std::fill(wakes_, wakes_ + tileCount_, wakesAll);
+        for (int32_t tile = 0; tile < tileCount_; ++tile) wake(tile);
         lastRule_ = rule;
     }
-    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
+    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     chooseTiles();
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];

@@ -76,6 +76,10 @@ private:
     uint64_t validBits(int32_t wordColumn) const;
 
     uint16_t wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t anyRow, int32_t column) const;
+    // A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
+    static constexpr uint16_t wakesAll = 0x1FF;
+    void wake(int32_t tile, uint16_t wakes = wakesAll);
+    void takeIntoNext(int32_t tile);
     void chooseTiles();
     void stepTile(int32_t tile, const LifeRule& rule);
     void copyTile(int32_t tile);
@@ -108,6 +112,8 @@ private:
     uint8_t* inNext_ = nullptr;       // by tile: its words of next_ are this generation's
     int32_t* nextTiles_ = nullptr;    // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
+    std::vector<int32_t> awake_;      // the tiles that hold cells or whose wakes_ are not 0
+    uint8_t* listed_ = nullptr;       // by tile: in awake_
     LifeRule lastRule_ = conwayRule;  // what wakes_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).

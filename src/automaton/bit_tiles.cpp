@@ -14,6 +14,10 @@ using stepBasics::oldestAge;
 using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
+// Words with more living cells than this, before or after, have their ages
+// brought on position by position rather than cell by cell: in vector code,
+// which costs about what visiting three cells does (measured).
+constexpr int32_t busyWord = 2;
 constexpr uint16_t wakeAt(int32_t dx, int32_t dy) { return uint16_t(1u << ((dy + 1) * 3 + dx + 1)); }
 
 // Whether the rule places a cell where a position with this count lives or
@@ -42,6 +46,26 @@ void forEachBit(uint64_t bits, Visit visit) {
     while (bits != 0) {
         visit(__builtin_ctzll(bits));
         bits &= bits - 1;
+    }
+}
+
+// A word's positions' ages brought on at once: a living cell's by one, up to
+// burstAge + 1, a dead one's to 0. Whole groups go eight positions at a time
+// against constant bit masks, which compilers make into vector code.
+void ageWord(int32_t* ages, uint64_t living, int32_t used, int32_t burstAge) {
+    constexpr uint32_t bitOf[8] = {1, 2, 4, 8, 16, 32, 64, 128};
+    const int32_t wholeGroups = used / 8;
+    for (int32_t group = 0; group < wholeGroups; ++group) {
+        const uint32_t bits = uint32_t(living >> (8 * group)) & 0xFF;
+        int32_t* const groupAges = ages + 8 * group;
+        for (int32_t bit = 0; bit < 8; ++bit) {
+            const int32_t age = groupAges[bit];
+            groupAges[bit] = (age + (age <= burstAge)) & -int32_t((bits & bitOf[bit]) != 0);
+        }
+    }
+    for (int32_t bit = 8 * wholeGroups; bit < used; ++bit) {
+        const int32_t age = ages[bit];
+        ages[bit] = (age + (age <= burstAge)) & -int32_t(living >> bit & 1u);
     }
 }
 
@@ -91,10 +115,9 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     tileCount_ = wordsPerRow_ * ((rows + tileHeight - 1) / tileHeight);
     const size_t words = size_t(wordsPerRow_) * size_t(rows);
     const size_t tiles = size_t(tileCount_);
-    const size_t positions = tiles * tileHeight * 64;
-    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(births_, positions) &&
-        obtain(wakes_, tiles) && obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) &&
-        obtain(nextTiles_, tiles) && obtain(agesWritten_, tiles) && obtain(listed_, tiles))
+    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(wakes_, tiles) &&
+        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles) &&
+        obtain(listed_, tiles))
         return true;
     release();
     return false;
@@ -104,13 +127,11 @@ void BitTiles::release() {
     giveBack(current_);
     giveBack(next_);
     giveBack(children_);
-    giveBack(births_);
     giveBack(wakes_);
     giveBack(living_);
     giveBack(stepped_);
     giveBack(inNext_);
     giveBack(nextTiles_);
-    giveBack(agesWritten_);
     giveBack(listed_);
     awake_.clear();
     nextTileCount_ = 0;
@@ -119,7 +140,6 @@ void BitTiles::release() {
 
 bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow) {
     std::memset(current_, 0, size_t(wordsPerRow_) * size_t(rows_) * sizeof(uint64_t));
-    generation_ = 0;
     for (int32_t y = firstRow; y <= lastRow; ++y)
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
             const int32_t start = y * columns_ + 64 * column;
@@ -130,10 +150,7 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow
             if (anyAge < 0) return false;
             if (anyAge == 0) continue;
             uint64_t word = 0;
-            for (int32_t bit = 0; bit < end; ++bit) {
-                word |= uint64_t(ages[start + bit] > 0) << bit;
-                birthsOfWord(column, y)[bit] = generation_ + 1 - ages[start + bit];
-            }
+            for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(ages[start + bit] > 0) << bit;
             current_[y * wordsPerRow_ + column] = word;
         }
     // Counts are read where placements may have left them, and a row on
@@ -147,7 +164,7 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
         uint64_t any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
-        living_[tile] = agesWritten_[tile] = any != 0;
+        living_[tile] = any != 0;
         wakes_[tile] = 0;
         listed_[tile] = stepped_[tile] = inNext_[tile] = 0;
     }
@@ -181,30 +198,6 @@ void BitTiles::writeCounts(int32_t* counts) const {
             for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
         }
     for (const auto& [position, extra] : extras_) counts[position] += extra;
-}
-
-int64_t* BitTiles::birthsOfWord(int32_t column, int32_t y) const {
-    return births_ + (size_t(tileOf(64 * column, y)) * tileHeight + size_t(y % tileHeight)) * 64;
-}
-
-int32_t BitTiles::ageOf(int32_t position) const {
-    const int32_t x = position % columns_, y = position / columns_;
-    return ageOfBirth(birthsOfWord(x / 64, y)[x % 64]);
-}
-
-void BitTiles::writeAges(int32_t* ages) const {
-    for (int32_t tile = 0; tile < tileCount_; ++tile) {
-        if (living_[tile] == 0 && agesWritten_[tile] == 0) continue;
-        forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-            const int32_t start = y * columns_ + 64 * column;
-            const int32_t end = std::min(64, columns_ - 64 * column);
-            const uint64_t word = current_[index];
-            const int64_t* const births = birthsOfWord(column, y);
-            for (int32_t bit = 0; bit < end; ++bit)
-                ages[start + bit] = (word >> bit & 1u) != 0 ? ageOfBirth(births[bit]) : 0;
-        });
-        agesWritten_[tile] = living_[tile];
-    }
 }
 
 int32_t BitTiles::nextCellInRow(int32_t y, int32_t x) const {
@@ -405,7 +398,7 @@ uint64_t BitTiles::fingerprintOfNext() const {
 // children as its count says, at random places, on positions not yet placed
 // in the next generation. A child on a position that the scan places later is
 // placed twice, and the scan's cell is the one that stays.
-void BitTiles::placeChildren(bool bursting, RandomNumbers& random) {
+void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages) {
     bursting_.clear();
     childPositions_.clear();
     doubled_.clear();
@@ -414,15 +407,14 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random) {
         forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
             forEachBit(next_[index] & current_[index], [&](int32_t bit) {
                 const int32_t position = y * columns_ + 64 * column + bit;
-                if (ageOf(position) > oldestSurvivingAge) bursting_.push_back(position);
+                if (ages[position] > oldestSurvivingAge) bursting_.push_back(position);
             });
         });
     if (bursting_.empty()) return;
     std::sort(bursting_.begin(), bursting_.end());
     const auto placedByScan = [&](int32_t position) {
         const int32_t x = position % columns_, y = position / columns_;
-        const bool parent = bitAt(current_, x, y) && ageOf(position) > oldestSurvivingAge;
-        return inNext_[tileOf(x, y)] != 0 && bitAt(next_, x, y) && !parent;
+        return inNext_[tileOf(x, y)] != 0 && bitAt(next_, x, y) && ages[position] <= oldestSurvivingAge;
     };
     for (const int32_t parent : bursting_) {
         const int32_t x = parent % columns_, y = parent / columns_;
@@ -451,10 +443,10 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random) {
     }
 }
 
-// The next generation becomes the current one: a cell born (a child too)
-// takes the next generation as its birth.
-int32_t BitTiles::commit() {
-    const int64_t next = generation_ + 1;
+// The next generation becomes the current one, the ages with it: a living
+// cell a generation older (a child starts at 1), one gone at 0.
+int32_t BitTiles::commit(bool bursting, int32_t* ages) {
+    const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
     int32_t living = 0;
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];
@@ -462,8 +454,16 @@ int32_t BitTiles::commit() {
         uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
             const uint64_t before = current_[index], after = next_[index];
-            int64_t* const births = birthsOfWord(column, y);
-            forEachBit(after & ~before, [&](int32_t bit) { births[bit] = next; });
+            int32_t* const rowAges = ages + y * columns_ + 64 * column;
+            const uint64_t touched = before | after;
+            if (__builtin_popcountll(touched) > busyWord) {
+                ageWord(rowAges, after, std::min(64, columns_ - 64 * column), burstAge);
+            } else {
+                forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
+                forEachBit(after, [&](int32_t bit) {
+                    if (rowAges[bit] <= burstAge) ++rowAges[bit];
+                });
+            }
             living += __builtin_popcountll(after);
             differs |= before ^ after;
             if (y == top) firstDiffers = before ^ after;
@@ -475,11 +475,7 @@ int32_t BitTiles::commit() {
         const uint16_t wakes = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
         if (wakes != 0 || any != 0) wake(tile, wakes);
     }
-    for (const int32_t position : childPositions_) {
-        const int32_t x = position % columns_, y = position / columns_;
-        birthsOfWord(x / 64, y)[x % 64] = next;
-    }
-    generation_ = next;
+    for (const int32_t position : childPositions_) ages[position] = 1;
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
         wake(tileOfPosition(extra.first));
@@ -512,7 +508,7 @@ void BitTiles::takeDoubledPlacements() {
     extras_.resize(kept);
 }
 
-BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
+BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages) {
     if (rule != lastRule_) {
         // What was settled under the last rule may not be under this one.
         for (int32_t tile = 0; tile < tileCount_; ++tile) wake(tile);
@@ -529,8 +525,8 @@ BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumb
     }
     applyExtras(rule);
     const uint64_t print = fingerprintOfNext();
-    placeChildren(bursting, random);
-    const int32_t living = commit();
+    placeChildren(bursting, random, ages);
+    const int32_t living = commit(bursting, ages);
     const int32_t placedTwice = int32_t(doubled_.size());
     takeDoubledPlacements();
     return {living + placedTwice, print};

@@ -3,11 +3,9 @@
 // word: neighbour sums come from bitwise adders, and only the tiles (a word
 // wide, tileHeight rows tall) that border a change are stepped. It gives the
 // grid's exact results, the fifth rule's children, their random draws and the
-// placements counted included. Each living cell keeps the generation it was
-// born in, so that a generation writes only where cells are born; the ages are
-// made from them when asked for.
+// placements counted included; the grid's ages are advanced for living cells
+// alone.
 
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -39,10 +37,6 @@ public:
     bool load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow);
     // The counts that placements would have left, for every position.
     void writeCounts(int32_t* counts) const;
-    // Every position's age, into ages as last written by this or load: only
-    // the tiles that hold cells, or held them then, are written.
-    void writeAges(int32_t* ages) const;
-    int32_t stateAt(int32_t x, int32_t y) const { return bitAt(current_, x, y) ? 1 : 0; }
     // The first x from this one on where row y holds a cell, or the columns' count.
     int32_t nextCellInRow(int32_t y, int32_t x) const;
 
@@ -50,7 +44,8 @@ public:
         int32_t placed;
         uint64_t fingerprint;
     };
-    Outcome step(const LifeRule& rule, bool bursting, RandomNumbers& random);
+    // One generation; ages holds every position's age and is brought to the next.
+    Outcome step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages);
 
     // For tests: whether the tile that holds (x, y) was stepped in the last
     // generation, and how many were.
@@ -86,12 +81,8 @@ private:
     void clearNextTile(int32_t tile);
     void applyExtras(const LifeRule& rule);
     uint64_t fingerprintOfNext() const;
-    // A word's births, kept tile by tile so that a small colony's lie together.
-    int64_t* birthsOfWord(int32_t column, int32_t y) const;
-    int32_t ageOfBirth(int64_t birth) const { return int32_t(std::min<int64_t>(generation_ + 1 - birth, INT32_MAX)); }
-    int32_t ageOf(int32_t position) const;  // of a living cell
-    void placeChildren(bool bursting, RandomNumbers& random);
-    int32_t commit();
+    void placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);
+    int32_t commit(bool bursting, int32_t* ages);
     void takeDoubledPlacements();
     template <class Visit>
     void forEachWordOfTile(int32_t tile, Visit visit) const;
@@ -102,15 +93,12 @@ private:
     int32_t tileCount_ = 0;
     uint64_t* current_ = nullptr;
     uint64_t* next_ = nullptr;
-    uint64_t* children_ = nullptr;    // children placed this generation
-    int64_t* births_ = nullptr;       // the generation each living cell was born in
-    int64_t generation_ = 0;          // counted from the last load
-    uint8_t* agesWritten_ = nullptr;  // by tile: the ages last written there are not all 0
-    uint16_t* wakes_ = nullptr;       // by tile: which of the 3 x 3 tiles around it its last change reaches
-    uint8_t* living_ = nullptr;       // by tile: holds a living cell
-    uint8_t* stepped_ = nullptr;      // by tile: stepped this generation
-    uint8_t* inNext_ = nullptr;       // by tile: its words of next_ are this generation's
-    int32_t* nextTiles_ = nullptr;    // the tiles inNext_ flags, in the order flagged
+    uint64_t* children_ = nullptr;  // children placed this generation
+    uint16_t* wakes_ = nullptr;     // by tile: which of the 3 x 3 tiles around it its last change reaches
+    uint8_t* living_ = nullptr;     // by tile: holds a living cell
+    uint8_t* stepped_ = nullptr;    // by tile: stepped this generation
+    uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
+    int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
     std::vector<int32_t> awake_;      // the tiles that hold cells or whose wakes_ are not 0
     uint8_t* listed_ = nullptr;       // by tile: in awake_

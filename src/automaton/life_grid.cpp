@@ -161,7 +161,7 @@ bool LifeGrid::allocate(int32_t columns, int32_t rows) {
         release();
         return false;
     }
-    countsHeld_ = agesHeld_ = true;
+    countsHeld_ = true;
     tilesHeld_ = false;
     touchRows(0, -1);
     return true;
@@ -183,16 +183,9 @@ void LifeGrid::holdCounts() const {
     countsHeld_ = true;
 }
 
-void LifeGrid::holdAges() const {
-    if (agesHeld_ || ages_ == nullptr) return;
-    tiles_.writeAges(ages_);
-    agesHeld_ = true;
-}
-
 void LifeGrid::editCounts() {
     if (tilesHeld_) touchRows(0, rows_ - 1);  // the tiles' cells and counts, written out
     holdCounts();
-    holdAges();
     tilesHeld_ = false;
 }
 
@@ -254,7 +247,7 @@ void LifeGrid::clear() {
     const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
     std::memset(ages_, 0, bytes);
     std::memset(neighbourCounts_, 0, bytes);
-    countsHeld_ = agesHeld_ = true;
+    countsHeld_ = true;
     tilesHeld_ = false;
     touchRows(0, -1);
 }
@@ -263,11 +256,11 @@ void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) 
     if (ages_ == nullptr) return;
     if (BitTiles::steps(rule) &&
         (tilesHeld_ || tiles_.load(ages_, neighbourCounts_, firstTouchedRow_, lastTouchedRow_))) {
-        const BitTiles::Outcome outcome = tiles_.step(rule, bursting, random);
+        const BitTiles::Outcome outcome = tiles_.step(rule, bursting, random, ages_);
         placedCount_ = outcome.placed;
         fingerprint_ = outcome.fingerprint;
         tilesHeld_ = true;
-        countsHeld_ = agesHeld_ = false;
+        countsHeld_ = false;
         return;
     }
     stepByScan(rule, bursting, random);

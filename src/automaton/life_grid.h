@@ -67,19 +67,14 @@ public:
     // Row by row from the bottom, null without arrays: a cell's age (0 for no
     // cell, below 0 for a dying cell, whose state is 1 - age) and its living
     // neighbours.
-    const int32_t* ages() const {
-        holdAges();
-        return ages_;
-    }
+    const int32_t* ages() const { return ages_; }
     const int32_t* neighbourCounts() const {
         holdCounts();
         return neighbourCounts_;
     }
-    int32_t ageAt(int32_t x, int32_t y) const { return ages()[y * columns_ + x]; }
+    int32_t ageAt(int32_t x, int32_t y) const { return ages_[y * columns_ + x]; }
     // 0 dead, 1 living, 2 or more dying.
-    int32_t stateAt(int32_t x, int32_t y) const {
-        return agesHeld_ ? stateOfAge(ages_[y * columns_ + x]) : tiles_.stateAt(x, y);
-    }
+    int32_t stateAt(int32_t x, int32_t y) const { return stateOfAge(ageAt(x, y)); }
     static int32_t stateOfAge(int32_t age) { return age > 0 ? 1 : age == 0 ? 0 : 1 - age; }
     // The first x from this one on where row y holds a living or dying cell,
     // or columns() where none does; quick over empty stretches.
@@ -107,15 +102,13 @@ private:
     template <class Visit>
     void forEachAge(Visit visit) const {
         if (ages_ == nullptr) return;
-        const int32_t* const all = ages();
         for (int32_t y = 0; y < rows_; ++y)
             for (int32_t x = nextCellInRow(y, 0); x < columns_; x = nextCellInRow(y, x + 1))
-                visit(x, y, all[y * columns_ + x]);
+                visit(x, y, ages_[y * columns_ + x]);
     }
-    // The ages and counts are kept by placements, or else by the bit tiles
-    // after one of their steps, and written out when asked for.
+    // The counts are kept by placements, or else by the bit tiles after one of
+    // their steps, and written out when asked for.
     void holdCounts() const;
-    void holdAges() const;
     // Before cells or counts are changed by hand: the tiles no longer hold them.
     void editCounts();
     // The rows of ages and counts that placements may have left other than 0
@@ -146,6 +139,5 @@ private:
     int32_t firstTouchedRow_ = 0;
     int32_t lastTouchedRow_ = -1;
     mutable bool countsHeld_ = true;
-    mutable bool agesHeld_ = true;
     bool tilesHeld_ = false;
 };

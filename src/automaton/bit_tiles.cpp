@@ -18,8 +18,6 @@ using stepBasics::wrap;
 // brought on position by position rather than cell by cell: in vector code,
 // which costs about what visiting three cells does (measured).
 constexpr int32_t busyWord = 2;
-// A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
-constexpr uint16_t wakesAll = 0x1FF;
 constexpr uint16_t wakeAt(int32_t dx, int32_t dy) { return uint16_t(1u << ((dy + 1) * 3 + dx + 1)); }
 
 // Whether the rule places a cell where a position with this count lives or
@@ -118,7 +116,8 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     const size_t words = size_t(wordsPerRow_) * size_t(rows);
     const size_t tiles = size_t(tileCount_);
     if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(wakes_, tiles) &&
-        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles))
+        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles) &&
+        obtain(listed_, tiles))
         return true;
     release();
     return false;
@@ -133,45 +132,62 @@ void BitTiles::release() {
     giveBack(stepped_);
     giveBack(inNext_);
     giveBack(nextTiles_);
+    giveBack(listed_);
+    awake_.clear();
+    nextTileCount_ = 0;
     extras_.clear();
 }
 
-bool BitTiles::load(const int32_t* ages, const int32_t* counts) {
-    for (int32_t y = 0; y < rows_; ++y)
+bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow) {
+    std::memset(current_, 0, size_t(wordsPerRow_) * size_t(rows_) * sizeof(uint64_t));
+    for (int32_t y = firstRow; y <= lastRow; ++y)
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
-            const int32_t* const wordAges = ages + y * columns_ + 64 * column;
+            const int32_t start = y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
             // Below 0 when any is a dying cell; most words of a large grid are empty.
             int32_t anyAge = 0;
-            for (int32_t bit = 0; bit < end; ++bit) anyAge |= wordAges[bit];
+            for (int32_t bit = 0; bit < end; ++bit) anyAge |= ages[start + bit];
             if (anyAge < 0) return false;
+            if (anyAge == 0) continue;
             uint64_t word = 0;
-            if (anyAge != 0)
-                for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(wordAges[bit] > 0) << bit;
+            for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(ages[start + bit] > 0) << bit;
             current_[y * wordsPerRow_ + column] = word;
         }
+    // Counts are read where placements may have left them, and a row on
+    // either side, where the cells read give sums.
     extras_.clear();
-    for (int32_t y = 0; y < rows_; ++y)
-        for (int32_t column = 0; column < wordsPerRow_; ++column) {
-            const Slices sums = slicesAt(current_, column, y);
-            const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
-            const int32_t end = std::min(64, columns_ - 64 * column);
-            int32_t anyCount = 0;
-            for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
-            if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
-            for (int32_t bit = 0; bit < end; ++bit)
-                if (wordCounts[bit] != sums.at(bit))
-                    extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
-        }
+    const bool everyRow = lastRow - firstRow + 3 >= rows_;
+    for (int32_t row = everyRow ? 0 : firstRow - 1; row <= (everyRow ? rows_ - 1 : lastRow + 1); ++row)
+        takeExtrasOfRow(counts, wrap(row, rows_));
+    std::sort(extras_.begin(), extras_.end());
     // Only what lives, or counts off its cells, can change anything.
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
         uint64_t any = 0;
         forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
         living_[tile] = any != 0;
-        wakes_[tile] = living_[tile] != 0 ? wakesAll : 0;
+        wakes_[tile] = 0;
+        listed_[tile] = stepped_[tile] = inNext_[tile] = 0;
     }
-    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
+    awake_.clear();
+    nextTileCount_ = 0;
+    for (int32_t tile = 0; tile < tileCount_; ++tile)
+        if (living_[tile] != 0) wake(tile);
+    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     return true;
+}
+
+void BitTiles::takeExtrasOfRow(const int32_t* counts, int32_t y) {
+    for (int32_t column = 0; column < wordsPerRow_; ++column) {
+        const Slices sums = slicesAt(current_, column, y);
+        const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
+        const int32_t end = std::min(64, columns_ - 64 * column);
+        int32_t anyCount = 0;
+        for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
+        if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
+        for (int32_t bit = 0; bit < end; ++bit)
+            if (wordCounts[bit] != sums.at(bit))
+                extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
+    }
 }
 
 void BitTiles::writeCounts(int32_t* counts) const {
@@ -182,6 +198,15 @@ void BitTiles::writeCounts(int32_t* counts) const {
             for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
         }
     for (const auto& [position, extra] : extras_) counts[position] += extra;
+}
+
+int32_t BitTiles::nextCellInRow(int32_t y, int32_t x) const {
+    const uint64_t* const row = current_ + y * wordsPerRow_;
+    for (int32_t column = x / 64; column < wordsPerRow_; ++column) {
+        const uint64_t ahead = column == x / 64 ? row[column] >> (x % 64) << (x % 64) : row[column];
+        if (ahead != 0) return 64 * column + __builtin_ctzll(ahead);
+    }
+    return columns_;
 }
 
 void BitTiles::setBit(uint64_t* plane, int32_t position, bool on) {
@@ -210,38 +235,41 @@ uint64_t BitTiles::validBits(int32_t wordColumn) const {
     return used >= 64 ? ~uint64_t(0) : (uint64_t(1) << used) - 1;
 }
 
-// Each row's neighbours to the west and east of a word: the bit shifted in
-// at either end comes from the next word or, at the row's ends, from the
-// other end of the row.
-__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn,
-                                                                          int32_t y) const {
+// A row's cells in a word and their neighbours to the west and east, summed
+// as the outer rows of a neighbourhood count them (all three) and as the
+// middle row does (the two beside). The bit shifted in at either end comes
+// from the next word or, at the row's ends, from the other end of the row.
+struct BitTiles::RowSums {
+    uint64_t threeOnes, threeTwos, twoOnes, twoTwos;
+};
+
+__attribute__((always_inline)) inline BitTiles::RowSums BitTiles::rowSumsAt(const uint64_t* plane, int32_t wordColumn,
+                                                                            int32_t y) const {
     const int32_t last = wordsPerRow_ - 1;
     const int32_t lastBit = (columns_ - 1) % 64;
-    uint64_t west[3], at[3], east[3];
-    const int32_t rowsAround[3] = {wrap(y - 1, rows_), y, wrap(y + 1, rows_)};
-    for (int32_t i = 0; i < 3; ++i) {
-        const uint64_t* row = plane + rowsAround[i] * wordsPerRow_;
-        const uint64_t word = row[wordColumn];
-        const uint64_t fromWest = wordColumn > 0 ? row[wordColumn - 1] >> 63 : row[last] >> lastBit & 1u;
-        const uint64_t fromEast = wordColumn < last ? row[wordColumn + 1] << 63 : (row[0] & 1u) << lastBit;
-        at[i] = word;
-        west[i] = word << 1 | fromWest;
-        east[i] = word >> 1 | fromEast;
-    }
-    // Adders: each outer row's three cells, the middle row's two, then their sums.
-    const uint64_t belowOnes = west[0] ^ at[0] ^ east[0];
-    const uint64_t belowTwos = (west[0] & at[0]) | (east[0] & (west[0] ^ at[0]));
-    const uint64_t aboveOnes = west[2] ^ at[2] ^ east[2];
-    const uint64_t aboveTwos = (west[2] & at[2]) | (east[2] & (west[2] ^ at[2]));
-    const uint64_t middleOnes = west[1] ^ east[1];
-    const uint64_t middleTwos = west[1] & east[1];
-    const uint64_t ones = belowOnes ^ aboveOnes ^ middleOnes;
-    const uint64_t carry = (belowOnes & aboveOnes) | (middleOnes & (belowOnes ^ aboveOnes));
-    const uint64_t twosSum = belowTwos ^ aboveTwos ^ middleTwos;
-    const uint64_t twosCarry = (belowTwos & aboveTwos) | (middleTwos & (belowTwos ^ aboveTwos));
+    const uint64_t* row = plane + y * wordsPerRow_;
+    const uint64_t at = row[wordColumn];
+    const uint64_t fromWest = wordColumn > 0 ? row[wordColumn - 1] >> 63 : row[last] >> lastBit & 1u;
+    const uint64_t fromEast = wordColumn < last ? row[wordColumn + 1] << 63 : (row[0] & 1u) << lastBit;
+    const uint64_t west = at << 1 | fromWest, east = at >> 1 | fromEast;
+    return {west ^ at ^ east, (west & at) | (east & (west ^ at)), west ^ east, west & east};
+}
+
+__attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesOf(const RowSums& below, const RowSums& middle,
+                                                                          const RowSums& above) {
+    const uint64_t ones = below.threeOnes ^ above.threeOnes ^ middle.twoOnes;
+    const uint64_t carry = (below.threeOnes & above.threeOnes) | (middle.twoOnes & (below.threeOnes ^ above.threeOnes));
+    const uint64_t twosSum = below.threeTwos ^ above.threeTwos ^ middle.twoTwos;
+    const uint64_t twosCarry =
+        (below.threeTwos & above.threeTwos) | (middle.twoTwos & (below.threeTwos ^ above.threeTwos));
     const uint64_t twos = twosSum ^ carry;
     const uint64_t fourCarry = twosSum & carry;
     return {ones, twos, twosCarry ^ fourCarry, twosCarry & fourCarry};
+}
+
+BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
+    return slicesOf(rowSumsAt(plane, wordColumn, wrap(y - 1, rows_)), rowSumsAt(plane, wordColumn, y),
+                    rowSumsAt(plane, wordColumn, wrap(y + 1, rows_)));
 }
 
 int32_t BitTiles::steppedTileCount() const {
@@ -280,33 +308,58 @@ uint16_t BitTiles::wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t a
 
 // Stepped: tiles that a change of the last generation reaches; carried over:
 // the other tiles with living cells. Only these hold the next generation.
-void BitTiles::chooseTiles() {
-    const int32_t tileRows = tileCount_ / wordsPerRow_;
-    std::memset(stepped_, 0, size_t(tileCount_));
-    std::memset(inNext_, 0, size_t(tileCount_));
-    for (int32_t tile = 0; tile < tileCount_; ++tile) {
-        const uint16_t wakes = wakes_[tile];
-        if (wakes == 0) continue;
-        const int32_t column = tile % wordsPerRow_, tileRow = tile / wordsPerRow_;
-        for (int32_t dy = -1; dy <= 1; ++dy)
-            for (int32_t dx = -1; dx <= 1; ++dx)
-                if ((wakes & wakeAt(dx, dy)) != 0)
-                    stepped_[wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_)] = 1;
-    }
-    nextTileCount_ = 0;
-    for (int32_t tile = 0; tile < tileCount_; ++tile) {
-        if (stepped_[tile] == 0 && living_[tile] == 0) continue;
-        inNext_[tile] = 1;
-        nextTiles_[nextTileCount_++] = tile;
-    }
+void BitTiles::wake(int32_t tile, uint16_t wakes) {
+    wakes_[tile] |= wakes;
+    if (listed_[tile] != 0) return;
+    listed_[tile] = 1;
+    awake_.push_back(tile);
 }
 
+void BitTiles::takeIntoNext(int32_t tile) {
+    if (inNext_[tile] != 0) return;
+    inNext_[tile] = 1;
+    nextTiles_[nextTileCount_++] = tile;
+}
+
+// Only the listed tiles can have changed or hold cells; the others are empty
+// and settled.
+void BitTiles::chooseTiles() {
+    const int32_t tileRows = tileCount_ / wordsPerRow_;
+    for (int32_t i = 0; i < nextTileCount_; ++i) stepped_[nextTiles_[i]] = inNext_[nextTiles_[i]] = 0;
+    nextTileCount_ = 0;
+    for (const int32_t tile : awake_) {
+        const uint16_t wakes = wakes_[tile];
+        const int32_t column = tile % wordsPerRow_, tileRow = tile / wordsPerRow_;
+        for (int32_t dy = -1; dy <= 1; ++dy)
+            for (int32_t dx = -1; dx <= 1; ++dx) {
+                if ((wakes & wakeAt(dx, dy)) == 0) continue;
+                const int32_t woken = wrap(tileRow + dy, tileRows) * wordsPerRow_ + wrap(column + dx, wordsPerRow_);
+                stepped_[woken] = 1;
+                takeIntoNext(woken);
+            }
+        if (living_[tile] != 0) takeIntoNext(tile);
+        wakes_[tile] = 0;
+        listed_[tile] = 0;
+    }
+    awake_.clear();
+}
+
+// Row by row up the tile, each row's sums made once for the three words that use them.
 void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
-    forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-        const Slices sums = slicesAt(current_, column, y);
+    const int32_t column = tile % wordsPerRow_;
+    const int32_t top = tile / wordsPerRow_ * tileHeight, end = std::min(top + tileHeight, rows_);
+    const uint64_t valid = validBits(column);
+    RowSums below = rowSumsAt(current_, column, wrap(top - 1, rows_));
+    RowSums middle = rowSumsAt(current_, column, top);
+    for (int32_t y = top; y < end; ++y) {
+        const RowSums above = rowSumsAt(current_, column, wrap(y + 1, rows_));
+        const int32_t index = y * wordsPerRow_ + column;
+        const Slices sums = slicesOf(below, middle, above);
         const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
-        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & validBits(column);
-    });
+        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & valid;
+        below = middle;
+        middle = above;
+    }
 }
 
 void BitTiles::copyTile(int32_t tile) {
@@ -384,8 +437,7 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
         const int32_t tile = tileOfPosition(position);
         if (inNext_[tile] == 0) {
             clearNextTile(tile);
-            inNext_[tile] = 1;
-            nextTiles_[nextTileCount_++] = tile;
+            takeIntoNext(tile);
         }
         setBit(next_, position, true);
     }
@@ -419,16 +471,14 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
             any |= after;
             current_[index] = after;
         });
-        wakes_[tile] = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
         living_[tile] = any != 0;
+        const uint16_t wakes = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
+        if (wakes != 0 || any != 0) wake(tile, wakes);
     }
-    for (int32_t tile = 0; tile < tileCount_; ++tile)
-        if (inNext_[tile] == 0) wakes_[tile] = 0;
     for (const int32_t position : childPositions_) ages[position] = 1;
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
-        const int32_t x = extra.first % columns_, y = extra.first / columns_;
-        wakes_[tileOf(x, y)] = wakesAll;
+        wake(tileOfPosition(extra.first));
     }
     return living;
 }
@@ -444,7 +494,7 @@ void BitTiles::takeDoubledPlacements() {
                 if (dx == 0 && dy == 0) continue;
                 const int32_t nx = wrap(x + dx, columns_), ny = wrap(y + dy, rows_);
                 extras_.push_back({ny * columns_ + nx, 1});
-                wakes_[tileOf(nx, ny)] = wakesAll;
+                wake(tileOf(nx, ny));
             }
     }
     std::sort(extras_.begin(), extras_.end());
@@ -461,10 +511,10 @@ void BitTiles::takeDoubledPlacements() {
 BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumbers& random, int32_t* ages) {
     if (rule != lastRule_) {
         // What was settled under the last rule may not be under this one.
-        std::fill(wakes_, wakes_ + tileCount_, wakesAll);
+        for (int32_t tile = 0; tile < tileCount_; ++tile) wake(tile);
         lastRule_ = rule;
     }
-    for (const auto& extra : extras_) wakes_[tileOfPosition(extra.first)] = wakesAll;
+    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     chooseTiles();
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];

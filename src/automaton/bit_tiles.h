@@ -31,11 +31,14 @@ public:
     void release();
 
     // Takes the cells of ages and the counts that placements left (which
-    // exceed the living neighbours where a position was placed twice).
+    // exceed the living neighbours where a position was placed twice), both
+    // read from the rows firstRow to lastRow alone: the others are all 0.
     // False, taking nothing, when a dying cell is among them.
-    bool load(const int32_t* ages, const int32_t* counts);
+    bool load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow);
     // The counts that placements would have left, for every position.
     void writeCounts(int32_t* counts) const;
+    // The first x from this one on where row y holds a cell, or the columns' count.
+    int32_t nextCellInRow(int32_t y, int32_t x) const;
 
     struct Outcome {
         int32_t placed;
@@ -50,7 +53,8 @@ public:
     int32_t steppedTileCount() const;
 
 private:
-    struct Slices;  // a word's neighbour sums, bit by bit
+    struct Slices;   // a word's neighbour sums, bit by bit
+    struct RowSums;  // one row's share of them
 
     int32_t tileOf(int32_t x, int32_t y) const { return y / tileHeight * wordsPerRow_ + x / 64; }
     int32_t tileOfPosition(int32_t position) const { return tileOf(position % columns_, position / columns_); }
@@ -59,11 +63,18 @@ private:
     }
     void setBit(uint64_t* plane, int32_t position, bool on);
     int32_t livingNeighbours(int32_t x, int32_t y) const;
+    void takeExtrasOfRow(const int32_t* counts, int32_t y);
     int32_t extraAt(int32_t position) const;
+    RowSums rowSumsAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
+    static Slices slicesOf(const RowSums& below, const RowSums& middle, const RowSums& above);
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
     uint64_t validBits(int32_t wordColumn) const;
 
     uint16_t wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t anyRow, int32_t column) const;
+    // A tile's wakes: bit (dy + 1) * 3 + dx + 1 for the tile dx, dy away.
+    static constexpr uint16_t wakesAll = 0x1FF;
+    void wake(int32_t tile, uint16_t wakes = wakesAll);
+    void takeIntoNext(int32_t tile);
     void chooseTiles();
     void stepTile(int32_t tile, const LifeRule& rule);
     void copyTile(int32_t tile);
@@ -89,6 +100,8 @@ private:
     uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
     int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
+    std::vector<int32_t> awake_;      // the tiles that hold cells or whose wakes_ are not 0
+    uint8_t* listed_ = nullptr;       // by tile: in awake_
     LifeRule lastRule_ = conwayRule;  // what wakes_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).

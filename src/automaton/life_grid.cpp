@@ -4,6 +4,7 @@
 #error "the generation scan reads its byte flags as little-endian words"
 #endif
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -162,6 +163,7 @@ bool LifeGrid::allocate(int32_t columns, int32_t rows) {
     }
     countsHeld_ = true;
     tilesHeld_ = false;
+    touchRows(0, -1);
     return true;
 }
 
@@ -182,27 +184,48 @@ void LifeGrid::holdCounts() const {
 }
 
 void LifeGrid::editCounts() {
+    if (tilesHeld_) touchRows(0, rows_ - 1);  // the tiles' cells and counts, written out
     holdCounts();
     tilesHeld_ = false;
 }
 
+void LifeGrid::touchRows(int32_t first, int32_t last) {
+    if (first > last) {
+        firstTouchedRow_ = 0;
+        lastTouchedRow_ = -1;
+        return;
+    }
+    firstTouchedRow_ = lastTouchedRow_ < firstTouchedRow_ ? first : std::min(firstTouchedRow_, first);
+    lastTouchedRow_ = std::max(lastTouchedRow_, last);
+}
+
+int32_t LifeGrid::nextCellInRow(int32_t y, int32_t x) const {
+    if (tilesHeld_) return tiles_.nextCellInRow(y, x);
+    const int32_t* const row = ages_ + y * columns_;
+    while (x < columns_ && row[x] == 0) ++x;
+    return x;
+}
+
 void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
-    place(targetAges, targetCounts, wrap(y - 1, rows_) * columns_, y * columns_, wrap(y + 1, rows_) * columns_,
-          wrap(x - 1, columns_), x, wrap(x + 1, columns_), age);
+    const int32_t rowBelow = wrap(y - 1, rows_), rowAbove = wrap(y + 1, rows_);
+    place(targetAges, targetCounts, rowBelow * columns_, y * columns_, rowAbove * columns_, wrap(x - 1, columns_), x,
+          wrap(x + 1, columns_), age);
+    if (targetAges == ages_) touchRows(std::min({rowBelow, y, rowAbove}), std::max({rowBelow, y, rowAbove}));
     ++placedCount_;
 }
 
 bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
-    if (ages_ == nullptr || ages_[y * columns_ + x] != 0) return false;
+    if (ages_ == nullptr || ageAt(x, y) != 0) return false;
     editCounts();
     placeInto(ages_, neighbourCounts_, x, y, age);
     return true;
 }
 
 bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
-    if (ages_ == nullptr || ages_[y * columns_ + x] != 0 || state < 2) return false;
+    if (ages_ == nullptr || ageAt(x, y) != 0 || state < 2) return false;
     editCounts();
     ages_[y * columns_ + x] = 1 - state;
+    touchRows(y, y);
     return true;
 }
 
@@ -226,11 +249,13 @@ void LifeGrid::clear() {
     std::memset(neighbourCounts_, 0, bytes);
     countsHeld_ = true;
     tilesHeld_ = false;
+    touchRows(0, -1);
 }
 
 void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     if (ages_ == nullptr) return;
-    if (BitTiles::steps(rule) && (tilesHeld_ || tiles_.load(ages_, neighbourCounts_))) {
+    if (BitTiles::steps(rule) &&
+        (tilesHeld_ || tiles_.load(ages_, neighbourCounts_, firstTouchedRow_, lastTouchedRow_))) {
         const BitTiles::Outcome outcome = tiles_.step(rule, bursting, random, ages_);
         placedCount_ = outcome.placed;
         fingerprint_ = outcome.fingerprint;
@@ -242,8 +267,8 @@ void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) 
 }
 
 void LifeGrid::stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random) {
-    holdCounts();
-    tilesHeld_ = false;
+    editCounts();
+    touchRows(0, rows_ - 1);
     scanGeneration(rule, bursting, random);
     // The generation built becomes the current one; the arrays trade places
     // rather than being copied.

@@ -76,32 +76,44 @@ public:
     // 0 dead, 1 living, 2 or more dying.
     int32_t stateAt(int32_t x, int32_t y) const { return stateOfAge(ageAt(x, y)); }
     static int32_t stateOfAge(int32_t age) { return age > 0 ? 1 : age == 0 ? 0 : 1 - age; }
+    // The first x from this one on where row y holds a living or dying cell,
+    // or columns() where none does; quick over empty stretches.
+    int32_t nextCellInRow(int32_t y, int32_t x) const;
 
     // Calls visit(x, y, age) for every living cell in scan order.
     template <class Visit>
     void forEachLiveCell(Visit visit) const {
-        if (ages_ == nullptr) return;
-        for (int32_t y = 0, i = 0; y < rows_; ++y)
-            for (int32_t x = 0; x < columns_; ++x, ++i)
-                if (ages_[i] > 0) visit(x, y, ages_[i]);
+        forEachAge([&](int32_t x, int32_t y, int32_t age) {
+            if (age > 0) visit(x, y, age);
+        });
     }
     // Calls visit(x, y, state) for every dying cell in scan order.
     template <class Visit>
     void forEachDyingCell(Visit visit) const {
-        if (ages_ == nullptr) return;
-        for (int32_t y = 0, i = 0; y < rows_; ++y)
-            for (int32_t x = 0; x < columns_; ++x, ++i)
-                if (ages_[i] < 0) visit(x, y, 1 - ages_[i]);
+        forEachAge([&](int32_t x, int32_t y, int32_t age) {
+            if (age < 0) visit(x, y, 1 - age);
+        });
     }
 
 private:
     friend struct LifeGridProbe;  // lets tests set a position's count as they please
 
+    // Calls visit(x, y, age) for every position with a cell, in scan order.
+    template <class Visit>
+    void forEachAge(Visit visit) const {
+        if (ages_ == nullptr) return;
+        for (int32_t y = 0; y < rows_; ++y)
+            for (int32_t x = nextCellInRow(y, 0); x < columns_; x = nextCellInRow(y, x + 1))
+                visit(x, y, ages_[y * columns_ + x]);
+    }
     // The counts are kept by placements, or else by the bit tiles after one of
     // their steps, and written out when asked for.
     void holdCounts() const;
     // Before cells or counts are changed by hand: the tiles no longer hold them.
     void editCounts();
+    // The rows of ages and counts that placements may have left other than 0
+    // since the arrays were last all 0; the tiles read no others.
+    void touchRows(int32_t first, int32_t last);
     void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
     // The step of every rule, position by position, kept by the counts.
     void stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random);
@@ -124,6 +136,8 @@ private:
     bool nextStatesBuilt_ = false;
     RangeCounter rangeCounter_;
     BitTiles tiles_;
+    int32_t firstTouchedRow_ = 0;
+    int32_t lastTouchedRow_ = -1;
     mutable bool countsHeld_ = true;
     bool tilesHeld_ = false;
 };

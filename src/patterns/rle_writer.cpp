@@ -51,21 +51,23 @@ std::string rleText(const LifeGrid& grid, const LifeRule& rule, const std::strin
     const bool multiState = rule.states > 2;
     int32_t rowEnds = 0;
     for (int32_t y = grid.rows() - 1; y >= 0; --y) {
-        const int32_t* row = grid.ages() + y * grid.columns();
-        const auto stateAt = [&](int32_t x) { return multiState ? LifeGrid::stateOfAge(row[x]) : int32_t(row[x] > 0); };
-        int32_t dead = 0;
-        for (int32_t x = 0; x < grid.columns();) {
+        // With two states a dying cell is written as dead.
+        const auto stateAt = [&](int32_t x) {
+            return multiState ? grid.stateAt(x, y) : int32_t(grid.stateAt(x, y) == 1);
+        };
+        const auto nextShown = [&](int32_t x) {
+            for (x = grid.nextCellInRow(y, x); x < grid.columns() && stateAt(x) == 0;) x = grid.nextCellInRow(y, x + 1);
+            return x;
+        };
+        for (int32_t x = nextShown(0), dead = x; x < grid.columns(); x = nextShown(x)) {
             const int32_t state = stateAt(x);
             int32_t end = x + 1;
             while (end < grid.columns() && stateAt(end) == state) ++end;
-            if (state == 0) {
-                dead = end - x;
-            } else {
-                if (rowEnds > 0) lines.run(rowEnds, "$");
-                if (dead > 0) lines.run(dead, stateTag(0, multiState).text);
-                lines.run(end - x, stateTag(state, multiState).text);
-                rowEnds = dead = 0;
-            }
+            if (rowEnds > 0) lines.run(rowEnds, "$");
+            if (dead > 0) lines.run(dead, stateTag(0, multiState).text);
+            lines.run(end - x, stateTag(state, multiState).text);
+            rowEnds = 0;
+            dead = nextShown(end) - end;
             x = end;
         }
         ++rowEnds;

@@ -68,6 +68,7 @@ struct LifeGridProbe {
         grid.editCounts();
         grid.ages_[y * grid.columns_ + x] = age;
         grid.neighbourCounts_[y * grid.columns_ + x] = neighbours;
+        grid.touchRows(y, y);
     }
     // The step by positions, whatever the rule, for comparing with the bit tiles.
     static void stepByScan(LifeGrid& grid, const LifeRule& rule, bool bursting, RandomNumbers& random) {

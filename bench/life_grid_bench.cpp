@@ -171,11 +171,14 @@ void gunGeneration(benchmark::State& state, const char* rule) {
 void largerTori(benchmark::internal::Benchmark* benchmark) {
     benchmark->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 }
-const char* const mapConway = "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA";
+const char* const mapConway =
+    "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA";
+// clang-format off
 BENCHMARK_CAPTURE(soupGeneration, B3/S23, "B3/S23")->Apply(largerTori);
 BENCHMARK_CAPTURE(gunGeneration, B3/S23, "B3/S23")->Apply(largerTori);
 BENCHMARK_CAPTURE(soupGeneration, MAP_B3/S23, mapConway)->Apply(largerTori);
 BENCHMARK_CAPTURE(gunGeneration, MAP_B3/S23, mapConway)->Apply(largerTori);
+// clang-format on
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),
 // which the saver uses there, against glibc's locked rand.

@@ -149,6 +149,12 @@ int32_t blocksWithin(int32_t reach, int32_t blockSize, int32_t gridSize) {
     return (reach + blockSize - 1) / blockSize + (lastSize != 0 && lastSize < reach ? 1 : 0);
 }
 
+bool anyFlagged(const uint8_t (&placing)[runLength]) {
+    uint8_t any = 0;
+    for (const uint8_t flag : placing) any |= flag;
+    return any != 0;
+}
+
 }  // namespace
 
 GridMemoryCalls gridMemoryCalls = {obtainZeroed, releaseBlock};
@@ -289,9 +295,11 @@ void LifeGrid::stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& ra
 }
 
 // No rule gives birth where nothing lives within its reach, so a block with
-// nothing near holds nothing next.
+// nothing near holds nothing next. Every living cell has placed counts on the
+// positions around it, so their blocks hold something already: only a range
+// rule reaches further, by its range less that one.
 void LifeGrid::chooseBlocks(const LifeRule& rule) {
-    const int32_t reach = rule.notation == RuleNotation::range ? rule.range.range : 1;
+    const int32_t reach = rule.notation == RuleNotation::range ? rule.range.range - 1 : 0;
     const int32_t blockRowCount = int32_t(holding_.size()) / blocksPerRow_;
     // Half the blocks each way round reach all of them.
     const int32_t across = std::min(blocksWithin(reach, blockColumns, columns_), blocksPerRow_ / 2);
@@ -382,11 +390,9 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                 flagByTable(rows, width, runStart, length, nextStates, arrangements, placing);
             }
             if (rule.states > 2) flagDyingStates(currentAges + row + runStart, length, rule.states, placing);
-            uint64_t anyFlags = 0;
             for (int32_t group = 0; group < runLength; group += 8) {
                 uint64_t flags;
                 std::memcpy(&flags, placing + group, sizeof flags);
-                anyFlags |= flags;
                 if (flags != 0) print += fingerprintOf(flags, row + runStart + group);
                 while (flags != 0) {
                     const int32_t shift = __builtin_ctzll(flags) & ~7;  // lowest address first
@@ -414,7 +420,7 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                     ++placed;
                 }
             }
-            if (anyFlags == 0) continue;
+            if (!anyFlagged(placing)) continue;
             // The counts of a placement at either end reach the next run.
             const int32_t run = runStart / runLength;
             const int32_t touched[3] = {placing[0] != 0 ? wrap(run - 1, blocksPerRow_) : run, run,

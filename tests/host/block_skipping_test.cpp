@@ -125,12 +125,14 @@ protected:
     void place(const std::vector<std::pair<int32_t, int32_t>>& cells, int32_t x, int32_t y) {
         for (auto [dx, dy] : cells) grid.placeCell((x + dx) % columns, (y + dy) % rows);
     }
-    // In blocks each way round the torus, from the nearest living or dying cell's block.
-    std::vector<int32_t> blocksToTheCells() const {
-        std::vector<int32_t> nearest(blocks * blocks, blocks);
-        const auto apart = [](int32_t a, int32_t b) {
-            const int32_t distance = a > b ? a - b : b - a;
-            return std::min(distance, blocks - distance);
+    // By block, in cells each way round the torus, from the nearest living or
+    // dying cell to the block (0 for one inside).
+    std::vector<int32_t> cellsToTheBlocks() const {
+        std::vector<int32_t> nearest(blocks * blocks, columns);
+        // From a to the span of size from first, round a circle of this length.
+        const auto gap = [](int32_t a, int32_t first, int32_t size, int32_t length) {
+            if (a >= first && a < first + size) return 0;
+            return std::min((first - a + length) % length, (a - (first + size - 1) + length) % length);
         };
         for (int32_t y = 0; y < rows; ++y)
             for (int32_t x = 0; x < columns; ++x) {
@@ -138,7 +140,8 @@ protected:
                 for (int32_t row = 0; row < blocks; ++row)
                     for (int32_t column = 0; column < blocks; ++column) {
                         const int32_t distance =
-                            std::max(apart(x / LifeGrid::blockColumns, column), apart(y / LifeGrid::blockRows, row));
+                            std::max(gap(x, column * LifeGrid::blockColumns, LifeGrid::blockColumns, columns),
+                                     gap(y, row * LifeGrid::blockRows, LifeGrid::blockRows, rows));
                         int32_t& least = nearest[size_t(row * blocks + column)];
                         least = std::min(least, distance);
                     }
@@ -153,9 +156,8 @@ protected:
     LcgRandom random{1};
 };
 
-// A block is visited when cells lay in it or next to it before the step, and
-// left alone when they lay three blocks off or more (counts reach over a
-// block's side, and a block next to those is looked at).
+// A block is visited when, before the step, a cell lay in it or beside it (the
+// counts around the cell reach into it), and only then.
 TEST_F(BlockWaking, AGliderWakesTheBlocksItComesNearAcrossEdgesAndCorners) {
     const std::vector<std::pair<int32_t, int32_t>> glider = {{1, 0}, {2, 1}, {0, 2}, {1, 2}, {2, 2}};  // up and right
     struct Crossing {
@@ -172,15 +174,12 @@ TEST_F(BlockWaking, AGliderWakesTheBlocksItComesNearAcrossEdgesAndCorners) {
         place(glider, crossing.x, crossing.y);
         bool crossed = false;
         for (int32_t generation = 0; generation < 200; ++generation) {
-            const std::vector<int32_t> before = blocksToTheCells();
+            const std::vector<int32_t> before = cellsToTheBlocks();
             grid.step(byTable, false, random);
             for (int32_t row = 0; row < blocks; ++row)
-                for (int32_t column = 0; column < blocks; ++column) {
-                    const int32_t distance = before[size_t(row * blocks + column)];
-                    if (distance <= 1) ASSERT_TRUE(visited(column, row)) << column << ", " << row << " g" << generation;
-                    if (distance >= 3)
-                        ASSERT_FALSE(visited(column, row)) << column << ", " << row << " g" << generation;
-                }
+                for (int32_t column = 0; column < blocks; ++column)
+                    ASSERT_EQ(visited(column, row), before[size_t(row * blocks + column)] <= 1)
+                        << "block " << column << ", " << row << ", generation " << generation;
             int32_t living = 0;
             grid.forEachLiveCell([&](int32_t x, int32_t y, int32_t) {
                 ++living;

@@ -149,12 +149,6 @@ int32_t blocksWithin(int32_t reach, int32_t blockSize, int32_t gridSize) {
     return (reach + blockSize - 1) / blockSize + (lastSize != 0 && lastSize < reach ? 1 : 0);
 }
 
-bool anyFlagged(const uint8_t (&placing)[runLength]) {
-    uint8_t any = 0;
-    for (const uint8_t flag : placing) any |= flag;
-    return any != 0;
-}
-
 }  // namespace
 
 GridMemoryCalls gridMemoryCalls = {obtainZeroed, releaseBlock};
@@ -214,7 +208,9 @@ void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, uint8_t* ta
     ++placedCount_;
 }
 
-void LifeGrid::markBlocks(uint8_t* holding, int32_t y, const int32_t (&columns)[3]) const {
+// Kept out of the scan: inlined there, it made a busy grid's step run some 3 %
+// more instructions.
+[[gnu::noinline]] void LifeGrid::markBlocks(uint8_t* holding, int32_t y, const int32_t (&columns)[3]) const {
     for (const int32_t row : {wrap(y - 1, rows_), y, wrap(y + 1, rows_)}) {
         uint8_t* const blocks = holding + row / blockRows * blocksPerRow_;
         for (const int32_t column : columns) blocks[column] = 1;
@@ -315,9 +311,14 @@ void LifeGrid::chooseBlocks(const LifeRule& rule) {
         }
 }
 
-// A stretch of neighbouring blocks at a time, so that a busy grid is cleared
-// in rows as long as it is wide.
+// Stretches of neighbouring blocks, row by row; those that meet in memory are
+// cleared together, so that a busy grid is cleared in one go.
 void LifeGrid::clearHeldBlocks(int32_t* ages, int32_t* counts, const uint8_t* holding) const {
+    size_t start = 0, stop = 0;  // the positions waiting to be cleared
+    const auto clearWaiting = [&] {
+        std::memset(ages + start, 0, (stop - start) * sizeof(int32_t));
+        std::memset(counts + start, 0, (stop - start) * sizeof(int32_t));
+    };
     const int32_t blockRowCount = int32_t(holding_.size()) / blocksPerRow_;
     for (int32_t blockRow = 0; blockRow < blockRowCount; ++blockRow) {
         const uint8_t* const blocks = holding + blockRow * blocksPerRow_;
@@ -327,13 +328,18 @@ void LifeGrid::clearHeldBlocks(int32_t* ages, int32_t* counts, const uint8_t* ho
             while (end < blocksPerRow_ && blocks[end] == blocks[first]) ++end;
             if (blocks[first] == 0) continue;
             const int32_t x = first * blockColumns;
-            const size_t bytes = size_t(std::min(end * blockColumns, columns_) - x) * sizeof(int32_t);
+            const size_t length = size_t(std::min(end * blockColumns, columns_) - x);
             for (int32_t y = blockRow * blockRows; y < lastRow; ++y) {
-                std::memset(ages + y * columns_ + x, 0, bytes);
-                std::memset(counts + y * columns_ + x, 0, bytes);
+                const size_t from = size_t(y) * size_t(columns_) + size_t(x);
+                if (from != stop) {
+                    clearWaiting();
+                    start = from;
+                }
+                stop = from + length;
             }
         }
     }
+    clearWaiting();
 }
 
 // Rows bottom to top, each left to right: children of old cells are placed as
@@ -390,9 +396,11 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                 flagByTable(rows, width, runStart, length, nextStates, arrangements, placing);
             }
             if (rule.states > 2) flagDyingStates(currentAges + row + runStart, length, rule.states, placing);
+            uint64_t anyFlags = 0;
             for (int32_t group = 0; group < runLength; group += 8) {
                 uint64_t flags;
                 std::memcpy(&flags, placing + group, sizeof flags);
+                anyFlags |= flags;
                 if (flags != 0) print += fingerprintOf(flags, row + runStart + group);
                 while (flags != 0) {
                     const int32_t shift = __builtin_ctzll(flags) & ~7;  // lowest address first
@@ -420,7 +428,7 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                     ++placed;
                 }
             }
-            if (!anyFlagged(placing)) continue;
+            if (anyFlags == 0) continue;
             // The counts of a placement at either end reach the next run.
             const int32_t run = runStart / runLength;
             const int32_t touched[3] = {placing[0] != 0 ? wrap(run - 1, blocksPerRow_) : run, run,

@@ -129,9 +129,10 @@ void perGeneration(benchmark::State& state, const LifeGrid& grid) {
         double(grid.cellCount()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void soupGeneration(benchmark::State& state) {
+void soupGeneration(benchmark::State& state, const char* rule) {
     SeededRandom random(12345);
     Colony colony(random);
+    colony.setRule(parseRule(rule).rule);
     if (!colony.allocate(int32_t(state.range(0)), int32_t(state.range(1)))) std::abort();
     colony.grid().sprinkleSoup(random);
     for (int generation = 0; generation < 100; ++generation) colony.step();
@@ -142,9 +143,10 @@ void soupGeneration(benchmark::State& state) {
     perGeneration(state, colony.grid());
 }
 
-void gunGeneration(benchmark::State& state) {
+void gunGeneration(benchmark::State& state, const char* rule) {
     SeededRandom random(12345);
     Colony colony(random);
+    colony.setRule(parseRule(rule).rule);
     colony.setBursting(false);
     if (!colony.allocate(int32_t(state.range(0)), int32_t(state.range(1)))) std::abort();
     Pattern gun;
@@ -164,8 +166,19 @@ void gunGeneration(benchmark::State& state) {
     perGeneration(state, colony.grid());
 }
 
-BENCHMARK(soupGeneration)->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
-BENCHMARK(gunGeneration)->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+// Each at the three sizes, under Conway's rule (bit tiles) and under its MAP
+// form, which runs the same cells through the step by positions.
+void largerTori(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Args({200, 150})->Args({1000, 750})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+}
+const char* const mapConway =
+    "MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA";
+// clang-format off
+BENCHMARK_CAPTURE(soupGeneration, B3/S23, "B3/S23")->Apply(largerTori);
+BENCHMARK_CAPTURE(gunGeneration, B3/S23, "B3/S23")->Apply(largerTori);
+BENCHMARK_CAPTURE(soupGeneration, MAP_B3/S23, mapConway)->Apply(largerTori);
+BENCHMARK_CAPTURE(gunGeneration, MAP_B3/S23, mapConway)->Apply(largerTori);
+// clang-format on
 
 // The Windows C runtime's generator (a 32-bit linear congruence, 15 bits out),
 // which the saver uses there, against glibc's locked rand.

@@ -138,10 +138,10 @@ void BitTiles::release() {
     extras_.clear();
 }
 
-bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow) {
+bool BitTiles::load(const int32_t* ages, const int32_t* counts, const uint8_t* heldRows) {
     std::memset(current_, 0, size_t(wordsPerRow_) * size_t(rows_) * sizeof(uint64_t));
-    for (int32_t y = firstRow; y <= lastRow; ++y)
-        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+    for (int32_t y = 0; y < rows_; ++y)
+        for (int32_t column = 0; column < wordsPerRow_ && heldRows[y] != 0; ++column) {
             const int32_t start = y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
             // Below 0 when any is a dying cell; most words of a large grid are empty.
@@ -156,10 +156,9 @@ bool BitTiles::load(const int32_t* ages, const int32_t* counts, int32_t firstRow
     // Counts are read where placements may have left them, and a row on
     // either side, where the cells read give sums.
     extras_.clear();
-    const bool everyRow = lastRow - firstRow + 3 >= rows_;
-    for (int32_t row = everyRow ? 0 : firstRow - 1; row <= (everyRow ? rows_ - 1 : lastRow + 1); ++row)
-        takeExtrasOfRow(counts, wrap(row, rows_));
-    std::sort(extras_.begin(), extras_.end());
+    for (int32_t y = 0; y < rows_; ++y)
+        if ((heldRows[wrap(y - 1, rows_)] | heldRows[y] | heldRows[wrap(y + 1, rows_)]) != 0)
+            takeExtrasOfRow(counts, y);
     // Only what lives, or counts off its cells, can change anything.
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
         uint64_t any = 0;

@@ -32,9 +32,9 @@ public:
 
     // Takes the cells of ages and the counts that placements left (which
     // exceed the living neighbours where a position was placed twice), both
-    // read from the rows firstRow to lastRow alone: the others are all 0.
+    // read from the rows that heldRows flags alone: the others are all 0.
     // False, taking nothing, when a dying cell is among them.
-    bool load(const int32_t* ages, const int32_t* counts, int32_t firstRow, int32_t lastRow);
+    bool load(const int32_t* ages, const int32_t* counts, const uint8_t* heldRows);
     // The counts that placements would have left, for every position.
     void writeCounts(int32_t* counts) const;
     // The first x from this one on where row y holds a cell, or the columns' count.

@@ -19,7 +19,9 @@ using stepBasics::oldestAge;
 using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
-constexpr int32_t runLength = 128;  // positions flagged at a time, a multiple of 16 (measured fastest)
+// Positions flagged at a time, a multiple of 16 (measured fastest); a run lies
+// in one block.
+constexpr int32_t runLength = LifeGrid::blockColumns;
 
 void* obtainZeroed(size_t count, size_t size) { return std::calloc(count, size); }
 void releaseBlock(void* block) { std::free(block); }
@@ -140,6 +142,13 @@ void flagDyingStates(const int32_t* ages, int32_t length, int32_t states, uint8_
     }
 }
 
+// How many blocks a reach of cells may cross; a short last block adds one
+// when the reach can pass over it whole.
+int32_t blocksWithin(int32_t reach, int32_t blockSize, int32_t gridSize) {
+    const int32_t lastSize = gridSize % blockSize;
+    return (reach + blockSize - 1) / blockSize + (lastSize != 0 && lastSize < reach ? 1 : 0);
+}
+
 }  // namespace
 
 GridMemoryCalls gridMemoryCalls = {obtainZeroed, releaseBlock};
@@ -161,9 +170,11 @@ bool LifeGrid::allocate(int32_t columns, int32_t rows) {
         release();
         return false;
     }
+    blocksPerRow_ = (columns + blockColumns - 1) / blockColumns;
+    const size_t blockCount = size_t(blocksPerRow_) * size_t((rows + blockRows - 1) / blockRows);
+    for (std::vector<uint8_t>* blocks : {&holding_, &nextHolding_, &visited_}) blocks->assign(blockCount, 0);
     countsHeld_ = true;
     tilesHeld_ = false;
-    touchRows(0, -1);
     return true;
 }
 
@@ -174,6 +185,7 @@ void LifeGrid::release() {
     }
     rangeCounter_.release();
     tiles_.release();
+    for (std::vector<uint8_t>* blocks : {&holding_, &nextHolding_, &visited_}) *blocks = {};
     placedCount_ = 0;
 }
 
@@ -184,19 +196,8 @@ void LifeGrid::holdCounts() const {
 }
 
 void LifeGrid::editCounts() {
-    if (tilesHeld_) touchRows(0, rows_ - 1);  // the tiles' cells and counts, written out
     holdCounts();
     tilesHeld_ = false;
-}
-
-void LifeGrid::touchRows(int32_t first, int32_t last) {
-    if (first > last) {
-        firstTouchedRow_ = 0;
-        lastTouchedRow_ = -1;
-        return;
-    }
-    firstTouchedRow_ = lastTouchedRow_ < firstTouchedRow_ ? first : std::min(firstTouchedRow_, first);
-    lastTouchedRow_ = std::max(lastTouchedRow_, last);
 }
 
 int32_t LifeGrid::nextCellInRow(int32_t y, int32_t x) const {
@@ -206,18 +207,42 @@ int32_t LifeGrid::nextCellInRow(int32_t y, int32_t x) const {
     return x;
 }
 
-void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age) {
-    const int32_t rowBelow = wrap(y - 1, rows_), rowAbove = wrap(y + 1, rows_);
-    place(targetAges, targetCounts, rowBelow * columns_, y * columns_, rowAbove * columns_, wrap(x - 1, columns_), x,
-          wrap(x + 1, columns_), age);
-    if (targetAges == ages_) touchRows(std::min({rowBelow, y, rowAbove}), std::max({rowBelow, y, rowAbove}));
+std::vector<uint8_t> LifeGrid::heldRows() const {
+    std::vector<uint8_t> rows(size_t(rows_), 0);
+    for (int32_t y = 0; y < rows_; ++y) {
+        const uint8_t* const blocks = holding_.data() + y / blockRows * blocksPerRow_;
+        rows[size_t(y)] = std::any_of(blocks, blocks + blocksPerRow_, [](uint8_t held) { return held != 0; });
+    }
+    return rows;
+}
+
+void LifeGrid::placeInto(int32_t* targetAges, int32_t* targetCounts, uint8_t* targetHolding, int32_t x, int32_t y,
+                         int32_t age) {
+    place(targetAges, targetCounts, wrap(y - 1, rows_) * columns_, y * columns_, wrap(y + 1, rows_) * columns_,
+          wrap(x - 1, columns_), x, wrap(x + 1, columns_), age);
+    markPlacement(targetHolding, x, y);
     ++placedCount_;
+}
+
+// Kept out of the scan: inlined there, it made a busy grid's step run some 3 %
+// more instructions.
+[[gnu::noinline]] void LifeGrid::markBlocks(uint8_t* holding, int32_t y, const int32_t (&columns)[3]) const {
+    for (const int32_t row : {wrap(y - 1, rows_), y, wrap(y + 1, rows_)}) {
+        uint8_t* const blocks = holding + row / blockRows * blocksPerRow_;
+        for (const int32_t column : columns) blocks[column] = 1;
+    }
+}
+
+void LifeGrid::markPlacement(uint8_t* holding, int32_t x, int32_t y) const {
+    const int32_t columns[3] = {wrap(x - 1, columns_) / blockColumns, x / blockColumns,
+                                wrap(x + 1, columns_) / blockColumns};
+    markBlocks(holding, y, columns);
 }
 
 bool LifeGrid::placeCell(int32_t x, int32_t y, int32_t age) {
     if (ages_ == nullptr || ageAt(x, y) != 0) return false;
     editCounts();
-    placeInto(ages_, neighbourCounts_, x, y, age);
+    placeInto(ages_, neighbourCounts_, holding_.data(), x, y, age);
     return true;
 }
 
@@ -225,7 +250,7 @@ bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
     if (ages_ == nullptr || ageAt(x, y) != 0 || state < 2) return false;
     editCounts();
     ages_[y * columns_ + x] = 1 - state;
-    touchRows(y, y);
+    markPlacement(holding_.data(), x, y);
     return true;
 }
 
@@ -247,36 +272,90 @@ void LifeGrid::clear() {
     const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
     std::memset(ages_, 0, bytes);
     std::memset(neighbourCounts_, 0, bytes);
+    std::fill(holding_.begin(), holding_.end(), 0);
     countsHeld_ = true;
     tilesHeld_ = false;
-    touchRows(0, -1);
 }
 
 void LifeGrid::step(const LifeRule& rule, bool bursting, RandomNumbers& random) {
     if (ages_ == nullptr) return;
-    if (BitTiles::steps(rule) &&
-        (tilesHeld_ || tiles_.load(ages_, neighbourCounts_, firstTouchedRow_, lastTouchedRow_))) {
+    if (BitTiles::steps(rule) && (tilesHeld_ || tiles_.load(ages_, neighbourCounts_, heldRows().data()))) {
         const BitTiles::Outcome outcome = tiles_.step(rule, bursting, random, ages_);
         placedCount_ = outcome.placed;
         fingerprint_ = outcome.fingerprint;
         tilesHeld_ = true;
         countsHeld_ = false;
+        std::fill(holding_.begin(), holding_.end(), 1);  // the tiles do not say where they left cells
         return;
     }
     stepByScan(rule, bursting, random);
 }
 
 void LifeGrid::stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random) {
-    editCounts();
-    touchRows(0, rows_ - 1);
+    holdCounts();
+    tilesHeld_ = false;
+    if (!skipsBlocks_) std::fill(holding_.begin(), holding_.end(), 1);
+    chooseBlocks(rule);
     scanGeneration(rule, bursting, random);
     // The generation built becomes the current one; the arrays trade places
-    // rather than being copied.
-    const size_t bytes = size_t(cellCount()) * sizeof(int32_t);
+    // rather than being copied, and the old one is cleared where it held anything.
     std::swap(ages_, nextAges_);
-    std::memset(nextAges_, 0, bytes);
     std::swap(neighbourCounts_, nextNeighbourCounts_);
-    std::memset(nextNeighbourCounts_, 0, bytes);
+    clearHeldBlocks(nextAges_, nextNeighbourCounts_, holding_.data());
+    std::swap(holding_, nextHolding_);
+    std::fill(nextHolding_.begin(), nextHolding_.end(), 0);
+}
+
+// No rule gives birth where nothing lives within its reach, so a block with
+// nothing near holds nothing next. Every living cell has placed counts on the
+// positions around it, so their blocks hold something already: only a range
+// rule reaches further, by its range less that one.
+void LifeGrid::chooseBlocks(const LifeRule& rule) {
+    const int32_t reach = rule.notation == RuleNotation::range ? rule.range.range - 1 : 0;
+    const int32_t blockRowCount = int32_t(holding_.size()) / blocksPerRow_;
+    // Half the blocks each way round reach all of them.
+    const int32_t across = std::min(blocksWithin(reach, blockColumns, columns_), blocksPerRow_ / 2);
+    const int32_t up = std::min(blocksWithin(reach, blockRows, rows_), blockRowCount / 2);
+    std::fill(visited_.begin(), visited_.end(), 0);
+    for (int32_t blockRow = 0; blockRow < blockRowCount; ++blockRow)
+        for (int32_t column = 0; column < blocksPerRow_; ++column) {
+            if (holding_[size_t(blockRow * blocksPerRow_ + column)] == 0) continue;
+            for (int32_t dy = -up; dy <= up; ++dy) {
+                uint8_t* const blocks = visited_.data() + wrap(blockRow + dy, blockRowCount) * blocksPerRow_;
+                for (int32_t dx = -across; dx <= across; ++dx) blocks[wrap(column + dx, blocksPerRow_)] = 1;
+            }
+        }
+}
+
+// Stretches of neighbouring blocks, row by row; those that meet in memory are
+// cleared together, so that a busy grid is cleared in one go.
+void LifeGrid::clearHeldBlocks(int32_t* ages, int32_t* counts, const uint8_t* holding) const {
+    size_t start = 0, stop = 0;  // the positions waiting to be cleared
+    const auto clearWaiting = [&] {
+        std::memset(ages + start, 0, (stop - start) * sizeof(int32_t));
+        std::memset(counts + start, 0, (stop - start) * sizeof(int32_t));
+    };
+    const int32_t blockRowCount = int32_t(holding_.size()) / blocksPerRow_;
+    for (int32_t blockRow = 0; blockRow < blockRowCount; ++blockRow) {
+        const uint8_t* const blocks = holding + blockRow * blocksPerRow_;
+        const int32_t lastRow = std::min((blockRow + 1) * blockRows, rows_);
+        for (int32_t first = 0, end = 0; first < blocksPerRow_; first = end) {
+            end = first + 1;
+            while (end < blocksPerRow_ && blocks[end] == blocks[first]) ++end;
+            if (blocks[first] == 0) continue;
+            const int32_t x = first * blockColumns;
+            const size_t length = size_t(std::min(end * blockColumns, columns_) - x);
+            for (int32_t y = blockRow * blockRows; y < lastRow; ++y) {
+                const size_t from = size_t(y) * size_t(columns_) + size_t(x);
+                if (from != stop) {
+                    clearWaiting();
+                    start = from;
+                }
+                stop = from + length;
+            }
+        }
+    }
+    clearWaiting();
 }
 
 // Rows bottom to top, each left to right: children of old cells are placed as
@@ -316,7 +395,9 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
         const int32_t row = y * width;
         const int32_t rowBelow = wrap(y - 1, height) * width;
         const int32_t rowAbove = wrap(y + 1, height) * width;
+        const uint8_t* const visitedRuns = visited_.data() + y / blockRows * blocksPerRow_;
         for (int32_t runStart = 0; runStart < width; runStart += runLength) {
+            if (visitedRuns[runStart / runLength] == 0) continue;
             const int32_t length = runStart + runLength < width ? runLength : width - runStart;
             uint8_t placing[runLength] = {};
             uint16_t arrangements[runLength];  // by table only
@@ -331,9 +412,11 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                 flagByTable(rows, width, runStart, length, nextStates, arrangements, placing);
             }
             if (rule.states > 2) flagDyingStates(currentAges + row + runStart, length, rule.states, placing);
+            uint64_t anyFlags = 0;
             for (int32_t group = 0; group < runLength; group += 8) {
                 uint64_t flags;
                 std::memcpy(&flags, placing + group, sizeof flags);
+                anyFlags |= flags;
                 if (flags != 0) print += fingerprintOf(flags, row + runStart + group);
                 while (flags != 0) {
                     const int32_t shift = __builtin_ctzll(flags) & ~7;  // lowest address first
@@ -361,6 +444,12 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                     ++placed;
                 }
             }
+            if (anyFlags == 0) continue;
+            // The counts of a placement at either end reach the next run.
+            const int32_t run = runStart / runLength;
+            const int32_t touched[3] = {placing[0] != 0 ? wrap(run - 1, blocksPerRow_) : run, run,
+                                        placing[length - 1] != 0 ? wrap(run + 1, blocksPerRow_) : run};
+            markBlocks(nextHolding_.data(), y, touched);
         }
     }
     placedCount_ += placed;  // the children's placements are counted in placeInto
@@ -379,6 +468,7 @@ void LifeGrid::placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers&
     for (int32_t child = 0; child < count; ++child) {
         const int32_t childX = wrap(x + random.next() % 6 - 3, columns_);
         const int32_t childY = wrap(y + random.next() % 6 - 3, rows_);
-        if (nextAges_[childY * columns_ + childX] == 0) placeInto(nextAges_, nextNeighbourCounts_, childX, childY, 1);
+        if (nextAges_[childY * columns_ + childX] == 0)
+            placeInto(nextAges_, nextNeighbourCounts_, nextHolding_.data(), childX, childY, 1);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "automaton/bit_tiles.h"
 #include "automaton/life_rule.h"
@@ -23,6 +24,10 @@ extern GridMemoryCalls gridMemoryCalls;
 class LifeGrid {
 public:
     static constexpr int32_t smallestSide = 4;
+    // The step by positions skips blocks of this many columns and rows where
+    // nothing within the rule's reach could fill a position.
+    static constexpr int32_t blockColumns = 128;
+    static constexpr int32_t blockRows = 16;
 
     LifeGrid() = default;
     ~LifeGrid();
@@ -111,13 +116,21 @@ private:
     void holdCounts() const;
     // Before cells or counts are changed by hand: the tiles no longer hold them.
     void editCounts();
-    // The rows of ages and counts that placements may have left other than 0
-    // since the arrays were last all 0; the tiles read no others.
-    void touchRows(int32_t first, int32_t last);
-    void placeInto(int32_t* targetAges, int32_t* targetCounts, int32_t x, int32_t y, int32_t age);
+    // By row: whether ages_ or neighbourCounts_ may hold anything but 0 there.
+    std::vector<uint8_t> heldRows() const;
+    void placeInto(int32_t* targetAges, int32_t* targetCounts, uint8_t* targetHolding, int32_t x, int32_t y,
+                   int32_t age);
     // The step of every rule, position by position, kept by the counts.
     void stepByScan(const LifeRule& rule, bool bursting, RandomNumbers& random);
     void scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers& random);
+    int32_t blockOf(int32_t x, int32_t y) const { return y / blockRows * blocksPerRow_ + x / blockColumns; }
+    // Flags the blocks within the rule's reach of a block that holds something.
+    void chooseBlocks(const LifeRule& rule);
+    // Flags as holding the blocks that rows y - 1 to y + 1 take in these block columns.
+    void markBlocks(uint8_t* holding, int32_t y, const int32_t (&columns)[3]) const;
+    // Flags the blocks that a placement at (x, y), or a change of its age, may touch.
+    void markPlacement(uint8_t* holding, int32_t x, int32_t y) const;
+    void clearHeldBlocks(int32_t* ages, int32_t* counts, const uint8_t* holding) const;
     void placeChildren(int32_t x, int32_t y, int32_t count, RandomNumbers& random);
     // The next state (0 or 1) of each 3x3 neighbourhood under the rule, kept
     // until the rule changes.
@@ -135,9 +148,15 @@ private:
     LifeRule nextStatesRule_ = conwayRule;
     bool nextStatesBuilt_ = false;
     RangeCounter rangeCounter_;
+    // By block: whether its part of ages_ and neighbourCounts_ may hold
+    // anything but 0, the same of the next arrays, and whether the last step
+    // by positions visited it.
+    std::vector<uint8_t> holding_;
+    std::vector<uint8_t> nextHolding_;
+    std::vector<uint8_t> visited_;
+    int32_t blocksPerRow_ = 0;
+    bool skipsBlocks_ = true;  // tests turn it off to compare with a scan of every block
     BitTiles tiles_;
-    int32_t firstTouchedRow_ = 0;
-    int32_t lastTouchedRow_ = -1;
     mutable bool countsHeld_ = true;
     bool tilesHeld_ = false;
 };

@@ -68,11 +68,17 @@ struct LifeGridProbe {
         grid.editCounts();
         grid.ages_[y * grid.columns_ + x] = age;
         grid.neighbourCounts_[y * grid.columns_ + x] = neighbours;
-        grid.touchRows(y, y);
+        grid.markPlacement(grid.holding_.data(), x, y);
     }
     // The step by positions, whatever the rule, for comparing with the bit tiles.
     static void stepByScan(LifeGrid& grid, const LifeRule& rule, bool bursting, RandomNumbers& random) {
         grid.stepByScan(rule, bursting, random);
+    }
+    // From now on the step by positions visits every block, as a reference for its skipping.
+    static void visitEveryBlock(LifeGrid& grid) { grid.skipsBlocks_ = false; }
+    // Whether the last step by positions visited the block that holds (x, y).
+    static bool visitedBlockAt(const LifeGrid& grid, int32_t x, int32_t y) {
+        return grid.visited_[size_t(grid.blockOf(x, y))] != 0;
     }
     static const BitTiles& tiles(const LifeGrid& grid) { return grid.tiles_; }
     static bool nextGenerationCleared(const LifeGrid& grid) {

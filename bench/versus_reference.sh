@@ -39,18 +39,24 @@ on_torus() { sed -E "1,/^x/ s/^(x *=.*), *rule *=.*$/\1, rule = B3\/S23:T$2,$3/"
 
 # The fastest of the rounds of the command given, in milliseconds: of
 # processor time (user and system, which the machine's other work disturbs
-# least) and of wall-clock time, each the best of its own.
+# least) and of wall-clock time, each the best of its own. Timed from
+# python's getrusage, whose grain is finer than time(1)'s 10 ms.
 best_ms() {
-    local best_cpu="" best_wall="" round wall user system cpu
-    for round in $(seq "$rounds"); do
-        /usr/bin/time -f '%e %U %S' -o "$work/time" "$@" >/dev/null 2>&1
-        read -r wall user system <"$work/time"
-        cpu=$(awk -v u="$user" -v s="$system" 'BEGIN {printf "%d", (u + s) * 1000}')
-        wall=$(awk -v w="$wall" 'BEGIN {printf "%d", w * 1000}')
-        if [ -z "$best_cpu" ] || [ "$cpu" -lt "$best_cpu" ]; then best_cpu=$cpu; fi
-        if [ -z "$best_wall" ] || [ "$wall" -lt "$best_wall" ]; then best_wall=$wall; fi
-    done
-    echo "$best_cpu $best_wall"
+    python3 - "$rounds" "$@" <<'TIMING'
+import resource, subprocess, sys, time
+rounds, command = int(sys.argv[1]), sys.argv[2:]
+best_cpu = best_wall = None
+for _ in range(rounds):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    best_cpu = cpu if best_cpu is None else min(best_cpu, cpu)
+    best_wall = wall if best_wall is None else min(best_wall, wall)
+print(f"{best_cpu * 1000:.1f} {best_wall * 1000:.1f}")
+TIMING
 }
 
 # Living cells in an RLE file: the o runs, counted with their lengths.
@@ -68,9 +74,9 @@ compare() {
         --generations "$generations" --no-burst --output "$work/ours.rle")
     read -r theirs_cpu theirs_wall < <(best_ms bgolly -q -q -m "$generations" -o "$work/theirs.rle" "$work/golly.rle")
     echo "$title"
-    printf '  processor: vivarell %5d ms, bgolly %5d ms, bgolly / vivarell %s\n' "$ours_cpu" "$theirs_cpu" \
+    printf '  processor: vivarell %7.1f ms, bgolly %7.1f ms, bgolly / vivarell %s\n' "$ours_cpu" "$theirs_cpu" \
         "$(ratio "$theirs_cpu" "$ours_cpu")"
-    printf '  wall:      vivarell %5d ms, bgolly %5d ms, bgolly / vivarell %s\n' "$ours_wall" "$theirs_wall" \
+    printf '  wall:      vivarell %7.1f ms, bgolly %7.1f ms, bgolly / vivarell %s\n' "$ours_wall" "$theirs_wall" \
         "$(ratio "$theirs_wall" "$ours_wall")"
     printf '  living cells at the end: vivarell %d, bgolly %d\n' "$(cells_in "$work/ours.rle")" \
         "$(cells_in "$work/theirs.rle")"

@@ -424,7 +424,12 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages) {
     }
     for (int32_t tile = 0; tile < tileCount_; ++tile)
         if (inNext_[tile] == 0) wakes_[tile] = 0;
-    for (const int32_t position : childPositions_) ages[position] = 1;
+    // A child may stand where the rule took a cell away, so that nothing seems
+    // to change there while the rule would take it away again.
+    for (const int32_t position : childPositions_) {
+        ages[position] = 1;
+        wakes_[tileOfPosition(position)] |= wakeAt(0, 0);
+    }
     // Where counts were off, the next generation reads them as they are again.
     for (const auto& extra : extras_) {
         const int32_t x = extra.first % columns_, y = extra.first / columns_;

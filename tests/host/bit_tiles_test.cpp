@@ -211,4 +211,21 @@ TEST_F(TileWaking, TilesSleepWhenAColonyDiesOutAcrossTheCorner) {
     EXPECT_EQ(grid.placedCount(), 4);
 }
 
+// A child from a bursting cell in the next tile, on the spot of a cell that
+// dies, leaves its tile looking as it was; the tile is stepped all the same.
+TEST_F(TileWaking, AChildOnTheSpotOfACellThatDiesWakesItsTile) {
+    // A block two rows into the second row of tiles, its oldest cell bursting
+    // into three children, and a cell alone at the top of the first row.
+    for (auto [x, y] : {std::pair{11, 18}, {10, 19}, {11, 19}}) grid.placeCell(x, y);
+    grid.placeCell(10, 18, 61);
+    grid.placeCell(10, 15, 5);
+    ScriptedRandom children;
+    children.script({3, 0, 3, 0, 3, 0});  // each three rows down from the parent, onto the lone cell
+    grid.step(conwayRule, true, children);
+    EXPECT_EQ(grid.ageAt(10, 15), 1);
+    grid.step(conwayRule, true, children);
+    EXPECT_EQ(grid.ageAt(10, 15), 0);
+    EXPECT_EQ(livingCells(), 4);
+}
+
 }  // namespace

@@ -55,10 +55,11 @@ void forEachBit(uint64_t bits, Visit visit) {
 // for one born where a dying cell was, under a two-state rule); a dying
 // cell's one less, its state being 1 - age (-1 for one that starts dying);
 // else 0. living and dying are masks, all bits or none.
+template <bool withDying>
 inline int32_t nextAge(int32_t age, int32_t living, int32_t dying, int32_t burstAge) {
-    const int32_t livingAge = age > 0 ? age : 0;
+    const int32_t livingAge = withDying && age < 0 ? 0 : age;  // without dying cells no age is below 0
     const int32_t dyingAge = (age < 0 ? age : 0) - 1;
-    return ((livingAge + (livingAge <= burstAge)) & living) | (dyingAge & dying);
+    return ((livingAge + (livingAge <= burstAge)) & living) | (withDying ? dyingAge & dying : 0);
 }
 
 inline int32_t maskOf(uint64_t bits, int32_t bit) { return -int32_t(bits >> bit & 1u); }
@@ -74,11 +75,11 @@ void ageWord(int32_t* ages, uint64_t living, uint64_t dying, int32_t used, int32
         const uint32_t dyingBits = uint32_t(dying >> (8 * group)) & 0xFF;
         int32_t* const groupAges = ages + 8 * group;
         for (int32_t bit = 0; bit < 8; ++bit)
-            groupAges[bit] = nextAge(groupAges[bit], -int32_t((livingBits & bitOf[bit]) != 0),
-                                     withDying ? -int32_t((dyingBits & bitOf[bit]) != 0) : 0, burstAge);
+            groupAges[bit] = nextAge<withDying>(groupAges[bit], -int32_t((livingBits & bitOf[bit]) != 0),
+                                                -int32_t((dyingBits & bitOf[bit]) != 0), burstAge);
     }
     for (int32_t bit = 8 * wholeGroups; bit < used; ++bit)
-        ages[bit] = nextAge(ages[bit], maskOf(living, bit), maskOf(dying, bit), burstAge);
+        ages[bit] = nextAge<withDying>(ages[bit], maskOf(living, bit), maskOf(dying, bit), burstAge);
 }
 
 // The planes needed for the dying states of a rule with these states (none for two).
@@ -419,26 +420,37 @@ void BitTiles::applyExtras(const LifeRule& rule) {
     }
 }
 
-// Eight positions' next states, one a byte, as the grid's fingerprint reads them.
-uint64_t BitTiles::nextStatesOfGroup(int32_t index, int32_t group) const {
-    uint64_t states = spreadFlags[next_[index] >> group & 0xFF];
+// Eight positions' dying states, one a byte, as the grid's fingerprint reads them.
+uint64_t BitTiles::nextDyingStatesOfGroup(int32_t index, int32_t group) const {
+    uint64_t states = 0;
     for (int32_t plane = 0; plane < planes_; ++plane)
         states += spreadFlags[nextDying_[plane * words_ + index] >> group & 0xFF] << plane;
     return states;
 }
 
 uint64_t BitTiles::fingerprintOfNext() const {
+    return planes_ == 0 ? fingerprintOfNextWith<false>() : fingerprintOfNextWith<true>();
+}
+
+template <bool withDying>
+uint64_t BitTiles::fingerprintOfNextWith() const {
     uint64_t print = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i)
-        forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
-            if ((next_[index] | dyingIn(nextDying_, index)) == 0) return;
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        const int32_t tile = nextTiles_[i], column = tile % wordsPerRow_;
+        const int32_t top = tile / wordsPerRow_ * tileHeight, end = std::min(top + tileHeight, rows_);
+        for (int32_t y = top; y < end; ++y) {
+            const int32_t index = y * wordsPerRow_ + column;
+            const uint64_t word = next_[index];
+            if ((word | (withDying ? dyingIn(nextDying_, index) : 0)) == 0) continue;
             // Without branches: in a busy word, empty groups come and go at random.
             for (int32_t group = 0; group < 64; group += 8) {
-                const uint64_t states = nextStatesOfGroup(index, group);
+                const uint64_t states =
+                    spreadFlags[word >> group & 0xFF] + (withDying ? nextDyingStatesOfGroup(index, group) : 0);
                 const uint64_t share = fingerprintOf(states, y * columns_ + 64 * column + group);
                 print += states != 0 ? share : 0;
             }
-        });
+        }
+    }
     return print;
 }
 
@@ -498,6 +510,50 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
     }
 }
 
+// One tile's part of commit, the planes of dying states left out when none is held.
+template <bool withDying>
+__attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile, int32_t burstAge, int32_t* ages) {
+    // Locals, so that stores into the ages cannot make the compiler reload them.
+    const int32_t columns = columns_, planes = planes_, words = words_;
+    const int32_t top = tile / wordsPerRow_ * tileHeight, bottom = std::min(top + tileHeight, rows_) - 1;
+    const int32_t column = tile % wordsPerRow_;
+    uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0, anyDying = 0;
+    int32_t living = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+        const int32_t index = y * wordsPerRow_ + column;
+        const uint64_t before = current_[index], after = next_[index];
+        uint64_t dyingAfter = 0, dying = 0;
+        if (withDying) {
+            for (int32_t plane = 0; plane < planes; ++plane) {
+                dying |= dying_[plane * words + index];
+                dyingAfter |= nextDying_[plane * words + index];
+                dying_[plane * words + index] = nextDying_[plane * words + index];
+            }
+            dying |= dyingAfter;
+        }
+        int32_t* const rowAges = ages + y * columns + 64 * column;
+        const uint64_t touched = before | after | dying;
+        if (__builtin_popcountll(touched) <= busyWord) {
+            forEachBit(touched & ~(after | dyingAfter), [&](int32_t bit) { rowAges[bit] = 0; });
+            forEachBit(after, [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], -1, 0, burstAge); });
+            forEachBit(dyingAfter,
+                       [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], 0, -1, burstAge); });
+        } else {
+            ageWord<withDying>(rowAges, after, dyingAfter, std::min(64, columns - 64 * column), burstAge);
+        }
+        living += __builtin_popcountll(after);
+        differs |= before ^ after;
+        if (y == top) firstDiffers = before ^ after;
+        if (y == bottom) lastDiffers = before ^ after;
+        any |= after | dyingAfter;
+        anyDying |= dying;
+        current_[index] = after;
+    }
+    wakes_[tile] = wakesOfChange(firstDiffers, lastDiffers, differs, column) | (anyDying != 0 ? wakeAt(0, 0) : 0);
+    occupied_[tile] = any != 0;
+    return living;
+}
+
 // The next generation becomes the current one, the ages with it: a living
 // cell a generation older (a child starts at 1), one gone at 0. A tile with
 // dying cells before or after wakes itself: they change every generation, and
@@ -505,39 +561,9 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
 int32_t BitTiles::commit(bool bursting, int32_t* ages) {
     const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
     int32_t living = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i) {
-        const int32_t tile = nextTiles_[i];
-        const int32_t top = tile / wordsPerRow_ * tileHeight, bottom = std::min(top + tileHeight, rows_) - 1;
-        uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0, anyDying = 0;
-        forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-            const uint64_t before = current_[index], after = next_[index];
-            const uint64_t dyingAfter = dyingIn(nextDying_, index);
-            const uint64_t dying = dyingIn(dying_, index) | dyingAfter;
-            int32_t* const rowAges = ages + y * columns_ + 64 * column;
-            const uint64_t touched = before | after | dying;
-            const int32_t used = std::min(64, columns_ - 64 * column);
-            if (__builtin_popcountll(touched) <= busyWord)
-                forEachBit(touched, [&](int32_t bit) {
-                    rowAges[bit] = nextAge(rowAges[bit], maskOf(after, bit), maskOf(dyingAfter, bit), burstAge);
-                });
-            else if (dying != 0)
-                ageWord<true>(rowAges, after, dyingAfter, used, burstAge);
-            else
-                ageWord<false>(rowAges, after, 0, used, burstAge);
-            living += __builtin_popcountll(after);
-            differs |= before ^ after;
-            if (y == top) firstDiffers = before ^ after;
-            if (y == bottom) lastDiffers = before ^ after;
-            any |= after | dyingAfter;
-            anyDying |= dying;
-            current_[index] = after;
-            for (int32_t plane = 0; plane < planes_; ++plane)
-                dying_[plane * words_ + index] = nextDying_[plane * words_ + index];
-        });
-        wakes_[tile] =
-            wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_) | (anyDying != 0 ? wakeAt(0, 0) : 0);
-        occupied_[tile] = any != 0;
-    }
+    for (int32_t i = 0; i < nextTileCount_; ++i)
+        living += planes_ == 0 ? commitTile<false>(nextTiles_[i], burstAge, ages)
+                               : commitTile<true>(nextTiles_[i], burstAge, ages);
     for (int32_t tile = 0; tile < tileCount_; ++tile)
         if (inNext_[tile] == 0) wakes_[tile] = 0;
     // A child may stand where the rule took a cell away, so that nothing seems

@@ -69,7 +69,7 @@ private:
     bool dyingAt(const uint64_t* planes, int32_t x, int32_t y) const;
     void clearDying(uint64_t* planes, int32_t position);
     void stepDyingWord(int32_t index, int32_t states);
-    uint64_t nextStatesOfGroup(int32_t index, int32_t group) const;
+    uint64_t nextDyingStatesOfGroup(int32_t index, int32_t group) const;
     int32_t livingNeighbours(int32_t x, int32_t y) const;
     int32_t extraAt(int32_t position) const;
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
@@ -82,8 +82,12 @@ private:
     void clearNextTile(int32_t tile);
     void applyExtras(const LifeRule& rule);
     uint64_t fingerprintOfNext() const;
+    template <bool withDying>
+    uint64_t fingerprintOfNextWith() const;
     void placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);
     int32_t commit(bool bursting, int32_t* ages);
+    template <bool withDying>
+    int32_t commitTile(int32_t tile, int32_t burstAge, int32_t* ages);
     void takeDoubledPlacements();
     template <class Visit>
     void forEachWordOfTile(int32_t tile, Visit visit) const;

@@ -256,12 +256,16 @@ void BitTiles::stepDyingWord(int32_t index, int32_t states) {
         sum[plane] = bits ^ carry;
         carry &= bits;
     }
-    sum[planes_] = carry;
-    // Whether the sum reaches states, from its lowest bit up (states < 2 ^ (planes_ + 1)).
-    uint64_t reaches = ~uint64_t(0);
-    for (int32_t bit = 0; bit <= planes_; ++bit)
-        reaches = (states >> bit & 1) != 0 ? sum[bit] & reaches : sum[bit] | reaches;
-    const uint64_t stays = dying & ~reaches;
+    // Whether the sum reaches states, from its lowest bit up (states < 2 ^ (planes_ + 1)),
+    // where any cell is dying: in most words none is.
+    uint64_t stays = 0;
+    if (dying != 0) {
+        sum[planes_] = carry;
+        uint64_t reaches = ~uint64_t(0);
+        for (int32_t bit = 0; bit <= planes_; ++bit)
+            reaches = (states >> bit & 1) != 0 ? sum[bit] & reaches : sum[bit] | reaches;
+        stays = dying & ~reaches;
+    }
     const uint64_t starts = states > 2 ? current_[index] & ~next_[index] : 0;
     for (int32_t plane = 0; plane < planes_; ++plane)
         nextDying_[plane * words_ + index] = (sum[plane] & stays) | (plane == 1 ? starts : 0);
@@ -441,11 +445,12 @@ uint64_t BitTiles::fingerprintOfNextWith() const {
         for (int32_t y = top; y < end; ++y) {
             const int32_t index = y * wordsPerRow_ + column;
             const uint64_t word = next_[index];
-            if ((word | (withDying ? dyingIn(nextDying_, index) : 0)) == 0) continue;
+            const uint64_t dying = withDying ? dyingIn(nextDying_, index) : 0;
+            if ((word | dying) == 0) continue;
             // Without branches: in a busy word, empty groups come and go at random.
             for (int32_t group = 0; group < 64; group += 8) {
                 const uint64_t states =
-                    spreadFlags[word >> group & 0xFF] + (withDying ? nextDyingStatesOfGroup(index, group) : 0);
+                    spreadFlags[word >> group & 0xFF] + (dying != 0 ? nextDyingStatesOfGroup(index, group) : 0);
                 const uint64_t share = fingerprintOf(states, y * columns_ + 64 * column + group);
                 print += states != 0 ? share : 0;
             }
@@ -538,8 +543,10 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
             forEachBit(after, [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], -1, 0, burstAge); });
             forEachBit(dyingAfter,
                        [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], 0, -1, burstAge); });
+        } else if (withDying && dying != 0) {
+            ageWord<true>(rowAges, after, dyingAfter, std::min(64, columns - 64 * column), burstAge);
         } else {
-            ageWord<withDying>(rowAges, after, dyingAfter, std::min(64, columns - 64 * column), burstAge);
+            ageWord<false>(rowAges, after, 0, std::min(64, columns - 64 * column), burstAge);
         }
         living += __builtin_popcountll(after);
         differs |= before ^ after;

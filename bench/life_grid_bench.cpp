@@ -114,6 +114,7 @@ BENCHMARK_CAPTURE(generationInSteadyState, Bosco, "R5,C0,M1,S34..58,B34..45,NM")
 BENCHMARK_CAPTURE(generationInSteadyState, Majority, "R4,C0,M1,S41..81,B41..81,NM");
 BENCHMARK_CAPTURE(generationInSteadyState, B2/S345, "B2/S345");
 BENCHMARK_CAPTURE(generationInSteadyState, 345/2/4, "345/2/4");
+BENCHMARK_CAPTURE(generationInSteadyState, 23/3/4, "23/3/4");
 // A pixel a cell on a 1920 x 1080 monitor: the grid a large pattern grows.
 BENCHMARK_CAPTURE(generationInSteadyState, B3/S23_1920x1080, "B3/S23", fullHdColony)->Unit(benchmark::kMillisecond);
 // clang-format on

@@ -49,24 +49,42 @@ void forEachBit(uint64_t bits, Visit visit) {
     }
 }
 
-// A word's positions' ages brought on at once: a living cell's by one, up to
-// burstAge + 1, a dead one's to 0. Whole groups go eight positions at a time
-// against constant bit masks, which compilers make into vector code.
-void ageWord(int32_t* ages, uint64_t living, int32_t used, int32_t burstAge) {
+// A position's next age: a living cell's one more, up to burstAge + 1 (1
+// for one born where a dying cell was, under a two-state rule); a dying
+// cell's one less, its state being 1 - age (-1 for one that starts dying);
+// else 0. living and dying are masks, all bits or none.
+template <bool withDying>
+inline int32_t nextAge(int32_t age, int32_t living, int32_t dying, int32_t burstAge) {
+    const int32_t livingAge = withDying && age < 0 ? 0 : age;  // without dying cells no age is below 0
+    const int32_t dyingAge = (age < 0 ? age : 0) - 1;
+    return ((livingAge + (livingAge <= burstAge)) & living) | (withDying ? dyingAge & dying : 0);
+}
+
+inline int32_t maskOf(uint64_t bits, int32_t bit) { return -int32_t(bits >> bit & 1u); }
+
+// A word's positions' ages brought on at once. Whole groups go eight positions
+// at a time against constant bit masks, which compilers make into vector code.
+template <bool withDying>
+void ageWord(int32_t* ages, uint64_t living, uint64_t dying, int32_t used, int32_t burstAge) {
     constexpr uint32_t bitOf[8] = {1, 2, 4, 8, 16, 32, 64, 128};
     const int32_t wholeGroups = used / 8;
     for (int32_t group = 0; group < wholeGroups; ++group) {
-        const uint32_t bits = uint32_t(living >> (8 * group)) & 0xFF;
+        const uint32_t livingBits = uint32_t(living >> (8 * group)) & 0xFF;
+        const uint32_t dyingBits = uint32_t(dying >> (8 * group)) & 0xFF;
         int32_t* const groupAges = ages + 8 * group;
-        for (int32_t bit = 0; bit < 8; ++bit) {
-            const int32_t age = groupAges[bit];
-            groupAges[bit] = (age + (age <= burstAge)) & -int32_t((bits & bitOf[bit]) != 0);
-        }
+        for (int32_t bit = 0; bit < 8; ++bit)
+            groupAges[bit] = nextAge<withDying>(groupAges[bit], -int32_t((livingBits & bitOf[bit]) != 0),
+                                                -int32_t((dyingBits & bitOf[bit]) != 0), burstAge);
     }
-    for (int32_t bit = 8 * wholeGroups; bit < used; ++bit) {
-        const int32_t age = ages[bit];
-        ages[bit] = (age + (age <= burstAge)) & -int32_t(living >> bit & 1u);
-    }
+    for (int32_t bit = 8 * wholeGroups; bit < used; ++bit)
+        ages[bit] = nextAge<withDying>(ages[bit], maskOf(living, bit), maskOf(dying, bit), burstAge);
+}
+
+// The planes needed for the dying states of a rule with these states (none for two).
+int32_t planesFor(int32_t states) {
+    int32_t planes = 0;
+    while (states > 2 && (states - 1) >> planes != 0) ++planes;
+    return planes;
 }
 
 template <class Array>
@@ -113,11 +131,14 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     rows_ = rows;
     wordsPerRow_ = (columns + 63) / 64;
     tileCount_ = wordsPerRow_ * ((rows + tileHeight - 1) / tileHeight);
-    const size_t words = size_t(wordsPerRow_) * size_t(rows);
+    words_ = wordsPerRow_ * rows;
+    planes_ = 0;
+    const size_t words = size_t(words_);
     const size_t tiles = size_t(tileCount_);
-    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(wakes_, tiles) &&
-        obtain(living_, tiles) && obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles) &&
-        obtain(listed_, tiles))
+    const size_t dyingWords = words * mostDyingPlanes;
+    if (obtain(current_, words) && obtain(next_, words) && obtain(children_, words) && obtain(dying_, dyingWords) &&
+        obtain(nextDying_, dyingWords) && obtain(wakes_, tiles) && obtain(occupied_, tiles) &&
+        obtain(stepped_, tiles) && obtain(inNext_, tiles) && obtain(nextTiles_, tiles) && obtain(listed_, tiles))
         return true;
     release();
     return false;
@@ -127,8 +148,10 @@ void BitTiles::release() {
     giveBack(current_);
     giveBack(next_);
     giveBack(children_);
+    giveBack(dying_);
+    giveBack(nextDying_);
     giveBack(wakes_);
-    giveBack(living_);
+    giveBack(occupied_);
     giveBack(stepped_);
     giveBack(inNext_);
     giveBack(nextTiles_);
@@ -139,38 +162,52 @@ void BitTiles::release() {
 }
 
 bool BitTiles::load(const int32_t* ages, const int32_t* counts, const uint8_t* heldRows) {
-    std::memset(current_, 0, size_t(wordsPerRow_) * size_t(rows_) * sizeof(uint64_t));
+    int32_t highestState = 0;  // of a dying cell
+    std::vector<int32_t> dyingPositions;
+    std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
     for (int32_t y = 0; y < rows_; ++y)
         for (int32_t column = 0; column < wordsPerRow_ && heldRows[y] != 0; ++column) {
-            const int32_t start = y * columns_ + 64 * column;
+            const int32_t* const wordAges = ages + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
             // Below 0 when any is a dying cell; most words of a large grid are empty.
             int32_t anyAge = 0;
-            for (int32_t bit = 0; bit < end; ++bit) anyAge |= ages[start + bit];
-            if (anyAge < 0) return false;
+            for (int32_t bit = 0; bit < end; ++bit) anyAge |= wordAges[bit];
             if (anyAge == 0) continue;
             uint64_t word = 0;
-            for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(ages[start + bit] > 0) << bit;
+            for (int32_t bit = 0; bit < end; ++bit) word |= uint64_t(wordAges[bit] > 0) << bit;
+            if (anyAge < 0)
+                for (int32_t bit = 0; bit < end; ++bit) {
+                    if (wordAges[bit] >= 0) continue;
+                    dyingPositions.push_back(int32_t(wordAges - ages) + bit);
+                    highestState = std::max(highestState, 1 - wordAges[bit]);
+                }
             current_[y * wordsPerRow_ + column] = word;
         }
+    if (highestState > highestDyingState) return false;
+    std::memset(dying_, 0, sizeof(uint64_t) * size_t(planes_) * size_t(words_));
+    planes_ = planesFor(highestState + 1);  // as for a rule whose last dying state it is
+    for (const int32_t position : dyingPositions)
+        for (int32_t plane = 0; plane < planes_; ++plane)
+            if ((1 - ages[position]) >> plane & 1) setBit(dying_ + plane * words_, position, true);
     // Counts are read where placements may have left them, and a row on
     // either side, where the cells read give sums.
     extras_.clear();
     for (int32_t y = 0; y < rows_; ++y)
         if ((heldRows[wrap(y - 1, rows_)] | heldRows[y] | heldRows[wrap(y + 1, rows_)]) != 0)
             takeExtrasOfRow(counts, y);
-    // Only what lives, or counts off its cells, can change anything.
+    // Only what lives or dies, or counts off its cells, can change anything.
     for (int32_t tile = 0; tile < tileCount_; ++tile) {
         uint64_t any = 0;
-        forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { any |= current_[index]; });
-        living_[tile] = any != 0;
+        forEachWordOfTile(tile,
+                          [&](int32_t index, int32_t, int32_t) { any |= current_[index] | dyingIn(dying_, index); });
+        occupied_[tile] = any != 0;
         wakes_[tile] = 0;
         listed_[tile] = stepped_[tile] = inNext_[tile] = 0;
     }
     awake_.clear();
     nextTileCount_ = 0;
     for (int32_t tile = 0; tile < tileCount_; ++tile)
-        if (living_[tile] != 0) wake(tile);
+        if (occupied_[tile] != 0) wake(tile);
     for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     return true;
 }
@@ -200,9 +237,10 @@ void BitTiles::writeCounts(int32_t* counts) const {
 }
 
 int32_t BitTiles::nextCellInRow(int32_t y, int32_t x) const {
-    const uint64_t* const row = current_ + y * wordsPerRow_;
     for (int32_t column = x / 64; column < wordsPerRow_; ++column) {
-        const uint64_t ahead = column == x / 64 ? row[column] >> (x % 64) << (x % 64) : row[column];
+        const int32_t index = y * wordsPerRow_ + column;
+        const uint64_t cells = current_[index] | dyingIn(dying_, index);
+        const uint64_t ahead = column == x / 64 ? cells >> (x % 64) << (x % 64) : cells;
         if (ahead != 0) return 64 * column + __builtin_ctzll(ahead);
     }
     return columns_;
@@ -213,6 +251,48 @@ void BitTiles::setBit(uint64_t* plane, int32_t position, bool on) {
     uint64_t& word = plane[y * wordsPerRow_ + x / 64];
     const uint64_t bit = uint64_t(1) << (x % 64);
     word = on ? word | bit : word & ~bit;
+}
+
+uint64_t BitTiles::dyingIn(const uint64_t* planes, int32_t index) const {
+    uint64_t dying = 0;
+    for (int32_t plane = 0; plane < planes_; ++plane) dying |= planes[plane * words_ + index];
+    return dying;
+}
+
+bool BitTiles::dyingAt(const uint64_t* planes, int32_t x, int32_t y) const {
+    return (dyingIn(planes, y * wordsPerRow_ + x / 64) >> (x % 64) & 1u) != 0;
+}
+
+void BitTiles::clearDying(uint64_t* planes, int32_t position) {
+    for (int32_t plane = 0; plane < planes_; ++plane) setBit(planes + plane * words_, position, false);
+}
+
+// A word's dying cells in the next generation, from its cells now and its
+// living cells next: each dying state moves one on, and is dead from the
+// rule's states on; a living cell that lives no more starts dying at state 2.
+void BitTiles::stepDyingWord(int32_t index, int32_t states) {
+    // One added to every position's state, bit by bit, its carry out the top bit.
+    uint64_t sum[mostDyingPlanes + 1];
+    uint64_t carry = ~uint64_t(0), dying = 0;
+    for (int32_t plane = 0; plane < planes_; ++plane) {
+        const uint64_t bits = dying_[plane * words_ + index];
+        dying |= bits;
+        sum[plane] = bits ^ carry;
+        carry &= bits;
+    }
+    // Whether the sum reaches states, from its lowest bit up (states < 2 ^ (planes_ + 1)),
+    // where any cell is dying: in most words none is.
+    uint64_t stays = 0;
+    if (dying != 0) {
+        sum[planes_] = carry;
+        uint64_t reaches = ~uint64_t(0);
+        for (int32_t bit = 0; bit <= planes_; ++bit)
+            reaches = (states >> bit & 1) != 0 ? sum[bit] & reaches : sum[bit] | reaches;
+        stays = dying & ~reaches;
+    }
+    const uint64_t starts = states > 2 ? current_[index] & ~next_[index] : 0;
+    for (int32_t plane = 0; plane < planes_; ++plane)
+        nextDying_[plane * words_ + index] = (sum[plane] & stays) | (plane == 1 ? starts : 0);
 }
 
 int32_t BitTiles::livingNeighbours(int32_t x, int32_t y) const {
@@ -321,7 +401,7 @@ void BitTiles::takeIntoNext(int32_t tile) {
 }
 
 // Only the listed tiles can have changed or hold cells; the others are empty
-// and settled.
+// and settled. Dying cells wake their own tile, so none is carried over.
 void BitTiles::chooseTiles() {
     const int32_t tileRows = tileCount_ / wordsPerRow_;
     for (int32_t i = 0; i < nextTileCount_; ++i) stepped_[nextTiles_[i]] = inNext_[nextTiles_[i]] = 0;
@@ -336,7 +416,7 @@ void BitTiles::chooseTiles() {
                 stepped_[woken] = 1;
                 takeIntoNext(woken);
             }
-        if (living_[tile] != 0) takeIntoNext(tile);
+        if (occupied_[tile] != 0) takeIntoNext(tile);
         wakes_[tile] = 0;
         listed_[tile] = 0;
     }
@@ -345,6 +425,8 @@ void BitTiles::chooseTiles() {
 
 // Row by row up the tile, each row's sums made once for the three words that use them.
 void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
+    // Under Generations rules nothing is born into a dying cell.
+    const bool dyingBlocks = rule.states > 2;
     const int32_t column = tile % wordsPerRow_;
     const int32_t top = tile / wordsPerRow_ * tileHeight, end = std::min(top + tileHeight, rows_);
     const uint64_t valid = validBits(column);
@@ -354,49 +436,85 @@ void BitTiles::stepTile(int32_t tile, const LifeRule& rule) {
         const RowSums above = rowSumsAt(current_, column, wrap(y + 1, rows_));
         const int32_t index = y * wordsPerRow_ + column;
         const Slices sums = slicesOf(below, middle, above);
-        const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
-        next_[index] = empty ? 0 : sums.placing(rule, current_[index]) & valid;
         below = middle;
         middle = above;
+        const bool empty = (sums.ones | sums.twos | sums.fours | current_[index]) == 0;  // eights need fours
+        const uint64_t placed = empty ? 0 : sums.placing(rule, current_[index]) & valid;
+        if (planes_ == 0) {
+            next_[index] = placed;
+            continue;
+        }
+        next_[index] = dyingBlocks ? placed & ~dyingIn(dying_, index) : placed;
+        stepDyingWord(index, rule.states);
     }
 }
 
 void BitTiles::copyTile(int32_t tile) {
-    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { next_[index] = current_[index]; });
+    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) {
+        next_[index] = current_[index];
+        for (int32_t plane = 0; plane < planes_; ++plane)
+            nextDying_[plane * words_ + index] = dying_[plane * words_ + index];
+    });
 }
 
 void BitTiles::clearNextTile(int32_t tile) {
-    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) { next_[index] = 0; });
+    forEachWordOfTile(tile, [&](int32_t index, int32_t, int32_t) {
+        next_[index] = 0;
+        for (int32_t plane = 0; plane < planes_; ++plane) nextDying_[plane * words_ + index] = 0;
+    });
 }
 
 // Where placements left a count off the living neighbours, the rule reads that count.
 void BitTiles::applyExtras(const LifeRule& rule) {
     for (const auto& [position, extra] : extras_) {
         const int32_t x = position % columns_, y = position / columns_;
-        setBit(next_, position, placesByCount(rule, bitAt(current_, x, y), livingNeighbours(x, y) + extra));
+        const bool blocked = rule.states > 2 && dyingAt(dying_, x, y);
+        const bool places = placesByCount(rule, bitAt(current_, x, y), livingNeighbours(x, y) + extra);
+        setBit(next_, position, places && !blocked);
+        if (planes_ > 0) stepDyingWord(y * wordsPerRow_ + x / 64, rule.states);
     }
 }
 
+// Eight positions' dying states, one a byte, as the grid's fingerprint reads them.
+uint64_t BitTiles::nextDyingStatesOfGroup(int32_t index, int32_t group) const {
+    uint64_t states = 0;
+    for (int32_t plane = 0; plane < planes_; ++plane)
+        states += spreadFlags[nextDying_[plane * words_ + index] >> group & 0xFF] << plane;
+    return states;
+}
+
 uint64_t BitTiles::fingerprintOfNext() const {
+    return planes_ == 0 ? fingerprintOfNextWith<false>() : fingerprintOfNextWith<true>();
+}
+
+template <bool withDying>
+uint64_t BitTiles::fingerprintOfNextWith() const {
     uint64_t print = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i)
-        forEachWordOfTile(nextTiles_[i], [&](int32_t index, int32_t column, int32_t y) {
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        const int32_t tile = nextTiles_[i], column = tile % wordsPerRow_;
+        const int32_t top = tile / wordsPerRow_ * tileHeight, end = std::min(top + tileHeight, rows_);
+        for (int32_t y = top; y < end; ++y) {
+            const int32_t index = y * wordsPerRow_ + column;
             const uint64_t word = next_[index];
-            if (word == 0) return;
+            const uint64_t dying = withDying ? dyingIn(nextDying_, index) : 0;
+            if ((word | dying) == 0) continue;
             // Without branches: in a busy word, empty groups come and go at random.
             for (int32_t group = 0; group < 64; group += 8) {
-                const uint32_t bits = uint32_t(word >> group) & 0xFF;
-                const uint64_t share = fingerprintOf(spreadFlags[bits], y * columns_ + 64 * column + group);
-                print += bits != 0 ? share : 0;
+                const uint64_t states =
+                    spreadFlags[word >> group & 0xFF] + (dying != 0 ? nextDyingStatesOfGroup(index, group) : 0);
+                const uint64_t share = fingerprintOf(states, y * columns_ + 64 * column + group);
+                print += states != 0 ? share : 0;
             }
-        });
+        }
+    }
     return print;
 }
 
 // The fifth rule, as the scan meets the bursting cells: each leaves as many
 // children as its count says, at random places, on positions not yet placed
 // in the next generation. A child on a position that the scan places later is
-// placed twice, and the scan's cell is the one that stays.
+// placed twice, and the scan's cell is the one that stays; a child where the
+// scan would write a dying cell later stays instead of it.
 void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages) {
     bursting_.clear();
     childPositions_.clear();
@@ -411,9 +529,13 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
         });
     if (bursting_.empty()) return;
     std::sort(bursting_.begin(), bursting_.end());
-    const auto placedByScan = [&](int32_t position) {
+    const auto livesByScan = [&](int32_t position) {
         const int32_t x = position % columns_, y = position / columns_;
         return inNext_[tileOf(x, y)] != 0 && bitAt(next_, x, y) && ages[position] <= oldestSurvivingAge;
+    };
+    const auto diesByScan = [&](int32_t position) {
+        const int32_t x = position % columns_, y = position / columns_;
+        return inNext_[tileOf(x, y)] != 0 && dyingAt(nextDying_, x, y);
     };
     for (const int32_t parent : bursting_) {
         const int32_t x = parent % columns_, y = parent / columns_;
@@ -423,10 +545,10 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
             const int32_t childY = wrap(y + random.next() % 6 - 3, rows_);
             const int32_t position = childY * columns_ + childX;
             if (bitAt(children_, childX, childY)) continue;
-            const bool scanPlaces = placedByScan(position);
-            if (scanPlaces && position < parent) continue;
+            const bool scanLives = livesByScan(position);
+            if ((scanLives || diesByScan(position)) && position < parent) continue;
             setBit(children_, position, true);
-            (scanPlaces ? doubled_ : childPositions_).push_back(position);
+            (scanLives ? doubled_ : childPositions_).push_back(position);
         }
     }
     for (const int32_t position : doubled_) setBit(children_, position, false);
@@ -439,46 +561,76 @@ void BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int32_t
             takeIntoNext(tile);
         }
         setBit(next_, position, true);
+        clearDying(nextDying_, position);
     }
 }
 
+// One tile's part of commit, the planes of dying states left out when none is held.
+template <bool withDying>
+__attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile, int32_t burstAge, int32_t* ages) {
+    // Locals, so that stores into the ages cannot make the compiler reload them.
+    const int32_t columns = columns_, planes = planes_, words = words_;
+    const int32_t top = tile / wordsPerRow_ * tileHeight, bottom = std::min(top + tileHeight, rows_) - 1;
+    const int32_t column = tile % wordsPerRow_;
+    uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0, anyDying = 0;
+    int32_t living = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+        const int32_t index = y * wordsPerRow_ + column;
+        const uint64_t before = current_[index], after = next_[index];
+        uint64_t dyingAfter = 0, dying = 0;
+        if (withDying) {
+            for (int32_t plane = 0; plane < planes; ++plane) {
+                dying |= dying_[plane * words + index];
+                dyingAfter |= nextDying_[plane * words + index];
+                dying_[plane * words + index] = nextDying_[plane * words + index];
+            }
+            dying |= dyingAfter;
+        }
+        int32_t* const rowAges = ages + y * columns + 64 * column;
+        const uint64_t touched = before | after | dying;
+        if (__builtin_popcountll(touched) <= busyWord) {
+            forEachBit(touched & ~(after | dyingAfter), [&](int32_t bit) { rowAges[bit] = 0; });
+            forEachBit(after, [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], -1, 0, burstAge); });
+            forEachBit(dyingAfter,
+                       [&](int32_t bit) { rowAges[bit] = nextAge<withDying>(rowAges[bit], 0, -1, burstAge); });
+        } else if (withDying && dying != 0) {
+            ageWord<true>(rowAges, after, dyingAfter, std::min(64, columns - 64 * column), burstAge);
+        } else {
+            ageWord<false>(rowAges, after, 0, std::min(64, columns - 64 * column), burstAge);
+        }
+        living += __builtin_popcountll(after);
+        differs |= before ^ after;
+        if (y == top) firstDiffers = before ^ after;
+        if (y == bottom) lastDiffers = before ^ after;
+        any |= after | dyingAfter;
+        anyDying |= dying;
+        current_[index] = after;
+    }
+    occupied_[tile] = any != 0;
+    const uint16_t wakes =
+        wakesOfChange(firstDiffers, lastDiffers, differs, column) | (anyDying != 0 ? wakeAt(0, 0) : 0);
+    if (wakes != 0 || any != 0) wake(tile, wakes);
+    return living;
+}
+
 // The next generation becomes the current one, the ages with it: a living
-// cell a generation older (a child starts at 1), one gone at 0.
+// cell a generation older (a child starts at 1), one gone at 0. A tile with
+// dying cells before or after wakes itself: they change every generation, and
+// where the last one went a cell may be born.
 int32_t BitTiles::commit(bool bursting, int32_t* ages) {
     const int32_t burstAge = bursting ? oldestSurvivingAge : oldestAge - 1;
     int32_t living = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i) {
-        const int32_t tile = nextTiles_[i];
-        const int32_t top = tile / wordsPerRow_ * tileHeight, bottom = std::min(top + tileHeight, rows_) - 1;
-        uint64_t differs = 0, firstDiffers = 0, lastDiffers = 0, any = 0;
-        forEachWordOfTile(tile, [&](int32_t index, int32_t column, int32_t y) {
-            const uint64_t before = current_[index], after = next_[index];
-            int32_t* const rowAges = ages + y * columns_ + 64 * column;
-            const uint64_t touched = before | after;
-            if (__builtin_popcountll(touched) > busyWord) {
-                ageWord(rowAges, after, std::min(64, columns_ - 64 * column), burstAge);
-            } else {
-                forEachBit(before & ~after, [&](int32_t bit) { rowAges[bit] = 0; });
-                forEachBit(after, [&](int32_t bit) {
-                    if (rowAges[bit] <= burstAge) ++rowAges[bit];
-                });
-            }
-            living += __builtin_popcountll(after);
-            differs |= before ^ after;
-            if (y == top) firstDiffers = before ^ after;
-            if (y == bottom) lastDiffers = before ^ after;
-            any |= after;
-            current_[index] = after;
-        });
-        living_[tile] = any != 0;
-        const uint16_t wakes = wakesOfChange(firstDiffers, lastDiffers, differs, tile % wordsPerRow_);
-        if (wakes != 0 || any != 0) wake(tile, wakes);
+    for (int32_t i = 0; i < nextTileCount_; ++i)
+        living += planes_ == 0 ? commitTile<false>(nextTiles_[i], burstAge, ages)
+                               : commitTile<true>(nextTiles_[i], burstAge, ages);
+    // A child may stand where the rule took a cell away, so that nothing seems
+    // to change there while the rule would take it away again.
+    for (const int32_t position : childPositions_) {
+        ages[position] = 1;
+        wake(tileOfPosition(position), wakeAt(0, 0));
     }
-    for (const int32_t position : childPositions_) ages[position] = 1;
     // Where counts were off, the next generation reads them as they are again.
-    for (const auto& extra : extras_) {
-        wake(tileOfPosition(extra.first));
-    }
+    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     return living;
 }
 
@@ -513,6 +665,8 @@ BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumb
         for (int32_t tile = 0; tile < tileCount_; ++tile) wake(tile);
         lastRule_ = rule;
     }
+    // The dying states held may need more planes than the rule's.
+    planes_ = std::max(planes_, planesFor(rule.states));
     for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     chooseTiles();
     for (int32_t i = 0; i < nextTileCount_; ++i) {
@@ -526,6 +680,7 @@ BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumb
     const uint64_t print = fingerprintOfNext();
     placeChildren(bursting, random, ages);
     const int32_t living = commit(bursting, ages);
+    planes_ = planesFor(rule.states);
     const int32_t placedTwice = int32_t(doubled_.size());
     takeDoubledPlacements();
     return {living + placedTwice, print};

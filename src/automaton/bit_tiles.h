@@ -1,10 +1,11 @@
 #pragma once
-// The step of two-state rules that count Moore neighbours, 64 cells to a
-// word: neighbour sums come from bitwise adders, and only the tiles (a word
-// wide, tileHeight rows tall) that border a change are stepped. It gives the
-// grid's exact results, the fifth rule's children, their random draws and the
-// placements counted included; the grid's ages are advanced for living cells
-// alone.
+// The step of rules that count Moore neighbours, two-state and Generations,
+// 64 cells to a word: neighbour sums come from bitwise adders, a dying cell's
+// state is kept bit by bit in planes beside the living cells, and only the
+// tiles (a word wide, tileHeight rows tall) that border a change or hold dying
+// cells are stepped. It gives the grid's exact results, the fifth rule's
+// children, their random draws and the placements counted included; the grid's
+// ages are advanced for living and dying cells alone.
 
 #include <cstdint>
 #include <utility>
@@ -17,8 +18,13 @@ class BitTiles {
 public:
     static constexpr int32_t tileHeight = 16;
 
+    static constexpr int32_t mostDyingPlanes = 8;
+    static constexpr int32_t highestDyingState = (1 << mostDyingPlanes) - 1;
+
     // Whether the rule is one that this step takes.
-    static bool steps(const LifeRule& rule) { return countsMooreNeighbours(rule) && rule.states == 2; }
+    static bool steps(const LifeRule& rule) {
+        return countsMooreNeighbours(rule) && rule.states <= highestDyingState + 1;
+    }
 
     BitTiles() = default;
     ~BitTiles();
@@ -33,7 +39,7 @@ public:
     // Takes the cells of ages and the counts that placements left (which
     // exceed the living neighbours where a position was placed twice), both
     // read from the rows that heldRows flags alone: the others are all 0.
-    // False, taking nothing, when a dying cell is among them.
+    // False, taking nothing, when a dying cell's state is above highestDyingState.
     bool load(const int32_t* ages, const int32_t* counts, const uint8_t* heldRows);
     // The counts that placements would have left, for every position.
     void writeCounts(int32_t* counts) const;
@@ -62,6 +68,12 @@ private:
         return (plane[y * wordsPerRow_ + x / 64] >> (x % 64) & 1u) != 0;
     }
     void setBit(uint64_t* plane, int32_t position, bool on);
+    // The positions of a word that hold a dying cell, in the planes given.
+    uint64_t dyingIn(const uint64_t* planes, int32_t index) const;
+    bool dyingAt(const uint64_t* planes, int32_t x, int32_t y) const;
+    void clearDying(uint64_t* planes, int32_t position);
+    void stepDyingWord(int32_t index, int32_t states);
+    uint64_t nextDyingStatesOfGroup(int32_t index, int32_t group) const;
     int32_t livingNeighbours(int32_t x, int32_t y) const;
     void takeExtrasOfRow(const int32_t* counts, int32_t y);
     int32_t extraAt(int32_t position) const;
@@ -81,8 +93,12 @@ private:
     void clearNextTile(int32_t tile);
     void applyExtras(const LifeRule& rule);
     uint64_t fingerprintOfNext() const;
+    template <bool withDying>
+    uint64_t fingerprintOfNextWith() const;
     void placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);
     int32_t commit(bool bursting, int32_t* ages);
+    template <bool withDying>
+    int32_t commitTile(int32_t tile, int32_t burstAge, int32_t* ages);
     void takeDoubledPlacements();
     template <class Visit>
     void forEachWordOfTile(int32_t tile, Visit visit) const;
@@ -91,11 +107,16 @@ private:
     int32_t rows_ = 0;
     int32_t wordsPerRow_ = 0;
     int32_t tileCount_ = 0;
+    int32_t words_ = 0;
     uint64_t* current_ = nullptr;
     uint64_t* next_ = nullptr;
+    // Plane k of word i at k * words_ + i: bit k of the state of a dying cell, 0 elsewhere.
+    uint64_t* dying_ = nullptr;
+    uint64_t* nextDying_ = nullptr;
+    int32_t planes_ = 0;            // the planes that may hold a bit; those above are 0
     uint64_t* children_ = nullptr;  // children placed this generation
     uint16_t* wakes_ = nullptr;     // by tile: which of the 3 x 3 tiles around it its last change reaches
-    uint8_t* living_ = nullptr;     // by tile: holds a living cell
+    uint8_t* occupied_ = nullptr;   // by tile: holds a living or dying cell
     uint8_t* stepped_ = nullptr;    // by tile: stepped this generation
     uint8_t* inNext_ = nullptr;     // by tile: its words of next_ are this generation's
     int32_t* nextTiles_ = nullptr;  // the tiles inNext_ flags, in the order flagged

@@ -428,7 +428,8 @@ void LifeGrid::scanGeneration(const LifeRule& rule, bool bursting, RandomNumbers
                         if (targetAges[row + x] == 0) targetAges[row + x] = 1 - int32_t(state);
                         continue;
                     }
-                    const int32_t age = currentAges[row + x];
+                    // A dying cell left from a Generations rule is a dead one to a two-state rule.
+                    const int32_t age = currentAges[row + x] > 0 ? currentAges[row + x] : 0;
                     if (age > burstAge && bursting) {
                         const int32_t count =
                             byCounts || byRange

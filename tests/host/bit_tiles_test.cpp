@@ -32,29 +32,50 @@ bool countsExceedTheCells(const LifeGrid& grid) {
 struct Start {
     const char* name;
     int32_t columns, rows;
-    bool soup;  // else a few scattered cells
+    bool soup;   // else a few scattered cells
+    bool dying;  // with dying cells of states 2 to 40 among them
 };
+
+// A soup or scattered cells of random ages, then dying cells where there is room.
+void sow(LifeGrid& grid, const Start& start, RandomNumbers& random) {
+    if (start.soup) {
+        grid.sprinkleSoup(random);
+    } else {
+        for (int32_t cell = 0; cell < start.columns * start.rows / 12; ++cell) {
+            const int32_t x = random.next() % start.columns, y = random.next() % start.rows;
+            grid.placeCell(x, y, 1 + random.next() % 80);
+        }
+    }
+    if (!start.dying) return;
+    for (int32_t cell = 0; cell < start.columns * start.rows / 16; ++cell) {
+        const int32_t x = random.next() % start.columns, y = random.next() % start.rows;
+        grid.placeDyingCell(x, y, 2 + random.next() % 39);
+    }
+}
 
 // Two grids sown alike, one stepped by the tiles and one by positions, agree
 // on every age, count, placement count and fingerprint, generation by
 // generation; the rules change on the way, so that the counts go back and
-// forth between the two.
+// forth between the two, and so do the dying states.
 TEST(BitTiles, StepExactlyAsTheScanDoes) {
-    const std::vector<Start> starts = {{"smallest", 4, 4, true},
-                                       {"odd", 5, 7, true},
-                                       {"a word and one", 65, 4, true},
-                                       {"one word", 64, 16, true},
-                                       {"ragged", 131, 37, true},
-                                       {"sparse ragged", 131, 37, false},
-                                       {"sparse wide", 300, 70, false},
-                                       {"saver's largest", 200, 150, true},
-                                       {"sparse, many tiles", 400, 160, false}};
+    const std::vector<Start> starts = {{"smallest", 4, 4, true, false},
+                                       {"odd", 5, 7, true, true},
+                                       {"a word and one", 65, 4, true, false},
+                                       {"one word", 64, 16, true, false},
+                                       {"ragged", 131, 37, true, true},
+                                       {"sparse ragged", 131, 37, false, false},
+                                       {"sparse wide", 300, 70, false, true},
+                                       {"saver's largest", 200, 150, true, false},
+                                       {"sparse, many tiles", 400, 160, false, true}};
     const std::vector<std::vector<const char*>> ruleSeries = {{"B3/S23"},
                                                               {"B36/S23", "B3678/S34678"},
                                                               {"B2/S", "B3/S23"},
                                                               {"B1357/S1357", "B35678/S5678"},
                                                               {"B3/S23", "23/3/4", "B3/S23"},
-                                                              {"B3/S23", "B2/S34H", "B3/S2-i34q", "B3/S23"}};
+                                                              {"B3/S23", "B2/S34H", "B3/S2-i34q", "B3/S23"},
+                                                              {"345/2/4", "B2/S345"},
+                                                              {"/2/3"},
+                                                              {"B2/S345/C25", "23/3/4", "B2/S34H/C5", "2/2/200"}};
     int32_t generationsWithDoubles = 0;
     uint32_t seed = 1;
     for (const Start& start : starts)
@@ -65,24 +86,14 @@ TEST(BitTiles, StepExactlyAsTheScanDoes) {
                 LifeGrid tiled, scanned;
                 ASSERT_TRUE(tiled.allocate(start.columns, start.rows));
                 ASSERT_TRUE(scanned.allocate(start.columns, start.rows));
-                if (start.soup) {
-                    tiled.sprinkleSoup(tiledRandom);
-                    scanned.sprinkleSoup(scannedRandom);
-                } else {
-                    for (int32_t cell = 0; cell < start.columns * start.rows / 12; ++cell) {
-                        const int32_t x = tiledRandom.next() % start.columns, y = tiledRandom.next() % start.rows;
-                        tiled.placeCell(x, y, 1 + tiledRandom.next() % 80);
-                    }
-                    for (int32_t cell = 0; cell < start.columns * start.rows / 12; ++cell) {
-                        const int32_t x = scannedRandom.next() % start.columns, y = scannedRandom.next() % start.rows;
-                        scanned.placeCell(x, y, 1 + scannedRandom.next() % 80);
-                    }
-                }
+                sow(tiled, start, tiledRandom);
+                sow(scanned, start, scannedRandom);
                 const int32_t generations = 150;
                 for (int32_t generation = 0; generation < generations; ++generation) {
                     const LifeRule rule = parseRule(rules[size_t(generation * rules.size() / generations)]).rule;
                     tiled.step(rule, bursting, tiledRandom);
                     LifeGridProbe::stepByScan(scanned, rule, bursting, scannedRandom);
+                    ASSERT_EQ(LifeGridProbe::tilesHeld(tiled), BitTiles::steps(rule)) << "generation " << generation;
                     ASSERT_EQ(agesOf(tiled), agesOf(scanned)) << "generation " << generation;
                     ASSERT_EQ(tiled.placedCount(), scanned.placedCount()) << "generation " << generation;
                     ASSERT_EQ(tiled.fingerprint(), scanned.fingerprint()) << "generation " << generation;
@@ -209,6 +220,44 @@ TEST_F(TileWaking, TilesSleepWhenAColonyDiesOutAcrossTheCorner) {
     EXPECT_EQ(tiles().steppedTileCount(), 0);
     EXPECT_EQ(grid.ageAt(300, 60), 5);
     EXPECT_EQ(grid.placedCount(), 4);
+}
+
+// Dying cells change every generation: their tile is stepped while it holds
+// them, and once more after the last is gone, for what they held back.
+TEST_F(TileWaking, DyingCellsKeepTheirTileSteppedUntilTheLastIsGone) {
+    const LifeRule rule = parseRule("23/3/25").rule;
+    // Three cells of a block, still but for the birth that the dying cell in
+    // the fourth spot holds back until it is gone, after 5 generations.
+    for (auto [x, y] : {std::pair{100, 40}, {101, 40}, {100, 41}}) grid.placeCell(x, y);
+    grid.placeDyingCell(101, 41, 20);
+    grid.placeDyingCell(0, 0, 2);  // alone in the corner tile, gone after 23
+    for (int32_t generation = 1; generation <= 30; ++generation) {
+        grid.step(rule, false, random);
+        EXPECT_EQ(grid.stateAt(101, 41), generation < 5 ? 20 + generation : generation == 5 ? 0 : 1) << generation;
+        EXPECT_EQ(grid.stateAt(0, 0), generation < 23 ? 2 + generation : 0) << generation;
+        if (generation == 1) continue;  // cells just taken in have the tiles around them stepped
+        // The block's tile once more still, for the birth's change.
+        EXPECT_EQ(tiles().steppedTileCount(), int32_t(generation <= 7) + int32_t(generation <= 24)) << generation;
+        EXPECT_EQ(tiles().steppedTileAt(100, 40), generation <= 7) << generation;
+    }
+    EXPECT_EQ(livingCells(), 4);
+}
+
+// A child from a bursting cell in the next tile, on the spot of a cell that
+// dies, leaves its tile looking as it was; the tile is stepped all the same.
+TEST_F(TileWaking, AChildOnTheSpotOfACellThatDiesWakesItsTile) {
+    // A block two rows into the second row of tiles, its oldest cell bursting
+    // into three children, and a cell alone at the top of the first row.
+    for (auto [x, y] : {std::pair{11, 18}, {10, 19}, {11, 19}}) grid.placeCell(x, y);
+    grid.placeCell(10, 18, 61);
+    grid.placeCell(10, 15, 5);
+    ScriptedRandom children;
+    children.script({3, 0, 3, 0, 3, 0});  // each three rows down from the parent, onto the lone cell
+    grid.step(conwayRule, true, children);
+    EXPECT_EQ(grid.ageAt(10, 15), 1);
+    grid.step(conwayRule, true, children);
+    EXPECT_EQ(grid.ageAt(10, 15), 0);
+    EXPECT_EQ(livingCells(), 4);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,10 +72,10 @@ std::vector<int32_t> plainGeneration(const std::vector<int32_t>& ages, int32_t c
                                    ? ((age > 0 ? rule.survival : rule.birth) >> neighbours & 1u) != 0
                                    : (rule.table[table / 64] >> table % 64 & 1u) != 0;
             int32_t& nextAge = next[size_t(y * columns + x)];
-            if (age < 0)
+            if (age < 0 && rule.states > 2)
                 nextAge = 1 - age + 1 < rule.states ? age - 1 : 0;  // a dying cell's state is 1 - age
             else if (lives)
-                nextAge = age + 1;
+                nextAge = std::max(age, 0) + 1;  // to a two-state rule a dying cell is a dead one
             else
                 nextAge = age > 0 && rule.states > 2 ? -1 : 0;
         }

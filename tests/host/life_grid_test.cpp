@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "automaton/colony.h"
@@ -157,6 +158,26 @@ TEST_F(LifeGridTest, ChildrenMeetTheNextGenerationAsTheScanHasLeftIt) {
     EXPECT_EQ(grid.neighbourCounts()[index(7, 5)], 2);
     EXPECT_EQ(grid.neighbourCounts()[index(6, 6)], 2);
     EXPECT_EQ(grid.neighbourCounts()[index(4, 5)], 1);
+}
+
+// A dying cell left by a Generations rule is a dead one to a two-state rule,
+// which may have a cell born there: a newborn, and a neighbour to the cells around.
+TEST_F(LifeGridTest, ADyingCellIsADeadOneToATwoStateRule) {
+    for (const bool byScan : {false, true}) {
+        SCOPED_TRACE(byScan ? "by positions" : "in tiles");
+        start(20, 16);
+        for (auto [x, y] : {std::pair{5, 5}, {6, 5}, {5, 6}}) place(x, y);
+        grid.placeDyingCell(6, 6, 2);
+        grid.placeDyingCell(12, 12, 3);
+        if (byScan)
+            LifeGridProbe::stepByScan(grid, conwayRule, false, script);
+        else
+            grid.step(conwayRule, false, script);
+        EXPECT_EQ(liveCells(), (std::vector<Cell>{{5, 5, 2}, {6, 5, 2}, {5, 6, 2}, {6, 6, 1}}));
+        EXPECT_EQ(grid.stateAt(12, 12), 0);
+        EXPECT_EQ(grid.placedCount(), 4);
+        expectCountsMatchTheCells();
+    }
 }
 
 TEST_F(LifeGridTest, TheRulesDecideEachPositionByAgeAndNeighbours) {

@@ -81,6 +81,8 @@ struct LifeGridProbe {
         return grid.visited_[size_t(grid.blockOf(x, y))] != 0;
     }
     static const BitTiles& tiles(const LifeGrid& grid) { return grid.tiles_; }
+    // Whether the last step was the bit tiles'.
+    static bool tilesHeld(const LifeGrid& grid) { return grid.tilesHeld_; }
     static bool nextGenerationCleared(const LifeGrid& grid) {
         for (int32_t i = 0; i < grid.cellCount(); ++i)
             if (grid.nextAges_[i] != 0 || grid.nextNeighbourCounts_[i] != 0) return false;

@@ -385,8 +385,6 @@ uint16_t BitTiles::wakesOfChange(uint64_t firstRow, uint64_t lastRow, uint64_t a
     return wakes;
 }
 
-// Stepped: tiles that a change of the last generation reaches; carried over:
-// the other tiles with living cells. Only these hold the next generation.
 void BitTiles::wake(int32_t tile, uint16_t wakes) {
     wakes_[tile] |= wakes;
     if (listed_[tile] != 0) return;
@@ -400,8 +398,10 @@ void BitTiles::takeIntoNext(int32_t tile) {
     nextTiles_[nextTileCount_++] = tile;
 }
 
-// Only the listed tiles can have changed or hold cells; the others are empty
-// and settled. Dying cells wake their own tile, so none is carried over.
+// Stepped: tiles that a change of the last generation reaches; carried over:
+// the other tiles with living cells (dying cells wake their own tile, so none
+// is carried over). Only these hold the next generation. Only the listed tiles
+// can have changed or hold cells; the others are empty and settled.
 void BitTiles::chooseTiles() {
     const int32_t tileRows = tileCount_ / wordsPerRow_;
     for (int32_t i = 0; i < nextTileCount_; ++i) stepped_[nextTiles_[i]] = inNext_[nextTiles_[i]] = 0;

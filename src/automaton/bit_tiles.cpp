@@ -667,7 +667,6 @@ BitTiles::Outcome BitTiles::step(const LifeRule& rule, bool bursting, RandomNumb
     }
     // The dying states held may need more planes than the rule's.
     planes_ = std::max(planes_, planesFor(rule.states));
-    for (const auto& extra : extras_) wake(tileOfPosition(extra.first));
     chooseTiles();
     for (int32_t i = 0; i < nextTileCount_; ++i) {
         const int32_t tile = nextTiles_[i];

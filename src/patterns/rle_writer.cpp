@@ -59,7 +59,7 @@ std::string rleText(const LifeGrid& grid, const LifeRule& rule, const std::strin
             for (x = grid.nextCellInRow(y, x); x < grid.columns() && stateAt(x) == 0;) x = grid.nextCellInRow(y, x + 1);
             return x;
         };
-        for (int32_t x = nextShown(0), dead = x; x < grid.columns(); x = nextShown(x)) {
+        for (int32_t x = nextShown(0), dead = x; x < grid.columns();) {
             const int32_t state = stateAt(x);
             int32_t end = x + 1;
             while (end < grid.columns() && stateAt(end) == state) ++end;
@@ -67,8 +67,8 @@ std::string rleText(const LifeGrid& grid, const LifeRule& rule, const std::strin
             if (dead > 0) lines.run(dead, stateTag(0, multiState).text);
             lines.run(end - x, stateTag(state, multiState).text);
             rowEnds = 0;
-            dead = nextShown(end) - end;
-            x = end;
+            x = nextShown(end);
+            dead = x - end;
         }
         ++rowEnds;
     }

@@ -4,10 +4,23 @@
 #include <cstring>
 #include <iterator>
 
+namespace {
+
+constexpr InputCell vonNeumann[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 0}};
+constexpr InputCell moore[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 0}};
+constexpr InputCell hexagonal[] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 0}};
+constexpr InputCell oneDimensional[] = {{-1, 0}, {1, 0}, {0, 0}};
+
+}  // namespace
+
 int32_t treeInputs(Neighbourhood neighbourhood, InputCell (&inputs)[9]) {
-    const InputCells chosen = inputCellsOf(neighbourhood);
-    std::memcpy(inputs, chosen.cells, sizeof(InputCell) * size_t(chosen.count));
-    return chosen.count;
+    const InputCell* chosen = moore;
+    int32_t count = 9;
+    if (neighbourhood == Neighbourhood::vonNeumann) chosen = vonNeumann, count = 5;
+    if (neighbourhood == Neighbourhood::hexagonal) chosen = hexagonal, count = 7;
+    if (neighbourhood == Neighbourhood::oneDimensional) chosen = oneDimensional, count = 3;
+    std::memcpy(inputs, chosen, sizeof(InputCell) * size_t(count));
+    return count;
 }
 
 CompiledRule::CompiledRule(const std::string& name, int32_t states, Neighbourhood neighbourhood)

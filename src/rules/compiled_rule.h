@@ -26,22 +26,7 @@ struct InputCell {
 // tree: north, west, east, south (von Neumann); north-west, north-east,
 // south-west, south-east, north, west, east, south (Moore); north, east,
 // south-east, south, west, north-west (hexagonal); west, east (one
-// dimensional); then the cell itself.
-struct InputCells {
-    const InputCell* cells;
-    int32_t count;
-};
-constexpr InputCell vonNeumannInputs[] = {{0, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 0}};
-constexpr InputCell mooreInputs[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}, {0, 0}};
-constexpr InputCell hexagonalInputs[] = {{0, 1}, {1, 0}, {1, -1}, {0, -1}, {-1, 0}, {-1, 1}, {0, 0}};
-constexpr InputCell oneDimensionalInputs[] = {{-1, 0}, {1, 0}, {0, 0}};
-constexpr InputCells inputCellsOf(Neighbourhood neighbourhood) {
-    return neighbourhood == Neighbourhood::vonNeumann       ? InputCells{vonNeumannInputs, 5}
-           : neighbourhood == Neighbourhood::hexagonal      ? InputCells{hexagonalInputs, 7}
-           : neighbourhood == Neighbourhood::oneDimensional ? InputCells{oneDimensionalInputs, 3}
-                                                            : InputCells{mooreInputs, 9};
-}
-// The same cells copied; their count.
+// dimensional); then the cell itself. Their count.
 int32_t treeInputs(Neighbourhood neighbourhood, InputCell (&inputs)[9]);
 
 // ok false: message says why the rule file cannot be used, naming the line.

@@ -46,24 +46,6 @@ on_torus() {
     fi
 }
 
-# An MCell file's cells (its #L lines) as RLE under the rule given.
-mcell_to_rle() {
-    python3 - "$1" "$2" <<'MCELL'
-import re, sys
-body = "".join(line[2:].strip() for line in open(sys.argv[1]) if line.startswith("#L"))
-rows, width, row = 1, 0, 0
-for count, tag in re.findall(r"(\d*)([a-j]?[A-X.$])", body):
-    if tag == "$":
-        rows, width, row = rows + int(count or 1), max(width, row), 0
-    else:
-        row += int(count or 1)
-print("x = %d, y = %d, rule = %s" % (max(width, row), rows, sys.argv[2]))
-for start in range(0, len(body), 70):
-    print(body[start:start + 70])
-print("!")
-MCELL
-}
-
 # The fastest of the rounds of the command given, in milliseconds: of
 # processor time (user and system, which the machine's other work disturbs
 # least) and of wall-clock time, each the best of its own. Timed from
@@ -170,10 +152,11 @@ compare_on_plane "0.3 soup of 1000 x 1000 on the plane, 300 generations" "$work/
 
 golly=/usr/share/golly
 if [[ -d $golly/Rules ]]; then
-    # The circuit is an MCell file of Golly's, made RLE here: the runner reads no macrocell files yet.
-    mcell_to_rle "$golly/Patterns/WireWorld/NickGardner.mcl" WireWorld >"$work/wireworld.rle"
+    # The computer (a macrocell file) as RLE, written by bgolly, to which the torus is added as to the others.
+    bgolly -q -q -a RuleLoader -s "$golly/Rules/" -m 0 -o "$work/primes.rle" "$golly/Patterns/WireWorld/primes.mc" \
+        >/dev/null 2>&1
     compare "Langton's Loops from one loop, 512 x 512 torus, 1000 generations (rule file)" \
         "$golly/Patterns/Loops/Langtons-Loops.rle" 512 512 1000 "$golly/Rules"
-    compare "WireWorld circuit (NickGardner.mcl, 259 x 143), 320 x 200 torus, 2000 generations (rule file)" \
-        "$work/wireworld.rle" 320 200 2000 "$golly/Rules"
+    compare "WireWorld computer (primes.mc, 568 x 903), 1024 x 1024 torus, 2000 generations (rule file)" \
+        "$work/primes.rle" 1024 1024 2000 "$golly/Rules"
 fi

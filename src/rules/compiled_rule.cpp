@@ -1,6 +1,8 @@
 #include "rules/compiled_rule.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -24,6 +26,7 @@ int32_t treeInputs(Neighbourhood neighbourhood, InputCell (&inputs)[9]) {
 CompiledRule::CompiledRule(const std::string& name, int32_t states, Neighbourhood neighbourhood)
     : name_(name), states_(states), neighbourhood_(neighbourhood) {
     inputCount_ = treeInputs(neighbourhood, inputs_);
+    std::fill(std::begin(settledNext_), std::end(settledNext_), int16_t(-1));
 }
 
 bool CompiledRule::addNode(int32_t level, const uint32_t* children, uint32_t& node) {
@@ -45,6 +48,7 @@ bool CompiledRule::addNode(int32_t level, const uint32_t* children, uint32_t& no
 void CompiledRule::setRoot(uint32_t node) {
     root_ = node;
     nodeIndex_ = {};  // only building needs it
+    findSettledNext();
     while ((states_ - 1) >> stateBits_ != 0) ++stateBits_;
     if (stateBits_ * inputCount_ > mostFlatBits) return;
     flat_.assign(size_t(1) << (stateBits_ * inputCount_), 0);
@@ -57,6 +61,30 @@ void CompiledRule::setRoot(uint32_t node) {
             valid &= states[input] < states_;
         }
         if (valid) flat_[index] = uint8_t(nextState(states));
+    }
+}
+
+// The nodes of the last level that some neighbourhood reaches, each read by
+// the cell's own state: a state whose entry is the same in all of them goes
+// there whatever the neighbours hold.
+void CompiledRule::findSettledNext() {
+    std::vector<uint32_t> level = {root_};
+    std::vector<uint8_t> seen(entries_.size(), 0);  // nodes of different levels are different nodes
+    for (int32_t depth = 1; depth < inputCount_; ++depth) {
+        std::vector<uint32_t> below;
+        for (const uint32_t at : level)
+            for (int32_t state = 0; state < states_; ++state) {
+                const uint32_t child = entries_[at + uint32_t(state)];
+                if (seen[child] == 0) below.push_back(child);
+                seen[child] = 1;
+            }
+        level = std::move(below);
+    }
+    for (int32_t state = 0; state < states_; ++state) {
+        const uint32_t next = entries_[level[0] + uint32_t(state)];
+        const bool settled = std::all_of(level.begin(), level.end(),
+                                         [&](uint32_t at) { return entries_[at + uint32_t(state)] == next; });
+        settledNext_[state] = int16_t(settled ? int32_t(next) : -1);
     }
 }
 

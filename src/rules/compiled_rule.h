@@ -64,6 +64,9 @@ public:
     static constexpr int32_t mostFlatBits = 18;
     const uint8_t* flatTable() const { return flat_.empty() ? nullptr : flat_.data(); }
     int32_t stateBits() const { return stateBits_; }
+    // The next state of a cell in this state whatever its neighbours hold, or
+    // -1 where they matter (known once the tree is built).
+    int32_t settledNext(int32_t state) const { return settledNext_[state]; }
     uint32_t root() const { return root_; }
     size_t entryCount() const { return entries_.size(); }
 
@@ -83,6 +86,8 @@ public:
     LifeRule rule() const;
 
 private:
+    void findSettledNext();
+
     std::string name_;
     int32_t states_;
     Neighbourhood neighbourhood_;
@@ -92,6 +97,7 @@ private:
     uint32_t root_ = 0;
     std::vector<uint8_t> flat_;
     int32_t stateBits_ = 1;
+    int16_t settledNext_[mostRuleStates];
     std::unordered_map<std::string, uint32_t> nodeIndex_;  // a node's level and children: where it is
     bool coloured_[mostRuleStates] = {};
     RuleColour colours_[mostRuleStates] = {};

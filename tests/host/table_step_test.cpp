@@ -57,6 +57,54 @@ TEST(TableStep, ATableOfLifeStepsAsLifeWithAgesAndBursting) {
     }
 }
 
+std::vector<int32_t> agesOf(const LifeGrid& grid) { return {grid.ages(), grid.ages() + grid.cellCount()}; }
+
+// The table keeps the colony in a form of its own: the counts it gives back,
+// children placed twice included, are those the step by positions leaves, so
+// that Life then steps both alike; and another rule file takes the colony as
+// it is, as when it is loaded afresh.
+TEST(TableStep, GivesTheColonyBackAsTheStepByPositionsLeavesIt) {
+    const std::unique_ptr<CompiledRule> life = compiled(lifeTable);
+    const std::unique_ptr<CompiledRule> highLife = compiled(
+        "@RULE HighLifeTable\n@TABLE\nn_states:2\nneighborhood:Moore\nsymmetries:permute\n"
+        "var a={0,1}\nvar b={0,1}\nvar c={0,1}\nvar d={0,1}\nvar e={0,1}\nvar f={0,1}\nvar g={0,1}\nvar h={0,1}\n"
+        "0,1,1,1,0,0,0,0,0,1\n0,1,1,1,1,1,1,0,0,1\n1,1,1,0,0,0,0,0,0,1\n1,1,1,1,0,0,0,0,0,1\n1,a,b,c,d,e,f,g,h,0\n");
+    ASSERT_TRUE(life != nullptr && highLife != nullptr);
+    const RuleParse lifeMap =
+        parseRule("MAPARYXfhZofugWaH7oaIDogBZofuhogOiAaIDogIAAgAAWaH7oaIDogGiA6ICAAIAAaIDogIAAgACAAIAAAAAAAA");
+    ASSERT_TRUE(lifeMap.ok);
+    LifeGrid byTable, byMap, kept, reloaded;
+    for (LifeGrid* grid : {&byTable, &byMap, &kept, &reloaded}) {
+        ASSERT_TRUE(grid->allocate(130, 40));  // a short last block and word
+        SeededRandom soup(11);
+        grid->sprinkleSoup(soup);
+    }
+    SeededRandom tableDraws(5), mapDraws(5);
+    for (int generation = 0; generation < 80; ++generation) {
+        byTable.step(life->rule(), true, tableDraws);
+        byMap.step(lifeMap.rule, true, mapDraws);
+        ASSERT_EQ(byTable.neighbourCounts(), byMap.neighbourCounts()) << generation;
+    }
+    for (int generation = 0; generation < 20; ++generation) {
+        byTable.step(conwayRule, true, tableDraws);
+        byMap.step(conwayRule, true, mapDraws);
+        ASSERT_EQ(agesOf(byTable), agesOf(byMap)) << generation;
+    }
+
+    SeededRandom keptDraws(5), reloadedDraws(5);
+    for (int generation = 0; generation < 80; ++generation) {
+        kept.step(life->rule(), true, keptDraws);
+        reloaded.step(life->rule(), true, reloadedDraws);
+    }
+    reloaded.editCells();  // the colony back in the arrays, for the next step to load
+    for (int generation = 0; generation < 40; ++generation) {
+        kept.step(highLife->rule(), true, keptDraws);
+        reloaded.step(highLife->rule(), true, reloadedDraws);
+        ASSERT_EQ(kept.fingerprint(), reloaded.fingerprint()) << generation;
+        ASSERT_EQ(agesOf(kept), agesOf(reloaded)) << generation;
+    }
+}
+
 TEST(TableStep, EveryStateIsTheRulesOwn) {
     // Nothing listed: every cell keeps its state, which Generations' dying would not.
     const std::unique_ptr<CompiledRule> still = compiled("@RULE Still\n@TABLE\nn_states:4\nneighborhood:hexagonal\n");

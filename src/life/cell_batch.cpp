@@ -36,9 +36,9 @@ float rowShift(const LifeRule& rule, int32_t row, int32_t columns) {
 
 CellShades::CellShades(const LifeRule& rule, const CellLook& look, const RgbaColour& background)
     : look_(look), lastState_(rule.states < shadedStates ? rule.states - 1 : shadedStates - 1) {
-    for (int32_t age = 0; age < colourRampSize; ++age) ramp_[age] = colourBytes(look.colourRamp[age]);
+    for (int32_t age = 1; age < colourRampSize; ++age) ramp_[age] = colourBytes(look.cellColour(rule, age, background));
     for (int32_t state = 2; state <= lastState_; ++state)
-        dying_[state] = colourBytes(look.dyingColour(state, rule.states, background));
+        dying_[state] = colourBytes(look.cellColour(rule, 1 - state, background));
 }
 
 bool CellBatch::reserve(int32_t cellCount) {

@@ -21,7 +21,8 @@ struct CellColour {
 // The bytes that a colour of 0 to 1 a channel becomes in an 8-bit frame buffer.
 CellColour colourBytes(const RgbaColour& colour);
 
-// The bytes of each age's colour and each dying state's in a look, for one build.
+// The bytes of each age's colour and each other state's under a rule in a look (see
+// CellLook::cellColour), for one build.
 class CellShades {
 public:
     CellShades(const LifeRule& rule, const CellLook& look, const RgbaColour& background);
@@ -39,7 +40,7 @@ private:
 
     const CellLook& look_;
     const int32_t lastState_;
-    CellColour ramp_[colourRampSize];
+    CellColour ramp_[colourRampSize] = {};
     CellColour dying_[shadedStates] = {};
 };
 

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "automaton/colony.h"
+#include "automaton/step_basics.h"
+#include "rules/compiled_rule.h"
 
 namespace {
 
@@ -71,4 +73,16 @@ void CellLook::buildColours(int32_t& youngColour, int32_t& midColour, int32_t& o
 
 RgbaColour CellLook::dyingColour(int32_t state, int32_t states, const RgbaColour& background) const {
     return mix(colourRamp[1], background, float(state - 1) / float(states - 1));
+}
+
+RgbaColour CellLook::cellColour(const LifeRule& rule, int32_t age, const RgbaColour& background) const {
+    const int32_t state = stepBasics::stateOfAge(age);
+    const CompiledRule* file = rule.notation == RuleNotation::file ? rule.compiled : nullptr;
+    if (file != nullptr && file->coloured(state)) {
+        const RuleColour colour = file->colour(state);
+        return {float(colour.red) / 255.0f, float(colour.green) / 255.0f, float(colour.blue) / 255.0f, 1.0f};
+    }
+    if (state == 1) return colourForAge(age);
+    if (file == nullptr) return dyingColour(state, rule.states, background);
+    return colourRamp[1 + (state - 1) * (colourRampSize - 2) / (rule.states - 1)];
 }

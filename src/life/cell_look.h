@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "automaton/random_numbers.h"
+#include "rules/life_rule.h"
 
 // Columns, rows and point sizes for a window width and the size setting.
 struct GridLayout {
@@ -54,4 +55,10 @@ struct CellLook {
     // background, an equal step each generation: state 2 is the nearest to
     // living, and the step after the last state is the background itself.
     RgbaColour dyingColour(int32_t state, int32_t states, const RgbaColour& background) const;
+    // A cell's colour under the rule, by its age (above 0 living, below 0 the
+    // state 1 - age): a living cell its age's, a Generations rule's dying cell
+    // its dying shade. A rule file's states take the colours its file gives
+    // them, state 1 at every age; a state it gives none keeps its age's colour
+    // (state 1) or takes its place on the ramp, spread over the file's states.
+    RgbaColour cellColour(const LifeRule& rule, int32_t age, const RgbaColour& background) const;
 };

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <memory>
 #include <utility>
+
+#include "rules/rule_file.h"
 
 #include "test_random.h"
 
@@ -95,6 +99,49 @@ TEST(CellLook, RandomColoursDrawGreenBlueRedForEachStage) {
     EXPECT_FLOAT_EQ(look.colourRamp[0].red, 3 / 255.0f);
     EXPECT_FLOAT_EQ(look.colourRamp[0].green, 1 / 255.0f);
     EXPECT_FLOAT_EQ(look.colourRamp[0].blue, 2 / 255.0f);
+}
+
+// A rule file's states in the colours its file gives, per state or as a
+// gradient, state 1 at every age; the states it gives none, and every state of
+// a file without colours, on the look's ramp. A Generations rule's dying
+// cells keep their shade.
+TEST(CellLook, ARuleFilesStatesTakeItsColoursElseTheirPlaceOnTheRamp) {
+    CellLook look;
+    for (int32_t age = 0; age < colourRampSize; ++age) look.colourRamp[age] = {float(age) / 49.0f, 0.0f, 1.0f, 1.0f};
+    const RgbaColour background = {0.0f, 0.5f, 0.0f, 1.0f};
+    const auto ramp = [&](int32_t age) { return look.colourRamp[age]; };
+    const struct {
+        const char* colours;
+        int32_t age;  // below 0: the state 1 - age
+        RgbaColour expected;
+    } cases[] = {
+        {"1 255 0 0\n3 0 0 255\n", 1, {1, 0, 0, 1}},
+        {"1 255 0 0\n3 0 0 255\n", 30, {1, 0, 0, 1}},
+        {"1 255 0 0\n3 0 0 255\n", -2, {0, 0, 1, 1}},
+        {"1 255 0 0\n3 0 0 255\n", -1, ramp(17)},  // state 2 of 4, a third of the way
+        {"0 0 0 255 255 255\n", 30, {0, 0, 0, 1}},
+        {"0 0 0 255 255 255\n", -1, {0.5f, 0.5f, 0.5f, 1}},
+        {"0 0 0 255 255 255\n", -2, {1, 1, 1, 1}},
+        {"", 30, ramp(30)},
+        {"", -1, ramp(17)},
+        {"", -2, ramp(33)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "colours " << c.colours << ", age " << c.age);
+        const std::string text = std::string("@RULE Four\n@TABLE\nn_states:4\nneighborhood:Moore\n") +
+                                 (c.colours[0] != '\0' ? "@COLORS\n" : "") + c.colours;
+        std::unique_ptr<CompiledRule> file;
+        ASSERT_TRUE(readRuleFile(text.data(), text.size(), file).ok);
+        const RgbaColour shown = look.cellColour(file->rule(), c.age, background);
+        EXPECT_NEAR(shown.red, c.expected.red, 1.0f / 255);
+        EXPECT_NEAR(shown.green, c.expected.green, 1.0f / 255);
+        EXPECT_NEAR(shown.blue, c.expected.blue, 1.0f / 255);
+    }
+    const LifeRule briansBrain = {countMask("2"), 0, Neighbourhood::moore, 3};
+    const RgbaColour dying = look.cellColour(briansBrain, -1, background),
+                     expected = look.dyingColour(2, 3, background);
+    EXPECT_EQ(std::memcmp(&dying, &expected, sizeof dying), 0);
+    EXPECT_EQ(look.cellColour(briansBrain, 7, background).red, ramp(7).red);
 }
 
 }  // namespace

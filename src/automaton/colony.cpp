@@ -53,8 +53,12 @@ void Colony::sow() {
 void Colony::sowSoup() {
     returnToOwnSize();
     if (!ruleFitsColony(rule_, grid().columns(), grid().rows()).ok) rule_ = conwayRule;
-    grid().sprinkleSoup(random_);
+    sprinkleSoup();
 }
+
+// A rule file's states are all its own, so its soups hold each of them; the
+// other rules' soups are of living cells.
+void Colony::sprinkleSoup() { grid().sprinkleSoup(random_, rule_.notation == RuleNotation::file ? rule_.states : 2); }
 
 bool Colony::computeGeneration() {
     lastReseed_ = Reseed::none;
@@ -71,7 +75,7 @@ bool Colony::computeGeneration() {
             sow();
         } else {
             stallWatch_.reset();
-            grid().sprinkleSoup(random_);
+            sprinkleSoup();
         }
         return true;
     }

@@ -90,7 +90,7 @@ public:
     // a soup (see sowSoup); the stall watch starts afresh.
     void sow();
     // For sowers too: an empty grid of the colony's own size sown with a
-    // random soup, run by the colony's rule or, where that does not fit the
+    // random soup (a rule file's of all its states), run by the colony's rule or, where that does not fit the
     // grid (see ruleFitsColony), by Conway's.
     void sowSoup();
     // How many fresh starts there have been, so that whoever shows them can tell a new one.
@@ -117,6 +117,8 @@ public:
     RandomNumbers& random() { return random_; }
 
 private:
+    void sprinkleSoup();
+
     LifeField field_;
     LifeRule rule_ = conwayRule;
     bool bursting_ = true;

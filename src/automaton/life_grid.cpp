@@ -108,7 +108,7 @@ bool LifeGrid::placeDyingCell(int32_t x, int32_t y, int32_t state) {
     return true;
 }
 
-void LifeGrid::sprinkleSoup(RandomNumbers& random) {
+void LifeGrid::sprinkleSoup(RandomNumbers& random, int32_t states) {
     placedCount_ = 0;
     if (!allocated()) return;
     const int32_t count = cellCount();
@@ -116,7 +116,11 @@ void LifeGrid::sprinkleSoup(RandomNumbers& random) {
     for (int32_t attempt = 0; attempt < attempts; ++attempt) {
         const int32_t x = random.next() % columns();
         const int32_t y = random.next() % rows();
-        placeCell(x, y);
+        const int32_t state = states > 2 ? 1 + random.next() % (states - 1) : 1;
+        if (state == 1)
+            placeCell(x, y);
+        else
+            placeDyingCell(x, y, state);
     }
 }
 

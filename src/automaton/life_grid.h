@@ -48,8 +48,9 @@ public:
     // placement stays counted); true when there was one. Not counted.
     bool removeCell(int32_t x, int32_t y);
     // A random soup sprinkled over the cells there are; the placements it makes
-    // are the ones counted.
-    void sprinkleSoup(RandomNumbers& random);
+    // are the ones counted. With more than two states, each cell sown takes
+    // one of states 1 to states - 1 at random.
+    void sprinkleSoup(RandomNumbers& random, int32_t states = 2);
     // No cells, no counts, no placements.
     void clear();
     // Counting placements starts again from 0.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "replaced.h"
 #include "rules/named_rules.h"
 #include "rules/rule_choice.h"
+#include "rules/rule_file.h"
 #include "rules/rule_notation.h"
 #include "test_random.h"
 
@@ -261,6 +263,29 @@ TEST(StallWatchTest, AChangeStartsTheCountAgain) {
     EXPECT_FALSE(watch.stalled(6));  // watching afresh
     watch.reset();
     EXPECT_FALSE(watch.stalled(6));
+}
+
+// A rule file's soup holds each of its states, so that a soup of WireWorld is
+// more than bare wire; a Generations rule's soup is of living cells alone.
+TEST_F(LifeGridRulesTest, ARuleFilesSoupHoldsEachOfItsStates) {
+    const std::string text = "@RULE Four\n@TABLE\nn_states:4\nneighborhood:vonNeumann\n";
+    std::unique_ptr<CompiledRule> file;
+    ASSERT_TRUE(readRuleFile(text.data(), text.size(), file).ok);
+    for (const LifeRule& soupRule : {file->rule(), rule("345/2/4")}) {
+        ASSERT_TRUE(colony.allocate(20, 20));
+        colony.setRule(soupRule);
+        colony.sow();
+        int32_t inState[5] = {};
+        for (int32_t y = 0; y < grid.rows(); ++y)
+            for (int32_t x = 0; x < grid.columns(); ++x) ++inState[grid.stateAt(x, y)];
+        const bool fromFile = soupRule.notation == RuleNotation::file;
+        SCOPED_TRACE(fromFile ? "rule file" : "Generations");
+        EXPECT_GT(inState[1], 30);
+        EXPECT_GT(inState[2], fromFile ? 30 : -1);
+        EXPECT_GT(inState[3], fromFile ? 30 : -1);
+        if (!fromFile) EXPECT_EQ(inState[2] + inState[3], 0);
+        EXPECT_EQ(inState[4], 0);
+    }
 }
 
 // Runs a soup for the generations given and counts the reseedings of each kind.

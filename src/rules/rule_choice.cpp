@@ -1,6 +1,7 @@
 #include "rules/rule_choice.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "rules/named_rules.h"
 #include "rules/rule_notation.h"
@@ -11,6 +12,11 @@ LifeRule effectiveRule(const RuleChoice& choice, bool patternNamesRule, const Li
 
 LifeRule storedRuleOrConway(const char* text) {
     const RuleParse parse = parseRule(text);
+    return parse.ok ? parse.rule : conwayRule;
+}
+
+LifeRule storedRuleOrConway(const char* text, RuleNames& names) {
+    const RuleParse parse = parseRule(text, text == nullptr ? 0 : std::strlen(text), names);
     return parse.ok ? parse.rule : conwayRule;
 }
 

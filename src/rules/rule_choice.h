@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "rules/life_rule.h"
+#include "rules/named_rules.h"
 
 // The rule the user set, and whether it also overrides the rule that a pattern
 // names. Soups and patterns without a rule always run with the user's rule.
@@ -14,8 +15,10 @@ struct RuleChoice {
 };
 LifeRule effectiveRule(const RuleChoice& choice, bool patternNamesRule, const LifeRule& patternRule);
 
-// A stored rule that no longer reads gives way to Conway's.
+// A stored rule that no longer reads gives way to Conway's; with names, a
+// rule file's name is looked up there.
 LifeRule storedRuleOrConway(const char* text);
+LifeRule storedRuleOrConway(const char* text, RuleNames& names);
 
 // Whether the rule can run on a colony of this size: a range rule needs at
 // least twice its range in each direction. When not, message says why.

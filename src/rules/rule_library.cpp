@@ -41,6 +41,11 @@ std::vector<std::string> ruleFoldersFor(const std::string& patternPath, const st
     return folders;
 }
 
+std::vector<std::string> userRuleFolders(const std::string& userFolder) {
+    if (userFolder.empty()) return {};
+    return {userFolder};
+}
+
 const CompiledRule* RuleLibrary::loaded(TextSpan name) const {
     for (const std::unique_ptr<CompiledRule>& rule : rules_)
         if (equalsIgnoringCase(name, rule->name().c_str())) return rule.get();
@@ -55,6 +60,9 @@ RuleParse RuleLibrary::find(TextSpan name, const std::vector<std::string>& folde
     for (const std::string& folder : folders)
         for (const std::string& file : files_.filesIn(folder))
             if (sameIgnoringCase(file, wanted)) return load(name, folder, file);
+    if (folders.empty())
+        return notationBasics::refused("The rule %.*s is not built in, and no folder was given to look in.",
+                                       int(name.length), name.text);
     return notationBasics::refused("The rule %.*s was not found (looked in %s).", int(name.length), name.text,
                                    listed(folders).c_str());
 }

@@ -35,6 +35,9 @@ std::string joinedPath(const std::string& folder, const std::string& name);
 // Where a pattern file's rule is looked for: beside it, in the Rules folder
 // beside it, then in userFolder (unless it is empty).
 std::vector<std::string> ruleFoldersFor(const std::string& patternPath, const std::string& userFolder);
+// Where the user's own rule, named on its own, is looked for after the built-in
+// rules: in userFolder, unless it is empty.
+std::vector<std::string> userRuleFolders(const std::string& userFolder);
 
 class RuleLibrary {
 public:
@@ -47,7 +50,7 @@ public:
     // The rule of this name: loaded before, built in (see builtin_rules.h),
     // or else from the first of the folders that holds its file. Refused with the reason: a file that cannot
     // be used (its line), or none found ("The rule Foo was not found (looked
-    // in A, B and C).").
+    // in A, B and C).", or, without folders, that it is not built in).
     RuleParse find(TextSpan name, const std::vector<std::string>& folders);
     // The rule of this name from the text of its file, read elsewhere (from
     // an archive, say; source names it in messages).

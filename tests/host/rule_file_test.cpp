@@ -14,6 +14,7 @@
 #include "memory_rule_files.h"
 #include "rules/compiled_rule.h"
 #include "rules/named_rules.h"
+#include "rules/rule_choice.h"
 #include "rules/rule_file.h"
 #include "rules/rule_library.h"
 #include "rules/rule_notation.h"
@@ -314,6 +315,13 @@ TEST(RuleLibrary, FindsEachRuleFileOnceByNameInTheFoldersInTurn) {
     EXPECT_EQ(parseRule("B3/S23", 6, search).rule, conwayRule);
     EXPECT_NE(std::string(parseRule("B3/S2x", 6, search).message).find("cannot appear"), std::string::npos);
     EXPECT_FALSE(parseRule("Still").ok);  // without a library
+    EXPECT_EQ(storedRuleOrConway("Still", search), found.rule);
+    EXPECT_EQ(storedRuleOrConway("Missing", search), conwayRule);
+
+    // The user's own rule looks in the user's folder alone, if any.
+    EXPECT_EQ(userRuleFolders("mine"), std::vector<std::string>{"mine"});
+    EXPECT_EQ(std::string(library.find({"Missing", 7}, userRuleFolders("")).message),
+              "The rule Missing is not built in, and no folder was given to look in.");
 }
 
 }  // namespace

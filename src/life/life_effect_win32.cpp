@@ -59,7 +59,8 @@ void LifeEffect::prepareRules() {
     gatherSeedingPatterns(settings_, patterns_);
     // A folder whose files were all refused still sows, so that its soups can say why.
     const bool sowsPatterns = patterns_.size() > 0 || patterns_.hasRefusal();
-    const ColonyChoice choice = {{storedRuleOrConway(settings_.rule), settings_.ruleForPatterns != 0},
+    RuleSearch userRule(rules_, userRuleFolders(settings_.ruleFolder));
+    const ColonyChoice choice = {{storedRuleOrConway(settings_.rule, userRule), settings_.ruleForPatterns != 0},
                                  settings_.bursting != 0,
                                  sowsPatterns ? &patterns_ : nullptr,
                                  settings_.patternsBurst != 0};

@@ -30,7 +30,8 @@ struct LifeSettings {
     int32_t seeding = soupSeeding;
     char galleryPattern[64] = {};  // a gallery pattern's name; empty: each in turn
     char patternFolder[260] = {};  // MAX_PATH
-    // Where rule files are looked for after the pattern file's own folder and its Rules folder.
+    // Where rule files are looked for: the rule's above, after the built-in
+    // ones; a pattern's, after the pattern file's own folder and its Rules folder.
     char ruleFolder[260] = {};
     // With patterns in turn, the minutes before the next is sown (1 to 30).
     int32_t minutesPerPattern = 3;

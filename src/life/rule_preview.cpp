@@ -88,7 +88,8 @@ void paintCells(const CellBatch& cells, int32_t columns, int32_t rows, const Cel
 
 bool RulePreview::start(const LifeSettings& settings, PatternSequence* patterns, int32_t width, int32_t height,
                         int32_t cellPixels) {
-    const LifeRule rule = storedRuleOrConway(settings.rule);
+    const LifeRule rule =
+        ruleNames_ != nullptr ? storedRuleOrConway(settings.rule, *ruleNames_) : storedRuleOrConway(settings.rule);
     wiring_.choose(
         {{rule, settings.ruleForPatterns != 0}, settings.bursting != 0, patterns, settings.patternsBurst != 0});
     wiring_.wire(colony_);

@@ -16,6 +16,7 @@
 #include "life/view_cells.h"
 #include "patterns/colony_wiring.h"
 #include "patterns/pattern_sequence.h"
+#include "rules/named_rules.h"
 
 // The colony that a preview of width x height pixels holds: cells of
 // cellPixels, as many as fit. A pattern larger than that gets smaller cells, down
@@ -65,6 +66,9 @@ public:
     // the run. False when the colony's arrays cannot be had.
     bool start(const LifeSettings& settings, PatternSequence* patterns, int32_t width, int32_t height,
                int32_t cellPixels);
+    // Where the settings' rule is looked up when it is a rule file's name (not
+    // owned; null: no rule file's rule, Conway's in its place).
+    void findRulesBy(RuleNames* names) { ruleNames_ = names; }
     // One generation, reseeded as the saver's colonies are.
     void step();
     // The colony as it stands, into a buffer of the size given to start; a
@@ -79,6 +83,7 @@ private:
     void buildColours();
     void paintView(PixelBuffer buffer) const;
 
+    RuleNames* ruleNames_ = nullptr;
     ColonyWiring wiring_;  // the colony's sower, when it sows patterns
     Colony colony_;
     RandomNumbers& random_;

@@ -26,6 +26,7 @@ public:
     // Starts afresh from the settings and the patterns (null: soups; not owned,
     // they must outlive the run). Only a shown preview steps (see show).
     void restart(const LifeSettings& settings, PatternSequence* patterns);
+    void findRulesBy(RuleNames* names) { preview_.findRulesBy(names); }  // see RulePreview
     // Steps only while shown: its timer runs only then.
     void show(bool shown);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The effect's rules page of the settings dialog (resource 113), captioned
-// "Rules": the rule that cells live by, named (grouped by family) or written in
-// any family's notation, the
+// "Rules": the rule that cells live by, named (grouped by family), written in
+// any family's notation or a rule file's name, the folder of the user's rule files, the
 // fifth rule, and what each colony starts with: a soup, the gallery's patterns
 // or the pattern files of a folder, and how long each pattern in turn is
 // shown; and a live preview of what those choices run.
@@ -15,8 +15,9 @@
 #include "life/rule_preview_window.h"
 #include "patterns/pattern_folder.h"
 #include "patterns/pattern_sequence.h"
+#include "rules/named_rules.h"
 
-class LifeRulesPage : public EffectPage {
+class LifeRulesPage : public EffectPage, private RuleNames {
 public:
     explicit LifeRulesPage(LifeSettings& settings) : settings_(settings) {}
 
@@ -36,7 +37,9 @@ private:
     void readRuleText(HWND page);
     void showStart(HWND page);
     void showSeeding(HWND page);
-    void chooseFolder(HWND page);
+    bool chooseFolder(HWND page, const char* title, const char* filter, char (&folder)[260], int fieldId);
+    // A rule file's name in the rule box: built in, else in the rule files' folder.
+    RuleParse ruleNamed(TextSpan name) override;
     void showFolder(HWND page, const FolderRead& read);
     void fillMinutesList(HWND page);
     void restartPreview();

@@ -8,6 +8,7 @@
 #include "config/dialog_tools.h"
 #include "life/seeding_patterns.h"
 #include "patterns/pattern_gallery.h"
+#include "rules/builtin_rules.h"
 #include "rules/named_rules.h"
 #include "rules/rule_notation.h"
 
@@ -20,6 +21,7 @@ const char patternFileFilter[] =
     "*.rle;*.mcl;*.mc;*.lif;*.life;*.cells;*.gz;*.zip\0"
     "All Files(*.*)\0"
     "*.*\0";  // the literal's own terminator is the closing second NUL
+const char ruleFileFilter[] = "Rule files (*.rule)\0*.rule\0All Files(*.*)\0*.*\0";
 
 void addEntry(HWND page, int controlId, const char* text) {
     SendDlgItemMessageA(page, controlId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
@@ -65,8 +67,12 @@ void attachTips(HWND page) {
         {IDC_RULE_TEXT,
          "The rule's notation: B and the neighbor counts at which a cell is born, S and those at which it "
          "survives, such as B3/S23; /C and the number of states for a Generations rule, H for the hexagonal "
-         "and V for the von Neumann neighborhood, letters for non-totalistic rules, or a MAP rule. Choose "
-         "Custom to write your own."},
+         "and V for the von Neumann neighborhood, letters for non-totalistic rules, a MAP rule, or the name of a "
+         "rule file, built in or in the rule files' folder. Choose Custom to write your own."},
+        {IDC_RULE_FOLDER,
+         "The folder of your rule files (NAME.rule): for a rule file's name written above, and for patterns whose "
+         "rule file is not beside them. Click Browse to choose it."},
+        {IDC_BROWSE_RULE_FOLDER, "Choose any rule file in the folder whose rule files are to be used."},
         {IDC_RULE_FOR_PATTERNS,
          "If checked, patterns that name a rule of their own run by the rule chosen here instead."},
         {IDC_BURSTING,
@@ -96,6 +102,16 @@ void attachTips(HWND page) {
     attachTooltips(page, tips);
 }
 
+// What a rule file's name found.
+void describeRuleFile(const LifeRule& rule, const char* folder, char (&message)[200]) {
+    const RuleText name = ruleText(rule);
+    if (builtinRule({name.text, std::strlen(name.text)}) != nullptr)
+        std::snprintf(message, sizeof message, "%s: a built-in rule file of %d states.", name.text, int(rule.states));
+    else
+        std::snprintf(message, sizeof message, "%s: a rule file of %d states, from %s.", name.text, int(rule.states),
+                      folder);
+}
+
 // The folder that holds the file.
 void folderOf(const char* path, char (&folder)[260]) {
     store(folder, path);
@@ -108,20 +124,25 @@ void folderOf(const char* path, char (&folder)[260]) {
 void LifeRulesPage::fill(HWND page) {
     filling_ = true;
     preview_.create(page, IDC_RULE_PREVIEW);
+    preview_.findRulesBy(this);
     attachTips(page);
     fillRuleList(page);
     addEntry(page, IDC_GALLERY_PATTERN, "Each pattern in turn");
     for (int32_t index = 0; index < galleryPatternCount; ++index)
         addEntry(page, IDC_GALLERY_PATTERN, galleryPatternLabel(index).text);
     fitDroppedWidth(GetDlgItem(page, IDC_GALLERY_PATTERN));
-    const RuleParse stored = parseRule(settings_.rule);
+    const RuleParse stored = parseRule(settings_.rule, std::strlen(settings_.rule), *this);
     const LifeRule rule = stored.ok ? stored.rule : conwayRule;
     const int32_t named = namedRuleIndex(rule);
     ruleEntry_ = ruleList_.entryOf(named >= 0 ? named : namedRuleCount);
     SendDlgItemMessageA(page, IDC_RULE, CB_SETCURSEL, WPARAM(ruleEntry_), 0);
     store(settings_.rule, ruleText(rule).text);
     showRule(page, named < 0);
-    if (!stored.ok) SetDlgItemTextA(page, IDC_RULE_MESSAGE, "The stored rule could not be read; Life's rule is used.");
+    if (!stored.ok) {
+        char message[sizeof stored.message + 32];
+        std::snprintf(message, sizeof message, "%s Life's rule is used.", stored.message);
+        SetDlgItemTextA(page, IDC_RULE_MESSAGE, message);
+    }
     setCheck(page, IDC_RULE_FOR_PATTERNS, settings_.ruleForPatterns);
     setCheck(page, IDC_BURSTING, settings_.bursting);
     setCheck(page, IDC_PATTERNS_BURST, settings_.patternsBurst);
@@ -131,6 +152,7 @@ void LifeRulesPage::fill(HWND page) {
     SendDlgItemMessageA(page, IDC_GALLERY_PATTERN, CB_SETCURSEL, WPARAM(pattern >= 0 ? pattern + 1 : everyPatternEntry),
                         0);
     SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
+    SetDlgItemTextA(page, IDC_RULE_FOLDER, settings_.ruleFolder);
     fillMinutesList(page);
     showStart(page);
     preview_.show(IsWindowVisible(page) != FALSE);
@@ -195,7 +217,16 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             return;
         }
         case IDC_BROWSE_FOLDER:
-            chooseFolder(page);
+            if (chooseFolder(page, "Choose a Pattern File in the Folder to Use", patternFileFilter,
+                             settings_.patternFolder, IDC_PATTERN_FOLDER))
+                showStart(page);
+            return;
+        case IDC_BROWSE_RULE_FOLDER:
+            if (!chooseFolder(page, "Choose a Rule File in the Folder to Use", ruleFileFilter, settings_.ruleFolder,
+                              IDC_RULE_FOLDER))
+                return;
+            readRuleText(page);  // a name not found before may be found there
+            showStart(page);
             return;
         case IDC_MINUTES_PER_PATTERN:
             if (notification == CBN_SELCHANGE)
@@ -245,9 +276,12 @@ void LifeRulesPage::showRule(HWND page, bool custom) {
 void LifeRulesPage::readRuleText(HWND page) {
     char text[sizeof(RuleText) * 2] = {};  // room for a long rule with spaces in it
     GetDlgItemTextA(page, IDC_RULE_TEXT, text, sizeof text);
-    const RuleParse parsed = parseRule(text);
+    const RuleParse parsed = parseRule(text, std::strlen(text), *this);
     if (parsed.ok) store(settings_.rule, ruleText(parsed.rule).text);
-    SetDlgItemTextA(page, IDC_RULE_MESSAGE, parsed.ok ? "" : parsed.message);
+    char found[200] = "";
+    if (parsed.ok && parsed.rule.notation == RuleNotation::file)
+        describeRuleFile(parsed.rule, settings_.ruleFolder, found);
+    SetDlgItemTextA(page, IDC_RULE_MESSAGE, parsed.ok ? found : parsed.message);
     if (parsed.ok) restartPreview();
 }
 
@@ -275,15 +309,17 @@ void LifeRulesPage::showSeeding(HWND page) {
     if (seeding != folderSeeding) SetDlgItemTextA(page, IDC_FOLDER_MESSAGE, "");
 }
 
-// A cancelled or failed dialog leaves the folder as it was.
-void LifeRulesPage::chooseFolder(HWND page) {
+// The folder of a file the user picks, into the setting and its field; a
+// cancelled or failed dialog leaves the folder as it was, and gives false.
+bool LifeRulesPage::chooseFolder(HWND page, const char* title, const char* filter, char (&folder)[260], int fieldId) {
     char path[MAX_PATH] = {};
-    const char* initialFolder = settings_.patternFolder[0] != '\0' ? settings_.patternFolder : nullptr;
-    if (!chooseFile(page, "Choose a Pattern File in the Folder to Use", patternFileFilter, initialFolder, path)) return;
-    folderOf(path, settings_.patternFolder);
-    SetDlgItemTextA(page, IDC_PATTERN_FOLDER, settings_.patternFolder);
-    showStart(page);
+    if (!chooseFile(page, title, filter, folder[0] != '\0' ? folder : nullptr, path)) return false;
+    folderOf(path, folder);
+    SetDlgItemTextA(page, fieldId, folder);
+    return true;
 }
+
+RuleParse LifeRulesPage::ruleNamed(TextSpan name) { return rules_.find(name, userRuleFolders(settings_.ruleFolder)); }
 
 // What the folder gives, so that a broken or unreadable file is seen now rather
 // than missed at run time, where a soup takes its place.

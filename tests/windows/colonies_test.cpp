@@ -22,6 +22,7 @@
 #include "presented_frame.h"
 #include "replaced.h"
 #include "rules/rule_notation.h"
+#include "test_files.h"
 #include "test_window.h"
 
 namespace {
@@ -313,13 +314,6 @@ TEST(ColonyRules, TheSettingsChooseTheRuleTheBurstingAndTheStart) {
             EXPECT_GT(colony.grid().placedCount(), colony.grid().cellCount() / 4) << c.what;
         effect.stop();
     }
-}
-
-void writeTextFile(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << path;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
 }
 
 // A folder's pattern that names a rule file's rule finds the file through the

@@ -25,14 +25,17 @@
 #include "config/screen_page.h"
 #include "config/settings_dialog.h"
 #include "life/rule_list.h"
+#include "life/rules_page.h"
 #include "message_box_recorder.h"
 #include "replaced.h"
 #include "rules/named_rules.h"
+#include "rules/rule_notation.h"
 #include "screenshot.h"
 #include "settings_dialog_run.h"
 #include "settings_key.h"
 #include "sysinfo/system_report.h"
 #include "system_info_box.h"
+#include "test_files.h"
 #include "test_window.h"
 #include "vivarell_version.h"
 
@@ -801,6 +804,68 @@ TEST_F(SettingsDialogTest, AFolderOfPatternsIsCheckedWhenItIsChosen) {
     EXPECT_EQ(stored("000_114"), folder.path());
 }
 
+// The rule box takes a rule file's name: a built-in one, or one in the folder
+// that Rule files: names (stored as 000_118); the message says what was found
+// or where it looked, and the preview runs what was found. A stored name whose
+// file has gone gives way to Life's rule, with the reason.
+TEST_F(SettingsDialogTest, ARuleFilesNameIsFoundBuiltInOrInTheRuleFilesFolder) {
+    char temporary[MAX_PATH];
+    GetTempPathA(MAX_PATH, temporary);
+    const std::string folder = std::string(temporary) + "vivarell-page-rules", file = folder + "\\Seeds3.rule";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    writeTextFile(file, "@RULE Seeds3\n@TABLE\nn_states:3\nneighborhood:Moore\n");
+    Replaced<decltype(commonDialogCalls.getOpenFileName)> seam(commonDialogCalls.getOpenFileName, answerFileDialog);
+    fileAnswer = {};
+    fileAnswer.chosen = file.c_str();
+    SettingsDialogRun run;
+    std::map<std::string, std::string> messages, previewRules;
+    std::string shownFolder;
+    run.run(
+        [&] {
+            run.clickTab(rulesPage);
+            run.chooseEntry(rulesPage, IDC_RULE, RuleList().entryOf(namedRuleCount));  // Custom
+            HWND text = run.control(rulesPage, IDC_RULE_TEXT);
+            const auto& page = *static_cast<LifeRulesPage*>(run.saver.effect.pages()[rulesPage]);
+            const auto write = [&](const char* name) {
+                SetWindowTextA(text, name);
+                messages[name] = run.text(run.control(rulesPage, IDC_RULE_MESSAGE));
+                previewRules[name] = ruleText(page.preview().preview().colony().rule()).text;
+            };
+            write("wireworld");
+            write("Seeds3");  // no folder yet
+            run.click(rulesPage, IDC_BROWSE_RULE_FOLDER);
+            shownFolder = run.text(run.control(rulesPage, IDC_RULE_FOLDER));
+            messages["after browsing"] = run.text(run.control(rulesPage, IDC_RULE_MESSAGE));
+            write("Nowhere");
+            write("SEEDS3");
+        },
+        IDOK);
+    EXPECT_EQ(messages["wireworld"], "WireWorld: a built-in rule file of 4 states.");
+    EXPECT_EQ(previewRules["wireworld"], "WireWorld");
+    EXPECT_EQ(messages["Seeds3"], "The rule Seeds3 is not built in, and no folder was given to look in.");
+    EXPECT_EQ(previewRules["Seeds3"], "WireWorld") << "the last rule that was found runs on";
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(messages["after browsing"], "Seeds3: a rule file of 3 states, from " + folder + ".");
+    EXPECT_EQ(messages["Nowhere"], "The rule Nowhere was not found (looked in " + folder + ").");
+    EXPECT_EQ(previewRules["SEEDS3"], "Seeds3");
+    EXPECT_EQ(stored("000_118"), folder);
+    EXPECT_EQ(stored("000_109"), "Seeds3");
+
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+    SettingsDialogRun reopened;
+    std::string shownRule, message;
+    reopened.run([&] {
+        reopened.clickTab(rulesPage);
+        shownFolder = reopened.text(reopened.control(rulesPage, IDC_RULE_FOLDER));
+        shownRule = reopened.text(reopened.control(rulesPage, IDC_RULE_TEXT));
+        message = reopened.text(reopened.control(rulesPage, IDC_RULE_MESSAGE));
+    });
+    EXPECT_EQ(shownFolder, folder);
+    EXPECT_EQ(shownRule, "B3/S23");
+    EXPECT_EQ(message, "The rule Seeds3 was not found (looked in " + folder + "). Life's rule is used.");
+}
+
 TEST_F(SettingsDialogTest, ThePatternNamesAreShownUntilTheBoxIsCleared) {
     SettingsDialogRun run;
     UINT before = BST_UNCHECKED, after = BST_CHECKED;
@@ -882,7 +947,7 @@ TEST_F(SettingsDialogTest, ControlsCarryTheirTooltipsWhichContextHelpRaises) {
             std::initializer_list<int> controlIds;
         } pages[] = {
             {effectPage, {1006, 1008, 1010, 1011, 1013, 1014, 1015, 1033, 1098, 1102}},
-            {rulesPage, {1201, 1202, 1204, 1205, 1206, 1207, 1208, 1209, 1210, 1211, 1215}},
+            {rulesPage, {1201, 1202, 1204, 1205, 1206, 1207, 1208, 1209, 1210, 1211, 1215, 1230, 1231}},
             {musicPage, {1060, 1062, 1063}},
             {screenPage, {1002, 1003, 1004, 1006, 1007, 1008, 1022, 1023, 1024, 1070, 1147}},
             {aboutPage, {1053}},

@@ -7,6 +7,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@
 #include "life/view_cells.h"
 #include "presented_frame.h"
 #include "replaced.h"
+#include "rules/compiled_rule.h"
 #include "rules/rule_notation.h"
 #include "test_files.h"
 #include "test_window.h"
@@ -590,6 +592,94 @@ TEST_F(GalleryPatternScreen, EachLookIsDrawnInTheBoxesTheViewGives) {
         shown.colony.grid().forEachDyingCell([&](int32_t, int32_t, int32_t) { ++dying; });
         EXPECT_EQ(dying > 0, std::string(c.pattern) == "Brian's Brain ship");
     }
+}
+
+// Patterns of rule files' rules on the full-screen saver, in the colours that
+// their files give, left in screenshots/: a WireWorld circuit and a turmite of
+// the gallery, and Langton's Loops after some growth from the reference's
+// pattern and rule files, where those are installed.
+class RuleFileScreens : public GalleryPatternScreen {
+protected:
+    void TearDown() override {
+        GalleryPatternScreen::TearDown();
+        if (folder_.empty()) return;
+        DeleteFileA((folder_ + "\\loops.rle").c_str());
+        RemoveDirectoryA(folder_.c_str());
+    }
+    // The screen's pixels in the file's colour of each state from 1 on.
+    static std::vector<int> pixelsInFileColours(const ShownColony& shown) {
+        const CompiledRule& file = *shown.colony.rule().compiled;
+        std::vector<int> pixels;
+        for (int32_t state = 1; state < file.states(); ++state) {
+            const RuleColour colour = file.colour(state);
+            pixels.push_back(pixelsOf({colour.red, colour.green, colour.blue}));
+        }
+        return pixels;
+    }
+    static int32_t cellsOf(const ShownColony& shown) {
+        const LifeGrid& grid = shown.colony.grid();
+        return int32_t(grid.cellCount() - std::count(grid.ages(), grid.ages() + grid.cellCount(), 0));
+    }
+    std::string folder_;
+};
+
+TEST_F(RuleFileScreens, AWireWorldCircuitShowsItsWireHeadsAndTailsInTheFilesColours) {
+    const ShownColony& shown = start("WireWorld XOR gate");
+    stepGenerations(9);
+    effect.paint(window.window());
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-wireworld-circuit.bmp"));
+    ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
+    const Drawn drawn = cellsWhereTheViewSays(shown);
+    EXPECT_GT(drawn.checked, 60);
+    EXPECT_EQ(drawn.misplaced, 0);
+    const std::vector<int> pixels = pixelsInFileColours(shown);
+    const char* states[] = {"head", "tail", "conductor"};
+    const int cellPixels = int(shown.view.frame().pixelsPerCell * shown.view.frame().pixelsPerCell);
+    for (size_t state = 0; state < pixels.size(); ++state) EXPECT_GT(pixels[state], cellPixels / 4) << states[state];
+    EXPECT_GT(pixels[2], 40 * cellPixels / 4) << "the wire";
+}
+
+TEST_F(RuleFileScreens, LangtonsLoopsGrowFromTheReferencesFiles) {
+    const char* loops = "Z:\\usr\\share\\golly\\Patterns\\Loops\\Langtons-Loops.rle";
+    if (GetFileAttributesA(loops) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "the reference's files are not installed";
+    char temporary[MAX_PATH];
+    GetTempPathA(MAX_PATH, temporary);
+    folder_ = std::string(temporary) + "vivarell-loops";
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(loops, (folder_ + "\\loops.rle").c_str(), FALSE));
+    LifeSettings& settings = effect.settings();
+    settings.seeding = folderSeeding;
+    settings.showPatternNames = 0;
+    std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder_.c_str());
+    std::snprintf(settings.ruleFolder, sizeof settings.ruleFolder, "Z:\\usr\\share\\golly\\Rules");
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
+    const ShownColony& shown = *effect.colonies().primary();
+    ASSERT_STREQ(ruleText(shown.colony.rule()).text, "Langtons-Loops");
+    const int32_t atStart = cellsOf(shown);
+    const uint32_t sowings = shown.colony.sowingCount();
+    stepGenerations(400);
+    effect.paint(window.window());
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-langtons-loops.bmp"));
+    EXPECT_EQ(shown.colony.sowingCount(), sowings) << "grown from the pattern, not sown afresh";
+    EXPECT_GT(cellsOf(shown), 2 * atStart) << "the loop has copied itself";
+    const Drawn drawn = cellsWhereTheViewSays(shown);
+    EXPECT_GT(drawn.checked, 2 * atStart);
+    EXPECT_EQ(drawn.misplaced, 0);
+    const std::vector<int> pixels = pixelsInFileColours(shown);
+    EXPECT_GT(pixels[0], 0) << "the loops' cores";
+    EXPECT_GT(pixels[1], 0) << "their sheaths";
+}
+
+TEST_F(RuleFileScreens, ATurmiteLeavesItsTrailInTheFilesColour) {
+    const ShownColony& shown = start("Fibonacci turmite");
+    stepGenerations(1500);
+    effect.paint(window.window());
+    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-turmite.bmp"));
+    ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
+    const Drawn drawn = cellsWhereTheViewSays(shown);
+    EXPECT_GT(drawn.checked, 50);
+    EXPECT_EQ(drawn.misplaced, 0);
+    EXPECT_GT(pixelsInFileColours(shown)[0], 0) << "the trail";
 }
 
 // The full-screen saver on a 1024 x 768 monitor started from a folder that

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "rules/named_rules.h"
 #include "rules/rule_notation.h"
@@ -19,6 +20,14 @@ constexpr size_t lineSize = sizeof CaptionText::lines[0];
 
 char* nextLine(CaptionText& caption) { return caption.lines[caption.lineCount++]; }
 
+// Where a line of at most width characters of rest ends: at the last space it
+// reaches or after the last separator of a path in it, else at the width.
+size_t lineBreak(const char* rest, size_t width) {
+    for (size_t end = width; end > 0; --end)
+        if (rest[end] == ' ' || rest[end - 1] == '\\' || rest[end - 1] == '/') return end;
+    return width;
+}
+
 }  // namespace
 
 CaptionText captionFor(const PatternSequence::Sowing& sowing, const LifeRule& rule) {
@@ -34,6 +43,20 @@ CaptionText captionFor(const PatternSequence::Sowing& sowing, const LifeRule& ru
     std::snprintf(nextLine(caption), lineSize, "Rule: %s", ruleName(rule, notation));
     if (pattern.comment[0] != '\0') std::snprintf(nextLine(caption), lineSize, "%s", pattern.comment);
     return caption;
+}
+
+CaptionText fittedCaption(const CaptionText& text, int32_t width) {
+    if (text.lineCount != 1 || width <= 0) return text;
+    CaptionText fitted;
+    const char* rest = text.lines[0];
+    while (*rest != '\0' && fitted.lineCount < CaptionText::maxLines) {
+        size_t length = std::strlen(rest);
+        if (length > size_t(width)) length = lineBreak(rest, size_t(width));
+        std::snprintf(nextLine(fitted), lineSize, "%.*s", int(length), rest);
+        rest += length;
+        while (*rest == ' ') ++rest;
+    }
+    return fitted;
 }
 
 int32_t captionLevel(double elapsedSeconds) {

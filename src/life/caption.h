@@ -20,7 +20,7 @@ constexpr double levelSeconds = fadeSeconds / levels;
 
 struct CaptionText {
     static constexpr int32_t maxLines = 3;
-    char lines[maxLines][160] = {};
+    char lines[maxLines][320] = {};
     int32_t lineCount = 0;  // 0: no caption
 };
 
@@ -28,6 +28,11 @@ struct CaptionText {
 // by (a named rule's name, else its notation), and its comment when it has
 // one; for a refusal, that line alone; nothing for a plain soup.
 CaptionText captionFor(const PatternSequence::Sowing& sowing, const LifeRule& rule);
+// The caption in lines of width characters: a refusal, one line, runs on over
+// up to maxLines lines broken at spaces and after paths' separators, so that
+// where it looked for a rule file shows; a pattern's lines stay as they are,
+// to be cut to the width.
+CaptionText fittedCaption(const CaptionText& text, int32_t width);
 
 // The caption's strength, in steps from caption_timing::levels (full) down to
 // 0 (gone), elapsedSeconds after it first showed.

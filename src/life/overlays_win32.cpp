@@ -171,7 +171,7 @@ void Overlays::drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t cli
                                       (float(clientWidth) - layout.left) / layout.characterWidth,
                                       -layout.bottom / layout.characterHeight,
                                       (float(clientHeight) - layout.bottom) / layout.characterHeight, -1.0f, 1.0f);
-        const CaptionText& text = caption.text();
+        const CaptionText text = fittedCaption(caption.text(), layout.charactersPerLine);
         for (int32_t line = 0; line < text.lineCount; ++line) {
             const int32_t length = std::min(int32_t(std::strlen(text.lines[line])), layout.charactersPerLine);
             state->drawLine(0.0f, float(text.lineCount - 1 - line), text_alignment::left, text.lines[line], length,

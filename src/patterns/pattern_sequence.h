@@ -55,7 +55,7 @@ public:
     // What the last sowing sowed, until the next one or clear().
     struct Sowing {
         const Pattern* pattern = nullptr;  // null: a soup
-        char refusal[160] = {};            // why the pattern or file in turn could not be used, one line
+        char refusal[320] = {};            // why the pattern or file in turn could not be used, one line
     };
     const Sowing& lastSowing() const { return lastSowing_; }
 

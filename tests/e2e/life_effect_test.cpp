@@ -218,8 +218,8 @@ TEST_F(LifeEffectTest, AGalleryPatternIsNamedAtTheBottomLeftForItsFirstSecondsOn
 }
 
 // A folder whose only file cannot be read runs soups, and the caption says
-// why in one line.
-TEST_F(LifeEffectTest, AFileThatCannotBeUsedIsNamedWithItsReasonInOneLine) {
+// why in the lines that it needs: here two of the 100 characters that fit.
+TEST_F(LifeEffectTest, AFileThatCannotBeUsedIsNamedWithItsReasonInTheLinesItNeeds) {
     CreateDirectoryA("refused-patterns", nullptr);
     FILE* file = std::fopen("refused-patterns\\broken.rle", "wb");
     ASSERT_NE(file, nullptr);
@@ -239,9 +239,10 @@ TEST_F(LifeEffectTest, AFileThatCannotBeUsedIsNamedWithItsReasonInOneLine) {
     CreateDirectoryA("screenshots", nullptr);
     EXPECT_TRUE(shot.saveBmp("screenshots\\caption-refused.bmp"));
     const int line = captionLineHeight(), bottom = shot.height - line;
-    EXPECT_GT(textPixelsInRows(shot, bottom - line, bottom), 300) << "a long line of text";
-    EXPECT_EQ(textPixelsInRows(shot, 0, bottom - line) + textPixelsInRows(shot, bottom, shot.height), 0)
-        << "one line only";
+    EXPECT_GT(textPixelsInRows(shot, bottom - 2 * line, bottom - line), 300) << "a long line of text";
+    EXPECT_GT(textPixelsInRows(shot, bottom - line, bottom), 100) << "the rest of it";
+    EXPECT_EQ(textPixelsInRows(shot, 0, bottom - 2 * line) + textPixelsInRows(shot, bottom, shot.height), 0)
+        << "two lines only";
 }
 
 }  // namespace

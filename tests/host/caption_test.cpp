@@ -54,6 +54,30 @@ TEST(CaptionText, NamesThePatternItsRuleAndItsFirstComment) {
     EXPECT_EQ(linesOf(captionFor(soup, conwayRule)), (std::vector<std::string>{soup.refusal}));
 }
 
+// A refusal runs on over the caption's lines, broken after the last word or
+// part of a path that fits; a pattern's lines are left to be cut.
+TEST(CaptionText, ARefusalIsBrokenIntoLinesOfTheWidthAtSpaces) {
+    const struct {
+        std::vector<std::string> lines;
+        std::vector<std::string> fitted;  // at 12 characters a line
+    } cases[] = {
+        {{"Short."}, {"Short."}},
+        {{"The rule Foo was not found."}, {"The rule Foo", "was not", "found."}},
+        {{"Looked in C:\\patterns\\Rules and mine."}, {"Looked in", "C:\\patterns\\", "Rules and"}},
+        {{"In C:/patterns/Rules and mine."}, {"In C:/", "patterns/", "Rules and"}},
+        {{"A word_longer_than_the line."}, {"A", "word_longer_", "than_the"}},  // a word past the width is cut
+        {{"The rule Foo was not found there."}, {"The rule Foo", "was not", "found there."}},
+        {{"Name", "Rule: Life longer than a line"}, {"Name", "Rule: Life longer than a line"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        CaptionText text;
+        for (const std::string& line : c.lines)
+            std::snprintf(text.lines[text.lineCount++], sizeof text.lines[0], "%s", line.c_str());
+        EXPECT_EQ(linesOf(fittedCaption(text, 12)), c.fitted) << (c.lines.empty() ? "none" : c.lines[0]);
+    }
+}
+
 TEST(CaptionFade, FullForSixSecondsThenSteppingDownToNothing) {
     using namespace caption_timing;
     struct Case {

@@ -18,6 +18,7 @@
 #include "common/monitors.h"
 #include "common/system_calls.h"
 #include "graphics/gl_context.h"
+#include "life/caption.h"
 #include "life/life_effect.h"
 #include "life/view_cells.h"
 #include "presented_frame.h"
@@ -337,8 +338,19 @@ TEST(ColonyRules, AFolderPatternTakesItsRuleFromARuleFile) {
         std::snprintf(settings.ruleFolder, sizeof settings.ruleFolder, "%s", mine.c_str());
         ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, SaverSettings()));
         const Colony& colony = effect.colonies().primary()->colony;
-        // Without the file the pattern is refused, and a soup runs under the user's rule.
+        // Without the file the pattern is refused, and a soup runs under the user's rule;
+        // its caption, over the lines of a 1024-pixel screen, says where the rule was
+        // looked for (compared without the spaces that the lines break at).
         EXPECT_STREQ(ruleText(colony.rule()).text, found ? "Still" : "B3/S23");
+        const CaptionText caption = fittedCaption(effect.colonies().primary()->caption.text(), 100);
+        std::string said, expected = "The rule Still was not found (looked in " + patterns + ", " + patterns +
+                                     "\\Rules and " + mine + ").";
+        for (int32_t line = 0; line < caption.lineCount; ++line) said += caption.lines[line];
+        for (std::string* text : {&said, &expected})
+            text->erase(std::remove(text->begin(), text->end(), ' '), text->end());
+        if (!found) {
+            EXPECT_NE(said.find(expected), std::string::npos) << said;
+        }
         effect.stop();
         DeleteFileA((mine + "\\STILL.rule").c_str());
     }

@@ -820,6 +820,7 @@ TEST_F(SettingsDialogTest, ARuleFilesNameIsFoundBuiltInOrInTheRuleFilesFolder) {
     SettingsDialogRun run;
     std::map<std::string, std::string> messages, previewRules;
     std::string shownFolder;
+    Screenshot wireWorld;
     run.run(
         [&] {
             run.clickTab(rulesPage);
@@ -832,6 +833,9 @@ TEST_F(SettingsDialogTest, ARuleFilesNameIsFoundBuiltInOrInTheRuleFilesFolder) {
                 previewRules[name] = ruleText(page.preview().preview().colony().rule()).text;
             };
             write("wireworld");
+            RedrawWindow(page.preview().window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            GdiFlush();
+            wireWorld = captureClient(page.preview().window());
             write("Seeds3");  // no folder yet
             run.click(rulesPage, IDC_BROWSE_RULE_FOLDER);
             shownFolder = run.text(run.control(rulesPage, IDC_RULE_FOLDER));
@@ -842,6 +846,9 @@ TEST_F(SettingsDialogTest, ARuleFilesNameIsFoundBuiltInOrInTheRuleFilesFolder) {
         IDOK);
     EXPECT_EQ(messages["wireworld"], "WireWorld: a built-in rule file of 4 states.");
     EXPECT_EQ(previewRules["wireworld"], "WireWorld");
+    // Its soup, of every state, in the built-in file's colours: head, tail and wire.
+    for (const uint32_t colour : {0x60C8FFu, 0xFF6030u, 0xB89028u})
+        EXPECT_GT(std::count(wireWorld.pixels.begin(), wireWorld.pixels.end(), colour), 100) << std::hex << colour;
     EXPECT_EQ(messages["Seeds3"], "The rule Seeds3 is not built in, and no folder was given to look in.");
     EXPECT_EQ(previewRules["Seeds3"], "WireWorld") << "the last rule that was found runs on";
     EXPECT_EQ(shownFolder, folder);

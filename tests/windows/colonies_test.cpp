@@ -628,6 +628,19 @@ protected:
         }
         return pixels;
     }
+    // The colonies after this many more generations, left in the screenshot
+    // named: more than fewestCells of the primary's, of a rule file's rule,
+    // each drawn where the view puts it.
+    void showAfter(int32_t generations, const std::string& screenshot, int32_t fewestCells) {
+        stepGenerations(generations);
+        effect.paint(window.window());
+        EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\" + screenshot));
+        const ShownColony& shown = *effect.colonies().primary();
+        ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
+        const Drawn drawn = cellsWhereTheViewSays(shown);
+        EXPECT_GT(drawn.checked, fewestCells);
+        EXPECT_EQ(drawn.misplaced, 0);
+    }
     static int32_t cellsOf(const ShownColony& shown) {
         const LifeGrid& grid = shown.colony.grid();
         return int32_t(grid.cellCount() - std::count(grid.ages(), grid.ages() + grid.cellCount(), 0));
@@ -637,13 +650,7 @@ protected:
 
 TEST_F(RuleFileScreens, AWireWorldCircuitShowsItsWireHeadsAndTailsInTheFilesColours) {
     const ShownColony& shown = start("WireWorld XOR gate");
-    stepGenerations(9);
-    effect.paint(window.window());
-    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-wireworld-circuit.bmp"));
-    ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
-    const Drawn drawn = cellsWhereTheViewSays(shown);
-    EXPECT_GT(drawn.checked, 60);
-    EXPECT_EQ(drawn.misplaced, 0);
+    showAfter(9, "rule-file-wireworld-circuit.bmp", 60);
     const std::vector<int> pixels = pixelsInFileColours(shown);
     const char* states[] = {"head", "tail", "conductor"};
     const int cellPixels = int(shown.view.frame().pixelsPerCell * shown.view.frame().pixelsPerCell);
@@ -669,14 +676,9 @@ TEST_F(RuleFileScreens, LangtonsLoopsGrowFromTheReferencesFiles) {
     ASSERT_STREQ(ruleText(shown.colony.rule()).text, "Langtons-Loops");
     const int32_t atStart = cellsOf(shown);
     const uint32_t sowings = shown.colony.sowingCount();
-    stepGenerations(400);
-    effect.paint(window.window());
-    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-langtons-loops.bmp"));
+    showAfter(400, "rule-file-langtons-loops.bmp", 2 * atStart);
     EXPECT_EQ(shown.colony.sowingCount(), sowings) << "grown from the pattern, not sown afresh";
     EXPECT_GT(cellsOf(shown), 2 * atStart) << "the loop has copied itself";
-    const Drawn drawn = cellsWhereTheViewSays(shown);
-    EXPECT_GT(drawn.checked, 2 * atStart);
-    EXPECT_EQ(drawn.misplaced, 0);
     const std::vector<int> pixels = pixelsInFileColours(shown);
     EXPECT_GT(pixels[0], 0) << "the loops' cores";
     EXPECT_GT(pixels[1], 0) << "their sheaths";
@@ -684,13 +686,7 @@ TEST_F(RuleFileScreens, LangtonsLoopsGrowFromTheReferencesFiles) {
 
 TEST_F(RuleFileScreens, ATurmiteLeavesItsTrailInTheFilesColour) {
     const ShownColony& shown = start("Fibonacci turmite");
-    stepGenerations(1500);
-    effect.paint(window.window());
-    EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\rule-file-turmite.bmp"));
-    ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
-    const Drawn drawn = cellsWhereTheViewSays(shown);
-    EXPECT_GT(drawn.checked, 50);
-    EXPECT_EQ(drawn.misplaced, 0);
+    showAfter(1500, "rule-file-turmite.bmp", 50);
     EXPECT_GT(pixelsInFileColours(shown)[0], 0) << "the trail";
 }
 

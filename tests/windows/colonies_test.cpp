@@ -700,27 +700,26 @@ protected:
         GetTempPathA(MAX_PATH, temporary);
         folder_ = std::string(temporary) + "vivarell-large-pattern";
         CreateDirectoryA(folder_.c_str(), nullptr);
-        const std::string rle = frameRle("Large frame", 700, 500);
-        FILE* file = std::fopen((folder_ + "\\frame.rle").c_str(), "wb");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(rle.data(), 1, rle.size(), file);
-        std::fclose(file);
+        writeTextFile(folder_ + "\\frame.rle", frameRle("Large frame", 700, 500));
     }
     void TearDown() override {
         RuleFamilyScreens::TearDown();
         DeleteFileA((folder_ + "\\frame.rle").c_str());
         RemoveDirectoryA(folder_.c_str());
     }
+    const ShownColony& startFromTheFolder() {
+        LifeSettings& settings = effect.settings();
+        settings.seeding = folderSeeding;
+        settings.showPatternNames = 0;  // only the pattern's cells on the screen
+        std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder_.c_str());
+        EXPECT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
+        return *effect.colonies().primary();
+    }
     std::string folder_;
 };
 
 TEST_F(LargePatternScreen, AFilePatternLargerThanTheColonyIsShownACellAPixel) {
-    LifeSettings& settings = effect.settings();
-    settings.seeding = folderSeeding;
-    settings.showPatternNames = 0;  // only the pattern's cells on the screen
-    std::snprintf(settings.patternFolder, sizeof settings.patternFolder, "%s", folder_.c_str());
-    ASSERT_TRUE(effect.start(window.window(), window.dc(), FullScreen, SaverSettings()));
-    const ShownColony& shown = *effect.colonies().primary();
+    const ShownColony& shown = startFromTheFolder();
     EXPECT_EQ(shown.colony.grid().columns(), 1024);
     EXPECT_EQ(shown.colony.grid().rows(), 768);
     EXPECT_EQ(shown.look.cellSize, 1.0f);
@@ -738,6 +737,20 @@ TEST_F(LargePatternScreen, AFilePatternLargerThanTheColonyIsShownACellAPixel) {
         }
     EXPECT_EQ(litOnEdges, 2 * 700 + 2 * 498);
     EXPECT_EQ(litElsewhere, 0);
+}
+
+// The image of one-pixel cells draws a rule file's states in the file's
+// colours too: the frame as WireWorld's electron heads.
+TEST_F(LargePatternScreen, AnImageOfARuleFilesCellsShowsThemInTheFilesColours) {
+    std::string rle = frameRle("Large frame", 700, 500);
+    rle.replace(rle.find("y = 500"), 7, "y = 500, rule = WireWorld");
+    writeTextFile(folder_ + "\\frame.rle", rle);
+    const ShownColony& shown = startFromTheFolder();
+    ASSERT_EQ(shown.colony.rule().notation, RuleNotation::file);
+    EXPECT_TRUE(shown.look.drawnAsImage);
+    effect.drawFrame(window.window(), window.dc());
+    const RuleColour head = shown.colony.rule().compiled->colour(1);
+    EXPECT_EQ(pixelsOf({head.red, head.green, head.blue}), 2 * 700 + 2 * 498);
 }
 
 }  // namespace

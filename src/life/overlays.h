@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "common/frame_timer.h"
 #include "graphics/render_device.h"
@@ -44,6 +45,9 @@ public:
     // Each colony's caption at the bottom left of its area, at the strength its
     // fade gives now, over the whole client area (of the size given).
     void drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi);
+    // The labels of each colony's objects beside them (see ObjectLabels), at
+    // the strength their fades give now, over the whole client area.
+    void drawLabels(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi);
     // One line of text as the overlays draw it; false without a font texture.
     bool drawLine(float x, float y, int alignment, const char* text);
 
@@ -66,6 +70,8 @@ private:
     };
 
     void countFrame();
+    // What a colony's labels leave free: its caption, and the overlays' lines over the primary.
+    std::vector<PixelRect> reservedOver(ShownColony& shown, int32_t clientHeight, int32_t dpi);
 
     bool showFrameRate_ = false;
     bool showDateTime_ = false;

@@ -5,8 +5,8 @@
 // twice its period, and for at least minimumHeldGenerations; at most maxLabels
 // show, the moving ones first, then the rarest. A label sits beside its
 // object, inside the area, clear of the reserved rectangles (the caption's and
-// the overlays') and of the labels placed before it; between separations it
-// follows a moving object by the object's velocity. Labels fade in when their
+// the overlays'), of the objects that have labels and of the labels placed
+// before it; between separations it follows a moving object by its velocity. Labels fade in when their
 // object first earns them and out when it is gone, in the caption's steps.
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 // they came from arrays. Then the same comparison for a full-screen saver over
 // two 1024 x 768 monitors: two colonies in one window. Last, the frame time
 // for 100,000 living cells on a grid grown for a large pattern to a pixel a
-// cell.
+// cell. Between them, the time to place and draw the labels of objects.
 
 #include <GL/gl.h>
 
@@ -180,6 +180,29 @@ void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
     printSplit("  of which", fps, 0.0);
 }
 
+// The labels of the objects of the largest grid, bursting on: the effect with
+// its objects named, run for two seconds, its census separating every 96
+// generations; then the time to place and draw the labels, finished, a frame.
+void measureLabels(const TestWindow& window) {
+    LifeEffect effect;
+    effect.settings().nameObjects = 1;
+    if (!start(effect, window)) {
+        std::printf("the effect with labels did not start\n");
+        return;
+    }
+    // Long enough for labels to have faded in; they stay while only they are drawn.
+    const double began = now();
+    while (now() - began < 2.0) effect.drawFrame(window.window(), window.dc());
+    int drawn = 0;
+    const double fps = framesPerSecond([&] {
+        drawn = effect.overlays().drawLabels(effect.colonies(), 1024, 768, 96);
+        glFinish();
+    });
+    std::printf("labels: %d of %zu objects placed and drawn in %.3f ms a frame\n", drawn,
+                primary(effect).census->objects().size(), 1000 / fps);
+    effect.stop();
+}
+
 }  // namespace
 
 int main() {
@@ -223,6 +246,7 @@ int main() {
     std::printf("(%d live cells, drawn in two passes)\n", liveCells(primaryGrid(effect)));
     effect.stop();
     glContextCalls = realContext;
+    measureLabels(window);
 
     monitorsSideBySide(2, 1024, 768);
     TestWindow wide(2048, 768);

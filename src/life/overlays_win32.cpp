@@ -61,8 +61,7 @@ public:
     // A line of text (its first length characters) with its lower left corner
     // at (x, y) less the alignment, over a dim box that keeps it readable over
     // any cells, both at the opacity given.
-    void drawLine(float x, float y, int alignment, const char* text, int32_t length, float opacity,
-                  const TextColour& colour = textGrey) {
+    void drawLine(float x, float y, int alignment, const char* text, int32_t length, float opacity) {
         using namespace overlay_layout;
         if (length <= 0) return;
         float left = x;
@@ -72,11 +71,27 @@ public:
         glColor4f(0.0f, 0.0f, 0.0f, backingAlpha * opacity);
         glRectf(left - backingMargin, y, left + float(length) + backingMargin, y + 1.0f);
         device_.setCapability(GL_TEXTURE_2D, true);
-        glColor4f(colour.red * opacity, colour.green * opacity, colour.blue * opacity, opacity);
+        const float grey = textGrey.red * opacity;
+        glColor4f(grey, grey, grey, opacity);
         device_.drawText(x, y, alignment, "%.*s", int(length), text);
     }
     void drawLine(float x, float y, int alignment, const char* text) {
         drawLine(x, y, alignment, text, int32_t(std::strlen(text)), 1.0f);
+    }
+    // The labels' boxes in one draw, then their characters in another, in the current projection.
+    void drawLabels(const LabelQuads& quads) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        device_.setCapability(GL_TEXTURE_2D, false);
+        glVertexPointer(2, GL_FLOAT, 0, quads.boxCorners().data());
+        glColorPointer(4, GL_FLOAT, 0, quads.boxColours().data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(quads.boxCorners().size() / 2));
+        device_.setCapability(GL_TEXTURE_2D, true);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, quads.glyphCorners().data());
+        glTexCoordPointer(2, GL_FLOAT, 0, quads.glyphTexCoords().data());
+        glColorPointer(4, GL_FLOAT, 0, quads.glyphColours().data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(quads.glyphCorners().size() / 2));
     }
 
 private:
@@ -201,24 +216,24 @@ std::vector<PixelRect> Overlays::reservedOver(ShownColony& shown, int32_t client
     return reserved;
 }
 
-void Overlays::drawLabels(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
-    std::optional<TextState> state;
+int32_t Overlays::drawLabels(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
     const LabelCharacters characters = labelCharacters(dpi);
     const double seconds = colonies.runSeconds();
+    labelQuads_.clear();
     for (size_t index = 0; index < colonies.size(); ++index) {
         ShownColony& shown = colonies[index];
         if (shown.labels.empty()) continue;
         const LabelPlacing placing = {shown.area, reservedOver(shown, clientHeight, dpi), characters.width,
                                       characters.height,
                                       [&](const CellBounds& cells) { return windowPixelsOf(shown, cells); }};
-        for (const PlacedLabel& label : shown.labels.place(placing, shown.shownGeneration, seconds)) {
-            if (!overWholeClient(state, renderDevice_, fontImage_, clientWidth, clientHeight)) return;
-            projectCharactersFrom(renderDevice_, float(label.text.left), float(clientHeight - label.text.bottom),
-                                  float(characters.width), float(characters.height), clientWidth, clientHeight);
-            state->drawLine(0.0f, 0.0f, text_alignment::left, label.description.c_str(),
-                            int32_t(label.description.size()), label.opacity, labelColour);
-        }
+        labelQuads_.add(shown.labels.place(placing, shown.shownGeneration, seconds), clientHeight);
     }
+    if (labelQuads_.labels() == 0) return 0;
+    std::optional<TextState> state;
+    if (!overWholeClient(state, renderDevice_, fontImage_, clientWidth, clientHeight)) return 0;
+    renderDevice_.setProjection2D(0.0f, float(clientWidth), 0.0f, float(clientHeight), -1.0f, 1.0f);
+    state->drawLabels(labelQuads_);
+    return labelQuads_.labels();
 }
 
 double Overlays::secondsUntilChange() {

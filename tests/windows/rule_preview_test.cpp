@@ -47,6 +47,20 @@ protected:
         } while (GetTickCount() - start < milliseconds);
         return steps;
     }
+    // On the Rules tab, with the dialog at the screen's top left for the pictures.
+    void runGalleryPattern(const char* name) {
+        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        run.clickTab(rulesPage);
+        run.click(rulesPage, IDC_SEED_GALLERY);
+        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex(name) + 1);
+    }
+    // The preview, and the dialog, each drawn anew.
+    void capture(Screenshot& shown, Screenshot& page) {
+        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GdiFlush();
+        shown = captureClient(preview().window());
+        page = captureWindow(run.dialog());
+    }
 };
 
 RECT areaIn(HWND window, HWND ancestor) {
@@ -188,15 +202,9 @@ TEST_F(RulePreviewTest, ThePageCanBeSeenWithAPatternRunning) {
     const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
     Screenshot page, shown;
     run.run([&] {
-        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        run.clickTab(rulesPage);
-        run.click(rulesPage, IDC_SEED_GALLERY);
-        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex("Acorn") + 1);
+        runGalleryPattern("Acorn");
         pumpCountingSteps(4000);
-        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GdiFlush();
-        shown = captureClient(preview().window());
-        page = captureWindow(run.dialog());
+        capture(shown, page);
     });
     ASSERT_FALSE(shown.empty());
     EXPECT_GT(shown.drawnPixels(), 100u) << "cells on the black background";
@@ -222,19 +230,13 @@ TEST_F(RulePreviewTest, ThePreviewNamesWhatAppearsWhileTheBoxIsChecked) {
     CreateDirectoryA("screenshots", nullptr);
     Screenshot unnamed, named, page;
     run.run([&] {
-        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        run.clickTab(rulesPage);
-        run.click(rulesPage, IDC_SEED_GALLERY);
-        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex("Glider") + 1);
+        runGalleryPattern("Glider");
         // The first separation comes 32 generations in, then the label fades in for a second and a half.
         pumpCountingSteps(7000);
         unnamed = captureClient(preview().window());
         run.click(rulesPage, IDC_NAME_OBJECTS);
         pumpCountingSteps(7000);
-        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GdiFlush();
-        named = captureClient(preview().window());
-        page = captureWindow(run.dialog());
+        capture(named, page);
     });
     ASSERT_FALSE(named.empty());
     EXPECT_GT(unnamed.drawnPixels(), 10u) << "the glider";

@@ -182,7 +182,8 @@ void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
 
 // The labels of the objects of the largest grid, bursting on: the effect with
 // its objects named, run for two seconds, its census separating every 96
-// generations; then the time to place and draw the labels, finished, a frame.
+// generations; then its paint (finished before the swap) with the labels and
+// without them in turn, the same cells either way.
 void measureLabels(const TestWindow& window) {
     LifeEffect effect;
     effect.settings().nameObjects = 1;
@@ -190,16 +191,31 @@ void measureLabels(const TestWindow& window) {
         std::printf("the effect with labels did not start\n");
         return;
     }
-    // Long enough for labels to have faded in; they stay while only they are drawn.
+    // Long enough for labels to have faded in; they stay while only paints follow.
     const double began = now();
     while (now() - began < 2.0) effect.drawFrame(window.window(), window.dc());
-    int drawn = 0;
-    const double fps = framesPerSecond([&] {
-        drawn = effect.overlays().drawLabels(effect.colonies(), 1024, 768, 96);
-        glFinish();
-    });
-    std::printf("labels: %d of %zu objects placed and drawn in %.3f ms a frame\n", drawn,
-                primary(effect).census->objects().size(), 1000 / fps);
+    const int drawn = effect.overlays().drawLabels(effect.colonies(), 1024, 768, 96);
+    const GlContextCalls realContext = glContextCalls;
+    glContextCalls.swapBuffers = finishThenSwap;
+    const auto paintFps = [&] {
+        return framesPerSecond([&] {
+            split.paintStart = now();
+            effect.paint(window.window());
+        });
+    };
+    // In turn, three times each, so that a change of the machine's load falls on both.
+    const ObjectLabels labels = primary(effect).labels;
+    double labelledMs = 0, plainMs = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        primary(effect).labels = labels;
+        labelledMs += 1000 / paintFps() / 3;
+        primary(effect).labels.clear();
+        plainMs += 1000 / paintFps() / 3;
+    }
+    split = FrameSplit();
+    std::printf("labels: %d of %zu objects; a paint with them %.3f ms, without them %.3f ms, so %.3f ms for them\n",
+                drawn, primary(effect).census->objects().size(), labelledMs, plainMs, labelledMs - plainMs);
+    glContextCalls = realContext;
     effect.stop();
 }
 

@@ -459,7 +459,8 @@ bool stepUntilSettled(LifeEffect& effect, int generations) {
 }
 
 // A soup without bursting settles into still lifes and oscillators, each of
-// them named beside it. With the box off, no census and no label.
+// them named beside it. With the box off, or in the preview miniature, no
+// census and no label.
 TEST_F(OverlaysTest, ASettledSoupNamesItsObjectsBesideThem) {
     effect.settings().bursting = 0;
     for (int32_t named : {1, 0}) {
@@ -481,6 +482,9 @@ TEST_F(OverlaysTest, ASettledSoupNamesItsObjectsBesideThem) {
         }
         effect.stop();
     }
+    effect.settings().nameObjects = 1;
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), Preview, settings));
+    EXPECT_EQ(effect.colonies().primary()->census, nullptr) << "the preview miniature names nothing";
 }
 
 // The view follows a lightweight spaceship across the plane; its label stays

@@ -6,7 +6,7 @@
 // they came from arrays. Then the same comparison for a full-screen saver over
 // two 1024 x 768 monitors: two colonies in one window. Last, the frame time
 // for 100,000 living cells on a grid grown for a large pattern to a pixel a
-// cell.
+// cell. Between them, the time to place and draw the labels of objects.
 
 #include <GL/gl.h>
 
@@ -180,6 +180,45 @@ void measureGrownGrid(LifeEffect& effect, const TestWindow& window, int cells) {
     printSplit("  of which", fps, 0.0);
 }
 
+// The labels of the objects of the largest grid, bursting on: the effect with
+// its objects named, run for two seconds, its census separating every 96
+// generations; then its paint (finished before the swap) with the labels and
+// without them in turn, the same cells either way.
+void measureLabels(const TestWindow& window) {
+    LifeEffect effect;
+    effect.settings().nameObjects = 1;
+    if (!start(effect, window)) {
+        std::printf("the effect with labels did not start\n");
+        return;
+    }
+    // Long enough for labels to have faded in; they stay while only paints follow.
+    const double began = now();
+    while (now() - began < 2.0) effect.drawFrame(window.window(), window.dc());
+    const int drawn = effect.overlays().drawLabels(effect.colonies(), 1024, 768, 96);
+    const GlContextCalls realContext = glContextCalls;
+    glContextCalls.swapBuffers = finishThenSwap;
+    const auto paintFps = [&] {
+        return framesPerSecond([&] {
+            split.paintStart = now();
+            effect.paint(window.window());
+        });
+    };
+    // In turn, three times each, so that a change of the machine's load falls on both.
+    const ObjectLabels labels = primary(effect).labels;
+    double labelledMs = 0, plainMs = 0;
+    for (int turn = 0; turn < 3; ++turn) {
+        primary(effect).labels = labels;
+        labelledMs += 1000 / paintFps() / 3;
+        primary(effect).labels.clear();
+        plainMs += 1000 / paintFps() / 3;
+    }
+    split = FrameSplit();
+    std::printf("labels: %d of %zu objects; a paint with them %.3f ms, without them %.3f ms, so %.3f ms for them\n",
+                drawn, primary(effect).census->objects().size(), labelledMs, plainMs, labelledMs - plainMs);
+    glContextCalls = realContext;
+    effect.stop();
+}
+
 }  // namespace
 
 int main() {
@@ -223,6 +262,7 @@ int main() {
     std::printf("(%d live cells, drawn in two passes)\n", liveCells(primaryGrid(effect)));
     effect.stop();
     glContextCalls = realContext;
+    measureLabels(window);
 
     monitorsSideBySide(2, 1024, 768);
     TestWindow wide(2048, 768);

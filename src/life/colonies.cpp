@@ -47,10 +47,26 @@ ViewArea viewAreaOf(const ShownColony& shown) {
     return {area.width(), area.height(), spacing};
 }
 
+PixelRect windowPixelsOf(const ShownColony& shown, const CellBounds& cells) {
+    const PixelRect& area = shown.area;
+    if (shown.view.follows()) {
+        const PixelRect inArea = viewPixelsOf(shown.view.frame(), cells);
+        return {area.left + inArea.left, area.top + inArea.top, area.left + inArea.right, area.top + inArea.bottom};
+    }
+    const LifeGrid& grid = shown.colony.grid();
+    const double cellWidth = double(area.width()) / grid.columns(), cellHeight = double(area.height()) / grid.rows();
+    // A point is centred on its position; an image's pixel starts there.
+    const double offset = shown.look.drawnAsImage ? 0.0 : 0.5;
+    const GridPlacement placement = {area.left - offset * cellWidth, area.bottom + offset * cellHeight, cellWidth,
+                                     cellHeight};
+    return torusPixelsOf(shown.colony.field(), grid.columns(), grid.rows(), placement, cells);
+}
+
 void Colonies::setRules(const ColonyRules& rules) {
     wiring_.choose(rules.choice);
     secondsPerStart_ = rules.secondsPerStart;
     captions_ = rules.captions;
+    objectLabels_ = rules.objectLabels;
 }
 
 bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, bool keepUnchanged) {
@@ -80,6 +96,9 @@ bool Colonies::layOut(const ColonyLayoutList& layouts, LifeSettings& settings, b
             }
             startedAfresh(*colony);
         }
+        if (!objectLabels_) colony->census.reset();
+        // Without memory for it, the colony runs unnamed.
+        if (objectLabels_ && colony->census == nullptr) colony->census.reset(new (std::nothrow) ObjectCensus());
         colony->primary = layout.primary;
         colony->overlapsEarlier = layout.overlapsEarlier;
         laidOut.push_back(std::move(colony));
@@ -109,6 +128,7 @@ bool Colonies::stepWhenDue(LifeSettings& settings) {
             startedAfresh(*shown);
         } else {
             shown->view.stepped(shown->colony);
+            observeObjects(*shown);
         }
         captionNewSowing(*shown);
     }
@@ -125,7 +145,10 @@ void Colonies::advanceViews() {
     const double elapsed = stepTimer_ ? stepTimer_->elapsedSeconds() : 0.0;
     const double fraction = stepInterval_ > 0 ? std::clamp(elapsed / double(stepInterval_), 0.0, 1.0) : 0.0;
     const double seconds = runTimer_ ? runTimer_->elapsedSeconds() : 0.0;
-    for (const std::unique_ptr<ShownColony>& shown : colonies_) shown->view.advance(fraction, seconds);
+    for (const std::unique_ptr<ShownColony>& shown : colonies_) {
+        shown->view.advance(fraction, seconds);
+        shown->shownGeneration = double(shown->view.generation()) + fraction;
+    }
 }
 
 bool Colonies::viewsMoving() const {
@@ -142,6 +165,13 @@ void Colonies::startedAfresh(ShownColony& shown) {
     fitLookToGrid(shown);
     shown.view.sown(shown.colony, viewAreaOf(shown));
     shown.sownAt = runTimer_->elapsedSeconds();
+    shown.labels.clear();
+    if (shown.census != nullptr) shown.census->restart();
+}
+
+void Colonies::observeObjects(ShownColony& shown) {
+    if (shown.census == nullptr || !shown.census->observe(shown.colony)) return;
+    shown.labels.separated(shown.census->objects(), shown.view.generation(), runTimer_->elapsedSeconds());
 }
 
 bool Colonies::isTimeUp(const ShownColony& shown) {

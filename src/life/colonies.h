@@ -8,6 +8,7 @@
 
 #include "automaton/colony.h"
 #include "automaton/random_numbers.h"
+#include "census/object_census.h"
 #include "common/bounded_list.h"
 #include "common/frame_timer.h"
 #include "life/caption.h"
@@ -15,6 +16,7 @@
 #include "life/colony_layout.h"
 #include "life/colony_view.h"
 #include "life/life_settings.h"
+#include "life/object_labels.h"
 #include "patterns/colony_wiring.h"
 #include "rules/life_rule.h"
 
@@ -26,6 +28,7 @@ struct ColonyRules {
     // sown (0: until it thins out or stalls, as a soup).
     double secondsPerStart = 0;
     bool captions = false;
+    bool objectLabels = false;  // each colony names the objects that appear in it
 };
 
 // One monitor's colony, how its cells look and the part of the window it is drawn in.
@@ -34,15 +37,21 @@ struct ShownColony {
 
     Colony colony;
     CellLook look;
-    GridLayout ownLayout = {};     // the colony's own grid and its point sizes
-    double sownAt = 0;             // when the colony was last sown, in seconds of the run
-    PixelRect area = {};           // client pixels, y downwards
-    bool primary = true;           // the overlays go over this one
-    bool overlapsEarlier = false;  // its area is cleared of the colonies drawn before it
-    Caption caption;               // of its last fresh start
-    uint32_t captionedSowing = 0;  // the colony's sowing count that the caption is for
-    ColonyView view;               // for a colony on the plane, what part of it the area shows
+    GridLayout ownLayout = {};             // the colony's own grid and its point sizes
+    double sownAt = 0;                     // when the colony was last sown, in seconds of the run
+    PixelRect area = {};                   // client pixels, y downwards
+    bool primary = true;                   // the overlays go over this one
+    bool overlapsEarlier = false;          // its area is cleared of the colonies drawn before it
+    Caption caption;                       // of its last fresh start
+    uint32_t captionedSowing = 0;          // the colony's sowing count that the caption is for
+    ColonyView view;                       // for a colony on the plane, what part of it the area shows
+    std::unique_ptr<ObjectCensus> census;  // only while objects are named
+    ObjectLabels labels;
+    double shownGeneration = 0;  // of the last frame: fractional between steps
 };
+
+// The pixels of the window that a colony's cells are drawn in.
+PixelRect windowPixelsOf(const ShownColony& shown, const CellBounds& cells);
 
 // The area of a colony's view: its pixels, and its own grid's spacing as the largest cells.
 ViewArea viewAreaOf(const ShownColony& shown);
@@ -77,6 +86,8 @@ public:
     void releaseArrays();
     // Seconds from now until a caption would be drawn differently (see Caption).
     double secondsUntilCaptionChange();
+    // Seconds since the layout was made anew, by which labels fade.
+    double runSeconds() { return runTimer_ ? runTimer_->elapsedSeconds() : 0.0; }
 
     size_t size() const { return colonies_.size(); }
     ShownColony& operator[](size_t index) { return *colonies_[index]; }
@@ -96,12 +107,15 @@ private:
     bool isTimeUp(const ShownColony& shown);
     // After a fresh start, the caption of what the sower sowed (none for a plain soup).
     void captionNewSowing(ShownColony& shown) const;
+    // After a generation: the census reads it, and a separation renews the labels.
+    void observeObjects(ShownColony& shown);
 
     const ClockCalls& clock_;
     RandomNumbers& random_;
     ColonyWiring wiring_;  // every colony's sower, when they sow patterns
     double secondsPerStart_ = 0;
     bool captions_ = false;
+    bool objectLabels_ = false;
     float stepInterval_ = stepIntervalFor(50);
     BoundedList<std::unique_ptr<ShownColony>, maxMonitors> colonies_;
     std::optional<FrameTimer> stepTimer_;

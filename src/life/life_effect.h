@@ -26,7 +26,7 @@ public:
     LifeSettings& settings() { return settings_; }
     const LifeSettings& settings() const { return settings_; }
     // Loads its settings (defaults first) from the saver's settings key, or stores
-    // them: indices 100 to 116 of group 0.
+    // them: indices 100 to 119 of group 0.
     void exchangeSettings(bool write, HKEY key);
     // Its pages in the settings dialog: the look of the cells, then their rules.
     EffectPages pages() { return {&settingsPage_, &rulesPage_}; }

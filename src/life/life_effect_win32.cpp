@@ -50,6 +50,7 @@ void LifeEffect::exchangeSettings(bool write, HKEY key) {
         {116, integerRef(settings_.showPatternNames)},
         {117, integerRef(settings_.patternsBurst)},
         {118, textRef(settings_.ruleFolder, sizeof settings_.ruleFolder)},
+        {119, integerRef(settings_.nameObjects)},
     };
     SettingsStore::exchangeValues(write, key, 0, values);
 }
@@ -66,9 +67,10 @@ void LifeEffect::prepareRules() {
                                  settings_.patternsBurst != 0};
     // The preview miniature is too small for words.
     const bool captions = settings_.showPatternNames != 0 && mode_ != Preview;
+    const bool labels = settings_.nameObjects != 0 && mode_ != Preview;
     // One pattern is shown for as long as it runs; patterns in turn move on.
     const int32_t minutes = std::clamp(settings_.minutesPerPattern, fewestMinutesPerPattern, mostMinutesPerPattern);
-    colonies_.setRules({choice, patterns_.size() > 1 ? 60.0 * minutes : 0.0, captions});
+    colonies_.setRules({choice, patterns_.size() > 1 ? 60.0 * minutes : 0.0, captions, labels});
 }
 
 bool LifeEffect::start(HWND window, HDC dc, RunMode mode, const SaverSettings& settings) {
@@ -128,7 +130,9 @@ void LifeEffect::show(HWND window) {
     overlays_.draw();
     RECT client = {};
     GetClientRect(window, &client);
-    overlays_.drawCaptions(colonies_, client.right, client.bottom, windowDpi(window));
+    const int32_t dpi = windowDpi(window);
+    overlays_.drawLabels(colonies_, client.right, client.bottom, dpi);
+    overlays_.drawCaptions(colonies_, client.right, client.bottom, dpi);
     renderer_.present(window);
 }
 

@@ -37,6 +37,7 @@ struct LifeSettings {
     int32_t minutesPerPattern = 3;
     int32_t showPatternNames = 1;  // a caption when a colony starts from a pattern
     int32_t patternsBurst = 0;     // colonies sown from patterns burst too, while bursting is on
+    int32_t nameObjects = 0;       // labels name the objects that appear in a colony
 };
 
 constexpr int32_t fewestMinutesPerPattern = 1;

@@ -7,11 +7,13 @@
 #include <windows.h>
 
 #include <optional>
+#include <vector>
 
 #include "common/frame_timer.h"
 #include "graphics/render_device.h"
 #include "graphics/streamable.h"
 #include "life/colonies.h"
+#include "life/label_quads.h"
 #include "life/overlay_layout.h"
 
 // The local time and its date and time texts, through a table that tests replace
@@ -44,6 +46,9 @@ public:
     // Each colony's caption at the bottom left of its area, at the strength its
     // fade gives now, over the whole client area (of the size given).
     void drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi);
+    // The labels of each colony's objects beside them (see ObjectLabels), at
+    // the strength their fades give now, over the whole client area; how many it drew.
+    int32_t drawLabels(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi);
     // One line of text as the overlays draw it; false without a font texture.
     bool drawLine(float x, float y, int alignment, const char* text);
 
@@ -66,6 +71,8 @@ private:
     };
 
     void countFrame();
+    // What a colony's labels leave free: its caption, and the overlays' lines over the primary.
+    std::vector<PixelRect> reservedOver(ShownColony& shown, int32_t clientHeight, int32_t dpi);
 
     bool showFrameRate_ = false;
     bool showDateTime_ = false;
@@ -74,4 +81,5 @@ private:
     DateTimeTexts shownDateTime_;
     Image fontImage_;
     RenderDevice renderDevice_;
+    LabelQuads labelQuads_;  // kept from frame to frame, so that its arrays are not made anew
 };

@@ -18,10 +18,6 @@ namespace {
 
 constexpr float identityMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-constexpr float textGrey = 0.9f;        // light and neutral: never taken for a cell
-constexpr float backingAlpha = 0.6f;    // how much of what lies below a line's box dims
-constexpr float backingMargin = 0.25f;  // the box's reach beyond the text, in characters
-
 // The GL state that the text is drawn in, over whatever the cells left, for as
 // long as it lives, in a projection of width x height units from the bottom
 // left of the viewport; the cells of the next frame find the state they had.
@@ -66,6 +62,7 @@ public:
     // at (x, y) less the alignment, over a dim box that keeps it readable over
     // any cells, both at the opacity given.
     void drawLine(float x, float y, int alignment, const char* text, int32_t length, float opacity) {
+        using namespace overlay_layout;
         if (length <= 0) return;
         float left = x;
         if (alignment & text_alignment::centred) left -= float(length) * 0.5f;
@@ -74,18 +71,53 @@ public:
         glColor4f(0.0f, 0.0f, 0.0f, backingAlpha * opacity);
         glRectf(left - backingMargin, y, left + float(length) + backingMargin, y + 1.0f);
         device_.setCapability(GL_TEXTURE_2D, true);
-        const float grey = textGrey * opacity;
+        const float grey = textGrey.red * opacity;
         glColor4f(grey, grey, grey, opacity);
         device_.drawText(x, y, alignment, "%.*s", int(length), text);
     }
     void drawLine(float x, float y, int alignment, const char* text) {
         drawLine(x, y, alignment, text, int32_t(std::strlen(text)), 1.0f);
     }
+    // The labels' boxes in one draw, then their characters in another, in the current projection.
+    void drawLabels(const LabelQuads& quads) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        device_.setCapability(GL_TEXTURE_2D, false);
+        glVertexPointer(2, GL_FLOAT, 0, quads.boxCorners().data());
+        glColorPointer(4, GL_FLOAT, 0, quads.boxColours().data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(quads.boxCorners().size() / 2));
+        device_.setCapability(GL_TEXTURE_2D, true);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, quads.glyphCorners().data());
+        glTexCoordPointer(2, GL_FLOAT, 0, quads.glyphTexCoords().data());
+        glColorPointer(4, GL_FLOAT, 0, quads.glyphColours().data());
+        glDrawArrays(GL_QUADS, 0, GLsizei(quads.glyphCorners().size() / 2));
+    }
 
 private:
     RenderDevice& device_;
     bool ready_ = false;
 };
+
+// Text over every colony's part of the window, not only the last one drawn:
+// made for the first line, since most frames have none. False without a font.
+bool overWholeClient(std::optional<TextState>& state, RenderDevice& device, Image& font, int32_t clientWidth,
+                     int32_t clientHeight) {
+    if (state) return state->ready();
+    state.emplace(device, font, float(clientWidth), float(clientHeight));
+    if (!state->ready()) return false;
+    glViewport(0, 0, clientWidth, clientHeight);
+    device.setCapability(GL_SCISSOR_TEST, false);
+    return true;
+}
+
+// A projection in characters of the size given whose origin is the client
+// pixel (left, bottom), counted from the bottom left.
+void projectCharactersFrom(RenderDevice& device, float left, float bottom, float characterWidth, float characterHeight,
+                           int32_t clientWidth, int32_t clientHeight) {
+    device.setProjection2D(-left / characterWidth, (float(clientWidth) - left) / characterWidth,
+                           -bottom / characterHeight, (float(clientHeight) - bottom) / characterHeight, -1.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -152,25 +184,17 @@ void Overlays::draw() {
 }
 
 void Overlays::drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
-    std::optional<TextState> state;  // made for the first caption: most frames have none
+    std::optional<TextState> state;
     for (size_t index = 0; index < colonies.size(); ++index) {
         Caption& caption = colonies[index].caption;
         const float opacity = caption.opacityToDraw(clockCalls);
         if (opacity <= 0.0f) continue;
-        if (!state) {
-            state.emplace(renderDevice_, fontImage_, float(clientWidth), float(clientHeight));
-            if (!state->ready()) return;
-            // Over every colony's part of the window, not only the last one drawn.
-            glViewport(0, 0, clientWidth, clientHeight);
-            renderDevice_.setCapability(GL_SCISSOR_TEST, false);
-        }
+        if (!overWholeClient(state, renderDevice_, fontImage_, clientWidth, clientHeight)) return;
         // In characters from the caption's lower left corner, so that a line
         // is drawn as the overlays' lines are.
         const CaptionLayout layout = captionLayout(colonies[index].area, clientHeight, dpi);
-        renderDevice_.setProjection2D(-layout.left / layout.characterWidth,
-                                      (float(clientWidth) - layout.left) / layout.characterWidth,
-                                      -layout.bottom / layout.characterHeight,
-                                      (float(clientHeight) - layout.bottom) / layout.characterHeight, -1.0f, 1.0f);
+        projectCharactersFrom(renderDevice_, layout.left, layout.bottom, layout.characterWidth, layout.characterHeight,
+                              clientWidth, clientHeight);
         const CaptionText text = fittedCaption(caption.text(), layout.charactersPerLine);
         for (int32_t line = 0; line < text.lineCount; ++line) {
             const int32_t length = std::min(int32_t(std::strlen(text.lines[line])), layout.charactersPerLine);
@@ -178,6 +202,40 @@ void Overlays::drawCaptions(Colonies& colonies, int32_t clientWidth, int32_t cli
                             opacity);
         }
     }
+}
+
+std::vector<PixelRect> Overlays::reservedOver(ShownColony& shown, int32_t clientHeight, int32_t dpi) {
+    std::vector<PixelRect> reserved;
+    if (shown.primary && (showFrameRate_ || showDateTime_)) reserved.push_back(overlayLinesRect(shown.area));
+    if (shown.caption.opacityToDraw(clockCalls) <= 0.0f) return reserved;
+    // The lines as drawCaptions breaks and cuts them.
+    const CaptionLayout layout = captionLayout(shown.area, clientHeight, dpi);
+    const CaptionText text = fittedCaption(shown.caption.text(), layout.charactersPerLine);
+    int32_t lengths[CaptionText::maxLines] = {};
+    for (int32_t line = 0; line < text.lineCount; ++line)
+        lengths[line] = std::min(int32_t(std::strlen(text.lines[line])), layout.charactersPerLine);
+    reserved.push_back(captionRect(layout, lengths, text.lineCount, clientHeight));
+    return reserved;
+}
+
+int32_t Overlays::drawLabels(Colonies& colonies, int32_t clientWidth, int32_t clientHeight, int32_t dpi) {
+    const LabelCharacters characters = labelCharacters(dpi);
+    const double seconds = colonies.runSeconds();
+    labelQuads_.clear();
+    for (size_t index = 0; index < colonies.size(); ++index) {
+        ShownColony& shown = colonies[index];
+        if (shown.labels.empty()) continue;
+        const LabelPlacing placing = {shown.area, reservedOver(shown, clientHeight, dpi), characters.width,
+                                      characters.height,
+                                      [&](const CellBounds& cells) { return windowPixelsOf(shown, cells); }};
+        labelQuads_.add(shown.labels.place(placing, shown.shownGeneration, seconds), clientHeight);
+    }
+    if (labelQuads_.labels() == 0) return 0;
+    std::optional<TextState> state;
+    if (!overWholeClient(state, renderDevice_, fontImage_, clientWidth, clientHeight)) return 0;
+    renderDevice_.setProjection2D(0.0f, float(clientWidth), 0.0f, float(clientHeight), -1.0f, 1.0f);
+    state->drawLabels(labelQuads_);
+    return labelQuads_.labels();
 }
 
 double Overlays::secondsUntilChange() {

@@ -1,6 +1,8 @@
 #include "life/rule_preview.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 #include "rules/rule_choice.h"
 
@@ -86,6 +88,17 @@ void paintCells(const CellBatch& cells, int32_t columns, int32_t rows, const Cel
     }
 }
 
+void dimPixels(PixelBuffer buffer, const PixelRect& rect, float share) {
+    const uint32_t kept = uint32_t(std::lround((1.0f - share) * 256.0f));
+    for (int32_t y = std::max(rect.top, 0); y < std::min(rect.bottom, buffer.height); ++y)
+        for (int32_t x = std::max(rect.left, 0); x < std::min(rect.right, buffer.width); ++x) {
+            uint32_t& pixel = buffer.pixels[y * buffer.width + x];
+            const uint32_t redBlue = (pixel & 0xFF00FF) * kept >> 8 & 0xFF00FF;
+            const uint32_t green = (pixel & 0x00FF00) * kept >> 8 & 0x00FF00;
+            pixel = redBlue | green;
+        }
+}
+
 bool RulePreview::start(const LifeSettings& settings, PatternSequence* patterns, int32_t width, int32_t height,
                         int32_t cellPixels) {
     const LifeRule rule =
@@ -114,21 +127,47 @@ bool RulePreview::start(const LifeSettings& settings, PatternSequence* patterns,
     randomColours_ = settings.randomColours != 0;
     background_ = settings.backgroundColour;
     generation_ = 0;
+    if (settings.nameObjects == 0) census_.reset();
+    if (settings.nameObjects != 0 && census_ == nullptr) census_.reset(new (std::nothrow) ObjectCensus());
     if (!colony_.allocate(grid.columns, grid.rows)) return false;
-    buildColours();
     colony_.sow();
-    view_.sown(colony_, viewArea_);
+    sownAfresh();
     return true;
 }
 
-void RulePreview::step() {
+void RulePreview::step(double seconds) {
     if (colony_.computeGeneration()) {
-        buildColours();
-        view_.sown(colony_, viewArea_);
+        sownAfresh();
     } else {
         view_.stepped(colony_);
+        if (census_ != nullptr && census_->observe(colony_))
+            labels_.separated(census_->objects(), view_.generation(), seconds);
     }
     ++generation_;
+}
+
+void RulePreview::sownAfresh() {
+    buildColours();
+    view_.sown(colony_, viewArea_);
+    labels_.clear();
+    if (census_ != nullptr) census_->restart();
+}
+
+std::vector<PlacedLabel> RulePreview::labels(int32_t characterWidth, int32_t characterHeight, double seconds) {
+    const LabelPlacing placing = {{0, 0, viewArea_.width, viewArea_.height},
+                                  {},
+                                  characterWidth,
+                                  characterHeight,
+                                  [this](const CellBounds& cells) { return pixelsOf(cells); }};
+    return labels_.place(placing, double(view_.generation()), seconds);
+}
+
+// As paintCells and paintView paint them.
+PixelRect RulePreview::pixelsOf(const CellBounds& cells) const {
+    if (view_.follows()) return viewPixelsOf(view_.frame(), cells);
+    const int32_t size = stamp_.size(), columns = colony_.grid().columns(), rows = colony_.grid().rows();
+    const double left = (viewArea_.width - columns * size) / 2, top = (viewArea_.height - rows * size) / 2;
+    return torusPixelsOf(colony_.field(), columns, rows, {left, top + rows * size, double(size), double(size)}, cells);
 }
 
 void RulePreview::paint(PixelBuffer buffer, double seconds) {

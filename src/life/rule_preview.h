@@ -6,13 +6,17 @@
 // saver's colonies are.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "automaton/colony.h"
 #include "automaton/random_numbers.h"
+#include "census/object_census.h"
 #include "life/cell_batch.h"
 #include "life/cell_look.h"
 #include "life/colony_view.h"
 #include "life/life_settings.h"
+#include "life/object_labels.h"
 #include "life/view_cells.h"
 #include "patterns/colony_wiring.h"
 #include "patterns/pattern_sequence.h"
@@ -55,6 +59,8 @@ private:
 // over the background; the grid's bottom row is the lowest.
 void paintCells(const CellBatch& cells, int32_t columns, int32_t rows, const CellStamp& stamp, uint32_t background,
                 PixelBuffer buffer);
+// Darkens the pixels of the rectangle (clipped to the buffer) by the share given, as a label's backdrop does.
+void dimPixels(PixelBuffer buffer, const PixelRect& rect, float share);
 
 class RulePreview {
 public:
@@ -69,8 +75,9 @@ public:
     // Where the settings' rule is looked up when it is a rule file's name (not
     // owned; null: no rule file's rule, Conway's in its place).
     void findRulesBy(RuleNames* names) { ruleNames_ = names; }
-    // One generation, reseeded as the saver's colonies are.
-    void step();
+    // One generation, reseeded as the saver's colonies are, at this time in
+    // seconds (by which labels fade).
+    void step(double seconds = 0);
     // The colony as it stands, into a buffer of the size given to start; a
     // view that follows a pattern moves on to this time in seconds.
     void paint(PixelBuffer buffer, double seconds = 0);
@@ -78,10 +85,17 @@ public:
     int32_t generation() const { return generation_; }
     const Colony& colony() const { return colony_; }
     int32_t cellPixels() const { return stamp_.size(); }
+    // With the settings' labels on, the labels of its objects as they are
+    // placed now for characters of the size given, in the buffer's pixels.
+    bool namesObjects() const { return census_ != nullptr; }
+    std::vector<PlacedLabel> labels(int32_t characterWidth, int32_t characterHeight, double seconds);
 
 private:
     void buildColours();
     void paintView(PixelBuffer buffer) const;
+    void sownAfresh();
+    // Where cells of the plane are painted in the buffer.
+    PixelRect pixelsOf(const CellBounds& cells) const;
 
     RuleNames* ruleNames_ = nullptr;
     ColonyWiring wiring_;  // the colony's sower, when it sows patterns
@@ -98,4 +112,6 @@ private:
     bool randomColours_ = false;
     int32_t background_ = 0;
     int32_t generation_ = 0;
+    std::unique_ptr<ObjectCensus> census_;  // only while objects are named
+    ObjectLabels labels_;
 };

@@ -40,6 +40,7 @@ private:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     bool makeBitmap();
     void showGeneration();
+    void paintLabels(double seconds);
     void blit(HDC dc);
 
     SeededRandom random_;

@@ -1,7 +1,10 @@
 #include "life/rule_preview_window.h"
 
+#include <cmath>
+
 #include "common/window_dpi.h"
 #include "common/window_owner.h"
+#include "life/overlay_layout.h"
 
 namespace {
 
@@ -9,6 +12,8 @@ const char previewClassName[] = "VivarellRulePreview";
 constexpr UINT_PTR stepTimer = 1;
 constexpr UINT stepMilliseconds = 100;  // ten generations a second
 constexpr int32_t cellPixelsAtStandardDpi = 4;
+
+double secondsNow() { return double(GetTickCount()) / 1000.0; }
 // The owner is kept in the window's own extra bytes: GWLP_USERDATA holds the
 // tooltip that context help raises (see dialog_tools.h).
 constexpr int ownerSlot = 0;
@@ -96,9 +101,38 @@ bool RulePreviewWindow::makeBitmap() {
 
 void RulePreviewWindow::showGeneration() {
     if (!started_) return;
-    preview_.paint(pixels_, double(GetTickCount()) / 1000.0);
+    const double seconds = secondsNow();
+    preview_.paint(pixels_, seconds);
+    if (preview_.namesObjects()) paintLabels(seconds);
     GdiFlush();  // the bitmap's pixels were written directly
     InvalidateRect(window_.get(), nullptr, FALSE);
+}
+
+// In the page's own font, so that they are sized for the DPI as its text is,
+// each over a backdrop that dims the cells below.
+void RulePreviewWindow::paintLabels(double seconds) {
+    ScopedMemoryDc memory(CreateCompatibleDC(nullptr));
+    if (memory.get() == nullptr) return;
+    SelectedObject bitmap(memory.get(), bitmap_.get());
+    const HGDIOBJ pageFont = reinterpret_cast<HGDIOBJ>(SendMessageA(GetParent(window_.get()), WM_GETFONT, 0, 0));
+    SelectedObject font(memory.get(), pageFont != nullptr ? pageFont : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(memory.get(), &metrics);
+    SetBkMode(memory.get(), TRANSPARENT);
+    for (const PlacedLabel& label : preview_.labels(metrics.tmAveCharWidth + 1, metrics.tmHeight, seconds)) {
+        const PixelRect& text = label.text;
+        const int32_t margin = label.margin;
+        dimPixels(pixels_, {text.left - margin, text.top - margin, text.right + margin, text.bottom + margin},
+                  overlay_layout::backingAlpha * label.opacity);
+        GdiFlush();
+        // The saver's label colour, faded toward the backdrop.
+        const auto channel = [&](float value) { return BYTE(std::lround(255.0f * value * label.opacity)); };
+        SetTextColor(memory.get(),
+                     RGB(channel(labelColour.red), channel(labelColour.green), channel(labelColour.blue)));
+        RECT box = {text.left, text.top, text.right, text.bottom};
+        ExtTextOutA(memory.get(), text.left, text.top, ETO_CLIPPED, &box, label.description.c_str(),
+                    UINT(label.description.size()), nullptr);
+    }
 }
 
 void RulePreviewWindow::blit(HDC dc) {
@@ -118,7 +152,7 @@ LRESULT RulePreviewWindow::handleMessage(HWND window, UINT message, WPARAM wPara
     switch (message) {
         case WM_TIMER:
             if (wParam != stepTimer) break;
-            preview_.step();
+            preview_.step(secondsNow());
             showGeneration();
             return 0;
         case WM_ERASEBKGND:

@@ -98,6 +98,9 @@ void attachTips(HWND page) {
         {IDC_SHOW_PATTERN_NAMES,
          "If checked, a colony that starts from a pattern shows the pattern's name, rule and first comment at "
          "the bottom left of its screen for a few seconds; a file that cannot be used says why."},
+        {IDC_NAME_OBJECTS,
+         "If checked, a small label names each object that has settled or moves steadily, such as a block, a "
+         "blinker or a glider, beside it; not in the preview in the Screen Saver Settings."},
     };
     attachTooltips(page, tips);
 }
@@ -148,6 +151,7 @@ void LifeRulesPage::fill(HWND page) {
     setCheck(page, IDC_PATTERNS_BURST, settings_.patternsBurst);
     enable(page, IDC_PATTERNS_BURST, settings_.bursting != 0);
     setCheck(page, IDC_SHOW_PATTERN_NAMES, settings_.showPatternNames);
+    setCheck(page, IDC_NAME_OBJECTS, settings_.nameObjects);
     const int32_t pattern = galleryPatternIndex(settings_.galleryPattern);
     SendDlgItemMessageA(page, IDC_GALLERY_PATTERN, CB_SETCURSEL, WPARAM(pattern >= 0 ? pattern + 1 : everyPatternEntry),
                         0);
@@ -200,6 +204,10 @@ void LifeRulesPage::handleCommand(HWND page, int controlId, int notification) {
             return;
         case IDC_SHOW_PATTERN_NAMES:
             settings_.showPatternNames = readCheck(page, IDC_SHOW_PATTERN_NAMES);
+            return;
+        case IDC_NAME_OBJECTS:
+            settings_.nameObjects = readCheck(page, IDC_NAME_OBJECTS);
+            restartPreview();
             return;
         case IDC_SEED_SOUP:
         case IDC_SEED_GALLERY:

@@ -185,3 +185,16 @@ TEST(CaptionLayout, BottomLeftOfTheColonysAreaInCharactersSizedForTheDpi) {
 }
 
 }  // namespace
+
+// What labels must leave free: the caption's lines with their dim boxes, its
+// longest line cut where the layout cuts it.
+TEST(CaptionLayout, TheCaptionCoversItsLinesAndTheirBoxesUpFromItsBottomLine) {
+    const int32_t clientHeight = 1024;
+    const CaptionLayout layout = captionLayout({0, 0, 1024, 768}, clientHeight, 96);
+    const int32_t lengths[] = {5, 12, 3};
+    // Lines of 15 pixels whose last ends a line above the area's bottom, boxes a
+    // quarter of a character wider than the text.
+    EXPECT_EQ(captionRect(layout, lengths, 3, clientHeight), (PixelRect{7, 768 - 15 - 45, 133, 768 - 15}));
+    const int32_t tooLong[] = {400};
+    EXPECT_EQ(captionRect(layout, tooLong, 1, clientHeight).right, 10 + 100 * 10 + 3);
+}

@@ -73,6 +73,7 @@ echo "$(basename "$file"): $size bytes"
 # gzipped and zip pattern files by as much again, rule files (their reader,
 # compiler, library and step, which link nothing new but libstdc++'s hashing)
 # by some 70 KB more, and the built-in rules and the naming of objects to
-# 789 504.
-[ "$size" -le 917504 ] || fail "the saver has grown past 896 KB"
+# 789 504; the census of a colony's objects, which the saver's labels of what
+# appears link in for the first time, took it from 799 744 to 1 078 784.
+[ "$size" -le 1179648 ] || fail "the saver has grown past 1152 KB"
 [ "$failures" -eq 0 ]

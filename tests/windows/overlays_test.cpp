@@ -5,7 +5,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -393,6 +397,128 @@ TEST_F(OverlaysTest, EachNewContextGetsItsOwnFontTexture) {
     effect.stop();
     EXPECT_EQ(effect.overlays().fontImage().textureName, 0u);
     EXPECT_NE(effect.overlays().fontImage().pixels, nullptr) << "the picture stays for the next window";
+}
+
+// The labels' warm light: neither the overlays' grey nor a colour of the ramp
+// from yellow through red to blue that these tests' cells take.
+bool labelLight(const Rgb& c) { return c.red >= 160 && c.blue >= 80 && c.red - c.blue >= 30 && c.green >= c.blue; }
+bool brightCell(const Rgb& c) { return std::max({c.red, c.green, c.blue}) >= 200 && !labelLight(c) && !textGrey(c); }
+
+// The pixels of a frame that pass the test, and the box that holds them
+// (from the bottom left, right and top excluded).
+struct PixelsFound {
+    int count = 0;
+    int left = INT32_MAX, bottom = INT32_MAX, right = INT32_MIN, top = INT32_MIN;
+};
+PixelsFound pixelsWhere(const PresentedFrame& frame, bool (*test)(const Rgb&)) {
+    PixelsFound found;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            if (!test(frame.at(x, y))) continue;
+            ++found.count;
+            found.left = std::min(found.left, x), found.right = std::max(found.right, x + 1);
+            found.bottom = std::min(found.bottom, y), found.top = std::max(found.top, y + 1);
+        }
+    return found;
+}
+// How far apart two boxes lie, in pixels along the axis where they are furthest apart (0: they touch or overlap).
+int distanceBetween(const PixelsFound& a, const PixelsFound& b) {
+    return std::max({0, a.left - b.right, b.left - a.right, a.bottom - b.top, b.bottom - a.top});
+}
+
+// Steps the colonies on the test's clock, drawing each generation (a view
+// moves on by frames) or nothing; the generations after which the primary was
+// sown afresh, or -1.
+int stepGenerations(LifeEffect& effect, HWND window, int generations) {
+    const uint32_t sowing = effect.colonies().primary()->colony.sowingCount();
+    const int64_t interval = int64_t(std::ceil(effect.colonies().stepInterval() * 600.0f)) + 1;
+    for (int generation = 1; generation <= generations; ++generation) {
+        clockCount += interval;
+        if (window != nullptr)
+            effect.drawFrame(window, nullptr);
+        else
+            effect.colonies().stepWhenDue(effect.settings());
+        if (effect.colonies().primary()->colony.sowingCount() != sowing) return generation;
+    }
+    return -1;
+}
+
+// Steps a soup until its census finds nothing but objects, then on until the
+// labels have faded in; false when it found none in that many generations.
+bool stepUntilSettled(LifeEffect& effect, int generations) {
+    for (int generation = 0; generation < generations; ++generation) {
+        stepGenerations(effect, nullptr, 1);
+        const ObjectCensus& census = *effect.colonies().primary()->census;
+        if (census.generationsSinceSeparation() != 0 || census.tally().unseparatedGroups > 0 ||
+            census.tally().objects < 10)
+            continue;
+        // A fade's length in generations; a soup sown afresh meanwhile starts the search again.
+        if (stepGenerations(effect, nullptr, 40) == -1) return true;
+    }
+    return false;
+}
+
+// A soup without bursting settles into still lifes and oscillators, each of
+// them named beside it. With the box off, or in the preview miniature, no
+// census and no label.
+TEST_F(OverlaysTest, ASettledSoupNamesItsObjectsBesideThem) {
+    effect.settings().bursting = 0;
+    for (int32_t named : {1, 0}) {
+        SCOPED_TRACE(named ? "named" : "switched off");
+        effect.settings().nameObjects = named;
+        ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, settings));
+        if (named)
+            ASSERT_TRUE(stepUntilSettled(effect, 30000));
+        else
+            stepGenerations(effect, nullptr, 500);
+        const PixelsFound labels = pixelsWhere(paint(), labelLight);
+        if (named) {
+            CreateDirectoryA("screenshots", nullptr);
+            EXPECT_TRUE(presented.screenshot().saveBmp("screenshots\\labels-settled-soup.bmp"));
+            EXPECT_GT(labels.count, 300) << "several labels";
+        } else {
+            EXPECT_EQ(labels.count, 0);
+            EXPECT_EQ(effect.colonies().primary()->census, nullptr);
+        }
+        effect.stop();
+    }
+    effect.settings().nameObjects = 1;
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), Preview, settings));
+    EXPECT_EQ(effect.colonies().primary()->census, nullptr) << "the preview miniature names nothing";
+}
+
+// The view follows a lightweight spaceship across the plane; its label stays
+// beside it, frames hundreds of cells apart, and keeps off the caption, which
+// is at the bottom left for the first seconds: three lines of 15 pixels from
+// 15 pixels above the bottom, from 10 pixels in.
+TEST_F(OverlaysTest, ASpaceshipsLabelFollowsItAcrossThePlane) {
+    effect.settings().seeding = gallerySeeding;
+    std::snprintf(effect.settings().galleryPattern, sizeof effect.settings().galleryPattern, "Lightweight spaceship");
+    effect.settings().nameObjects = 1;
+    ASSERT_TRUE(effect.start(window.window(), window.dc(), Windowed, settings));
+    paint();  // the caption's clock starts
+    ASSERT_EQ(stepGenerations(effect, window.window(), 60), -1);
+    const double startX = effect.colonies().primary()->view.frame().centreX;
+    const PresentedFrame early = paint();
+    ASSERT_TRUE(effect.colonies().primary()->caption.shown());
+    ASSERT_EQ(stepGenerations(effect, window.window(), 400), -1);
+    const PresentedFrame later = paint();
+    EXPECT_GT(std::abs(effect.colonies().primary()->view.frame().centreX - startX), 150.0) << "the view moved on";
+    CreateDirectoryA("screenshots", nullptr);
+    EXPECT_TRUE(early.screenshot().saveBmp("screenshots\\labels-spaceship-early.bmp"));
+    EXPECT_TRUE(later.screenshot().saveBmp("screenshots\\labels-spaceship-later.bmp"));
+    for (const PresentedFrame* frame : {&early, &later}) {
+        const PixelsFound label = pixelsWhere(*frame, labelLight), ship = pixelsWhere(*frame, brightCell);
+        ASSERT_GT(label.count, 100);
+        ASSERT_GT(ship.count, 0);
+        EXPECT_LE(distanceBetween(label, ship), 20) << "beside the ship";
+    }
+    const PixelsFound caption = pixelsWhere(early, textGrey);
+    EXPECT_GT(caption.count, 150) << "the caption shows";
+    int labelInCaption = 0;
+    for (int y = 15; y < 60; ++y)
+        for (int x = 0; x < caption.right + 3; ++x) labelInCaption += labelLight(early.at(x, y));
+    EXPECT_EQ(labelInCaption, 0);
 }
 
 }  // namespace

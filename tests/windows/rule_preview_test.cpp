@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 #include "common/resource_ids.h"
@@ -45,6 +46,20 @@ protected:
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
         } while (GetTickCount() - start < milliseconds);
         return steps;
+    }
+    // On the Rules tab, with the dialog at the screen's top left for the pictures.
+    void runGalleryPattern(const char* name) {
+        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
+        run.clickTab(rulesPage);
+        run.click(rulesPage, IDC_SEED_GALLERY);
+        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex(name) + 1);
+    }
+    // The preview, and the dialog, each drawn anew.
+    void capture(Screenshot& shown, Screenshot& page) {
+        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        GdiFlush();
+        shown = captureClient(preview().window());
+        page = captureWindow(run.dialog());
     }
 };
 
@@ -187,19 +202,47 @@ TEST_F(RulePreviewTest, ThePageCanBeSeenWithAPatternRunning) {
     const std::string suffix = dpi == 96 ? ".bmp" : "-" + std::to_string(dpi) + "dpi.bmp";
     Screenshot page, shown;
     run.run([&] {
-        SetWindowPos(run.dialog(), HWND_TOP, 0, 0, 0, 0, SWP_NOSIZE);
-        run.clickTab(rulesPage);
-        run.click(rulesPage, IDC_SEED_GALLERY);
-        run.chooseEntry(rulesPage, IDC_GALLERY_PATTERN, galleryPatternIndex("Acorn") + 1);
+        runGalleryPattern("Acorn");
         pumpCountingSteps(4000);
-        RedrawWindow(run.dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        GdiFlush();
-        shown = captureClient(preview().window());
-        page = captureWindow(run.dialog());
+        capture(shown, page);
     });
     ASSERT_FALSE(shown.empty());
     EXPECT_GT(shown.drawnPixels(), 100u) << "cells on the black background";
     EXPECT_TRUE(page.saveBmp("screenshots\\settings-2-rules-preview" + suffix));
+}
+
+// A label's warm light, as the saver's: no colour of the ramp from yellow
+// through red to blue.
+size_t labelPixels(const Screenshot& shot) {
+    size_t count = 0;
+    for (uint32_t pixel : shot.pixels) {
+        const int red = int(pixel >> 16), green = int(pixel >> 8 & 0xFF), blue = int(pixel & 0xFF);
+        count += red >= 160 && blue >= 80 && red - blue >= 30 && green >= blue;
+    }
+    return count;
+}
+
+// Checked, the box has the preview name its glider once the glider has held
+// long enough; unchecked, the preview names nothing. The page is saved for a
+// person to look at.
+TEST_F(RulePreviewTest, ThePreviewNamesWhatAppearsWhileTheBoxIsChecked) {
+    FreshSettingsKey::setDword("000_103", 0);  // the configured yellow, red and blue
+    CreateDirectoryA("screenshots", nullptr);
+    Screenshot unnamed, named, page;
+    run.run([&] {
+        runGalleryPattern("Glider");
+        // The first separation comes 32 generations in, then the label fades in for a second and a half.
+        pumpCountingSteps(7000);
+        unnamed = captureClient(preview().window());
+        run.click(rulesPage, IDC_NAME_OBJECTS);
+        pumpCountingSteps(7000);
+        capture(named, page);
+    });
+    ASSERT_FALSE(named.empty());
+    EXPECT_GT(unnamed.drawnPixels(), 10u) << "the glider";
+    EXPECT_EQ(labelPixels(unnamed), 0u);
+    EXPECT_GT(labelPixels(named), 20u) << "its label";
+    EXPECT_TRUE(page.saveBmp("screenshots\\settings-2-rules-labels.bmp"));
 }
 
 }  // namespace

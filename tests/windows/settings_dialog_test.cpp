@@ -189,7 +189,7 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
                                             "000_015", "000_016", "000_017", "000_018", "000_075", "000_076", "000_077",
                                             "000_100", "000_101", "000_102", "000_103", "000_104", "000_105", "000_106",
                                             "000_107", "000_108", "000_109", "000_110", "000_111", "000_112", "000_113",
-                                            "000_114", "000_115", "000_116", "000_117", "000_118"}));
+                                            "000_114", "000_115", "000_116", "000_117", "000_118", "000_119"}));
     const std::map<std::string, DWORD> numbers = {
         {"000_000", 1},
         {"000_001", 0},
@@ -223,6 +223,7 @@ TEST_F(SettingsDialogTest, AFreshKeyShowsTheDefaultsAndOkSavesThem) {
         {"000_115", 3},
         {"000_116", 1},
         {"000_117", 0},
+        {"000_119", 0},
     };
     for (const auto& number : numbers) EXPECT_EQ(saved[number.first], dword(number.second)) << number.first;
     EXPECT_EQ(saved["000_109"], std::make_pair(DWORD(REG_SZ), std::string("B3/S23", 7)));
@@ -873,20 +874,29 @@ TEST_F(SettingsDialogTest, ARuleFilesNameIsFoundBuiltInOrInTheRuleFilesFolder) {
     EXPECT_EQ(message, "The rule Seeds3 was not found (looked in " + folder + "). Life's rule is used.");
 }
 
-TEST_F(SettingsDialogTest, ThePatternNamesAreShownUntilTheBoxIsCleared) {
-    SettingsDialogRun run;
-    UINT before = BST_UNCHECKED, after = BST_CHECKED;
-    run.run(
-        [&] {
-            run.clickTab(rulesPage);
-            before = IsDlgButtonChecked(run.page(rulesPage), IDC_SHOW_PATTERN_NAMES);
-            run.click(rulesPage, IDC_SHOW_PATTERN_NAMES);
-            after = IsDlgButtonChecked(run.page(rulesPage), IDC_SHOW_PATTERN_NAMES);
-        },
-        IDOK);
-    EXPECT_EQ(before, UINT(BST_CHECKED));
-    EXPECT_EQ(after, UINT(BST_UNCHECKED));
-    EXPECT_EQ(stored("000_116"), "0");
+// Pattern names are shown and objects unnamed until their boxes are clicked.
+TEST_F(SettingsDialogTest, TheNamingBoxesStartAsANewInstallHasThemAndStoreAClick) {
+    const struct {
+        int control;
+        UINT checkedAtFirst;
+        const char* value;
+    } boxes[] = {{IDC_SHOW_PATTERN_NAMES, BST_CHECKED, "000_116"}, {IDC_NAME_OBJECTS, BST_UNCHECKED, "000_119"}};
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.value);
+        SettingsDialogRun run;
+        UINT before = 99, after = 99;
+        run.run(
+            [&] {
+                run.clickTab(rulesPage);
+                before = IsDlgButtonChecked(run.page(rulesPage), box.control);
+                run.click(rulesPage, box.control);
+                after = IsDlgButtonChecked(run.page(rulesPage), box.control);
+            },
+            IDOK);
+        EXPECT_EQ(before, box.checkedAtFirst);
+        EXPECT_EQ(after, box.checkedAtFirst == BST_CHECKED ? UINT(BST_UNCHECKED) : UINT(BST_CHECKED));
+        EXPECT_EQ(stored(box.value), box.checkedAtFirst == BST_CHECKED ? "0" : "1");
+    }
 }
 
 TEST_F(SettingsDialogTest, TheModeListsFollowTheDriversModes) {

@@ -109,6 +109,29 @@ void ageWord(int32_t* ages, uint64_t living, uint64_t dying, uint64_t touched, i
         ages[bit] = nextAge<withDying>(ages[bit], maskOf(living, bit), maskOf(dying, bit), burstAge);
 }
 
+// A word's cells in the next generation, and the positions that held a cell before or after.
+struct WordAfter {
+    uint64_t living, dying, touched;
+    bool anyDying;  // before or after
+};
+
+// A word's ages brought on: cell by cell where few were touched, else a group at a time.
+template <bool withDying>
+__attribute__((always_inline)) inline void ageTouched(int32_t* ages, const WordAfter& word, int32_t used, bool sparse,
+                                                      int32_t burstAge) {
+    if (atMostTwo(word.touched)) {
+        forEachBit(word.touched, [&](int32_t bit) {
+            ages[bit] = nextAge<withDying>(ages[bit], maskOf(word.living, bit), maskOf(word.dying, bit), burstAge);
+        });
+    } else if (withDying && word.anyDying) {
+        sparse ? ageWord<true, true>(ages, word.living, word.dying, word.touched, used, burstAge)
+               : ageWord<true, false>(ages, word.living, word.dying, word.touched, used, burstAge);
+    } else {
+        sparse ? ageWord<false, true>(ages, word.living, 0, word.touched, used, burstAge)
+               : ageWord<false, false>(ages, word.living, 0, word.touched, used, burstAge);
+    }
+}
+
 // The planes needed for the dying states of a rule with these states (none for two).
 int32_t planesFor(int32_t states) {
     int32_t planes = 0;
@@ -191,7 +214,7 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     if (current_.obtain(words) && next_.obtain(words) && children_.obtain(words) && dying_.obtain(dyingWords) &&
         nextDying_.obtain(dyingWords) && rowsToStep_.obtain(tiles) && stepping_.obtain(tiles) &&
         heldRows_.obtain(tiles) && livingInTile_.obtain(tiles) && inNext_.obtain(tiles) && nextTiles_.obtain(tiles) &&
-        listed_.obtain(tiles))
+        listed_.obtain(tiles) && agesBehind_.obtain(tiles))
         return true;
     release();
     return false;
@@ -200,9 +223,10 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
 void BitTiles::release() {
     for (GridArray<uint64_t>* words : {&current_, &next_, &children_, &dying_, &nextDying_}) words->release();
     for (GridArray<uint16_t>* rows : {&rowsToStep_, &stepping_, &heldRows_, &livingInTile_}) rows->release();
-    for (GridArray<uint8_t>* flags : {&inNext_, &listed_}) flags->release();
+    for (GridArray<uint8_t>* flags : {&inNext_, &listed_, &agesBehind_}) flags->release();
     nextTiles_.release();
     awake_.clear();
+    tilesBehind_.clear();
     nextTileCount_ = 0;
     extras_.clear();
 }
@@ -254,9 +278,10 @@ bool BitTiles::load(const CellArrays& cells) {
         });
         heldRows_[tile] = uint16_t(held);
         rowsToStep_[tile] = stepping_[tile] = 0;
-        listed_[tile] = inNext_[tile] = 0;
+        listed_[tile] = inNext_[tile] = agesBehind_[tile] = 0;
     });
     awake_.clear();
+    tilesBehind_.clear();
     nextTileCount_ = 0;
     forEachTile([&](int32_t tile) {
         if (heldRows_[tile] != 0) wakeAll(tile);
@@ -304,6 +329,10 @@ void BitTiles::unload(CellArrays& cells) const {
         cells.written()[blockOfTile(tile)] = 1;
     });
     for (const auto& [position, extra] : extras_) counts[position] += extra;
+    for (const int32_t tile : tilesBehind_) {
+        writeAgesOfTile(tile, cells.ages());
+        cells.written()[blockOfTile(tile)] = 1;
+    }
 }
 
 void BitTiles::writeCounts(int32_t* counts) const {
@@ -318,6 +347,26 @@ void BitTiles::writeCountsOfTile(int32_t tile, int32_t* counts) const {
         const int32_t end = std::min(64, columns_ - 64 * column);
         for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
     });
+}
+
+void BitTiles::writeAgesOfTile(int32_t tile, int32_t* ages) const {
+    forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t, int32_t column, int32_t y) {
+        const int32_t end = std::min(64, columns_ - 64 * column);
+        for (int32_t bit = 0; bit < end; ++bit) ages[y * columns_ + 64 * column + bit] = ageAt(64 * column + bit, y);
+    });
+}
+
+void BitTiles::leaveAgesBehind(int32_t tile) {
+    if (agesBehind_[tile] != 0) return;
+    agesBehind_[tile] = 1;
+    tilesBehind_.push_back(tile);
+}
+
+int32_t BitTiles::ageAt(int32_t x, int32_t y) const {
+    if (bitAt(current_, x, y)) return 1;
+    int32_t state = 0;
+    for (int32_t plane = 0; plane < planes_; ++plane) state |= int32_t(bitAt(dying_ + plane * words_, x, y)) << plane;
+    return state == 0 ? 0 : 1 - state;
 }
 
 int32_t BitTiles::nextCellInRow(const CellArrays&, int32_t y, int32_t x) const {
@@ -691,6 +740,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
                                                                    uint64_t& print) {
     // Locals, so that stores into the ages cannot make the compiler reload them.
     const int32_t columns = columns_, planes = planes_, words = words_;
+    const bool keepsAges = keepsAges_;
     const int32_t tileRow = tileRowOf(tile), top = tileRow * tileHeight, column = columnOfTile(tile);
     const int32_t eastBit = column == wordsPerRow_ - 1 ? (columns_ - 1) % 64 : 63;
     uint32_t changedRows = 0, westRows = 0, eastRows = 0, heldRows = 0, dyingRows = 0;
@@ -712,22 +762,10 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         if (touched == 0) continue;  // stepped beside a change, and empty still
         if ((after | dyingAfter) != 0)
             print += shareOfWord(index, y * columns + 64 * column, after, dyingAfter, sparse);
-        int32_t* const rowAges = ages + y * columns + 64 * column;
-        if (atMostTwo(touched)) {
-            forEachBit(touched, [&](int32_t bit) {
-                rowAges[bit] = nextAge<withDying>(rowAges[bit], maskOf(after, bit), maskOf(dyingAfter, bit), burstAge);
-                living -= maskOf(after, bit);
-            });
-        } else {
-            const int32_t used = std::min(64, columns - 64 * column);
-            if (withDying && dying != 0)
-                sparse ? ageWord<true, true>(rowAges, after, dyingAfter, touched, used, burstAge)
-                       : ageWord<true, false>(rowAges, after, dyingAfter, touched, used, burstAge);
-            else
-                sparse ? ageWord<false, true>(rowAges, after, 0, touched, used, burstAge)
-                       : ageWord<false, false>(rowAges, after, 0, touched, used, burstAge);
-            living += __builtin_popcountll(after);
-        }
+        if (keepsAges)
+            ageTouched<withDying>(ages + y * columns + 64 * column, {after, dyingAfter, touched, dying != 0},
+                                  std::min(64, columns - 64 * column), sparse, burstAge);
+        living += __builtin_popcountll(after);
         const uint64_t changed = before ^ after;
         changedRows |= uint32_t(changed != 0) << row;
         westRows |= uint32_t(changed & 1u) << row;
@@ -753,9 +791,11 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages, uint64_t& print) {
     const int32_t burstAge = burstAgeFor(bursting);
     int32_t living = 0;
     print = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i)
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        if (!keepsAges_) leaveAgesBehind(nextTiles_[i]);
         living += planes_ == 0 ? commitTile<false>(nextTiles_[i], burstAge, ages, print)
                                : commitTile<true>(nextTiles_[i], burstAge, ages, print);
+    }
     // A child may stand where the rule took a cell away, so that nothing seems
     // to change there while the rule would take it away again.
     for (const int32_t position : childPositions_) {

@@ -46,6 +46,16 @@ public:
     // From the tiles listed to step next, which the occupied ones are among.
     CellRect boundsOfCells(const CellArrays& cells) const override;
 
+    // Whether a step brings the arrays' ages on (as at first), for a colony
+    // coloured by age or bursting. Without, for one read by states alone,
+    // they are left behind while the tiles hold the colony, where ageAt
+    // reads them, and unload writes every living cell at age 1. Set between
+    // a load and an unload, it leaves the arrays as they are.
+    void setKeepsAges(bool keeps) { keepsAges_ = keeps; }
+    bool keepsAges() const { return keepsAges_; }
+    // A position's age as unload writes it without ages kept.
+    int32_t ageAt(int32_t x, int32_t y) const;
+
     // One generation; the arrays' ages are brought to the next.
     StepOutcome step(CellArrays& cells, const LifeRule& rule, bool bursting, RandomNumbers& random) override;
 
@@ -79,6 +89,8 @@ private:
     int32_t livingNeighbours(int32_t x, int32_t y) const;
     void takeExtrasOfRow(const int32_t* counts, int32_t y);
     void writeCountsOfTile(int32_t tile, int32_t* counts) const;
+    void writeAgesOfTile(int32_t tile, int32_t* ages) const;
+    void leaveAgesBehind(int32_t tile);
     int32_t extraAt(int32_t position) const;
     struct WordReach;  // where a word column's west and east neighbours are
     WordReach reachOf(int32_t column) const;
@@ -120,6 +132,7 @@ private:
     template <class Visit>
     void forEachRowOfTile(int32_t tile, uint32_t rows, Visit visit) const;
 
+    bool keepsAges_ = true;
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     int32_t wordsPerRow_ = 0;
@@ -146,8 +159,12 @@ private:
     GridArray<uint8_t> inNext_;         // by tile: in nextTiles_
     GridArray<int32_t> nextTiles_;      // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
-    std::vector<int32_t> awake_;      // the tiles that hold cells or have rows to step
-    GridArray<uint8_t> listed_;       // by tile: in awake_
+    std::vector<int32_t> awake_;  // the tiles that hold cells or have rows to step
+    GridArray<uint8_t> listed_;   // by tile: in awake_
+    // Without ages kept: by tile, whether the arrays' ages are behind its
+    // cells (changed since the load), and those tiles.
+    GridArray<uint8_t> agesBehind_;
+    std::vector<int32_t> tilesBehind_;
     LifeRule lastRule_ = conwayRule;  // what rowsToStep_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).

@@ -502,6 +502,9 @@ int run(const Options& options, RuleLibrary& rules) {
     wiring.wire(colony);
     std::string origin;
     if (const int sowing = sow(colony, wiring, options, rules, origin); sowing != 0) return sowing;
+    // The output reads states alone (the census reads the arrays); whether
+    // cells burst, the sowing has settled for the run (a reseeding sows alike).
+    colony.setKeepsAges(colony.bursting() || options.objects);
     for (int64_t generation = 0; generation < options.generations; ++generation) {
         observeForCensus(census, colony, options, generation);
         if (options.reseeding) {

@@ -233,13 +233,15 @@ void BitTiles::release() {
 
 bool BitTiles::load(const CellArrays& cells) {
     const int32_t* const ages = cells.ages();
-    const std::vector<uint8_t> writtenRows = cells.writtenRows();
+    // Only written blocks hold cells: a large window's others are never touched.
+    const auto written = [&](int32_t column, int32_t y) { return cells.written()[cells.blockOf(64 * column, y)] != 0; };
     int32_t highestState = 0;  // of a dying cell
     std::vector<int32_t> dyingPositions;
     std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
     std::memset(next_, 0, sizeof(uint64_t) * size_t(words_));
     for (int32_t y = 0; y < rows_; ++y)
-        for (int32_t column = 0; column < wordsPerRow_ && writtenRows[size_t(y)] != 0; ++column) {
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            if (!written(column, y)) continue;
             const int32_t* const wordAges = ages + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
             // Below 0 when any is a dying cell; most words of a large grid are empty.
@@ -263,13 +265,14 @@ bool BitTiles::load(const CellArrays& cells) {
     for (const int32_t position : dyingPositions)
         for (int32_t plane = 0; plane < planes_; ++plane)
             if ((1 - ages[position]) >> plane & 1) setBit(dying_ + plane * words_, position, true);
-    // Counts are read where placements may have left them, and a row on
-    // either side, where the cells read give sums.
+    // Counts are read where placements may have left them, and a block on
+    // every side, where the cells read give sums.
     extras_.clear();
+    const std::vector<uint8_t> nearWritten = cells.blocksNearWritten();
     for (int32_t y = 0; y < rows_; ++y)
-        if ((writtenRows[size_t(wrap(y - 1, rows_))] | writtenRows[size_t(y)] |
-             writtenRows[size_t(wrap(y + 1, rows_))]) != 0)
-            takeExtrasOfRow(cells.neighbourCounts(), y);
+        for (int32_t column = 0; column < wordsPerRow_; ++column)
+            if (nearWritten[size_t(cells.blockOf(64 * column, y))] != 0)
+                takeExtrasOfWord(cells.neighbourCounts(), column, y);
     // Only what lives or dies, or counts off its cells, can change anything.
     forEachTile([&](int32_t tile) {
         uint32_t held = 0;
@@ -289,18 +292,16 @@ bool BitTiles::load(const CellArrays& cells) {
     return true;
 }
 
-void BitTiles::takeExtrasOfRow(const int32_t* counts, int32_t y) {
-    for (int32_t column = 0; column < wordsPerRow_; ++column) {
-        const Slices sums = slicesAt(current_, column, y);
-        const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
-        const int32_t end = std::min(64, columns_ - 64 * column);
-        int32_t anyCount = 0;
-        for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
-        if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
-        for (int32_t bit = 0; bit < end; ++bit)
-            if (wordCounts[bit] != sums.at(bit))
-                extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
-    }
+void BitTiles::takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y) {
+    const Slices sums = slicesAt(current_, column, y);
+    const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
+    const int32_t end = std::min(64, columns_ - 64 * column);
+    int32_t anyCount = 0;
+    for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
+    if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) return;
+    for (int32_t bit = 0; bit < end; ++bit)
+        if (wordCounts[bit] != sums.at(bit))
+            extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
 }
 
 // Counts can be off 0 only around the cells there are now, and where the

@@ -87,7 +87,7 @@ private:
     void stepDyingWord(int32_t index, int32_t states);
     uint64_t nextDyingStatesOfGroup(int32_t index, int32_t group) const;
     int32_t livingNeighbours(int32_t x, int32_t y) const;
-    void takeExtrasOfRow(const int32_t* counts, int32_t y);
+    void takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y);
     void writeCountsOfTile(int32_t tile, int32_t* counts) const;
     void writeAgesOfTile(int32_t tile, int32_t* ages) const;
     void leaveAgesBehind(int32_t tile);

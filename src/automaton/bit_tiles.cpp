@@ -213,15 +213,16 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     const size_t dyingWords = words * mostDyingPlanes;
     if (current_.obtain(words) && next_.obtain(words) && children_.obtain(words) && dying_.obtain(dyingWords) &&
         nextDying_.obtain(dyingWords) && rowsToStep_.obtain(tiles) && stepping_.obtain(tiles) &&
-        heldRows_.obtain(tiles) && livingInTile_.obtain(tiles) && inNext_.obtain(tiles) && nextTiles_.obtain(tiles) &&
-        listed_.obtain(tiles) && agesBehind_.obtain(tiles))
+        heldRows_.obtain(tiles) && livingInTile_.obtain(tiles) && heldColumns_.obtain(tiles) && inNext_.obtain(tiles) &&
+        nextTiles_.obtain(tiles) && listed_.obtain(tiles) && agesBehind_.obtain(tiles))
         return true;
     release();
     return false;
 }
 
 void BitTiles::release() {
-    for (GridArray<uint64_t>* words : {&current_, &next_, &children_, &dying_, &nextDying_}) words->release();
+    for (GridArray<uint64_t>* words : {&current_, &next_, &children_, &dying_, &nextDying_, &heldColumns_})
+        words->release();
     for (GridArray<uint16_t>* rows : {&rowsToStep_, &stepping_, &heldRows_, &livingInTile_}) rows->release();
     for (GridArray<uint8_t>* flags : {&inNext_, &listed_, &agesBehind_}) flags->release();
     nextTiles_.release();
@@ -276,10 +277,14 @@ bool BitTiles::load(const CellArrays& cells) {
     // Only what lives or dies, or counts off its cells, can change anything.
     forEachTile([&](int32_t tile) {
         uint32_t held = 0;
+        uint64_t columns = 0;
         forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t, int32_t y) {
-            if ((current_[index] | dyingIn(dying_, index)) != 0) held |= 1u << (y % tileHeight);
+            const uint64_t cells = current_[index] | dyingIn(dying_, index);
+            if (cells != 0) held |= 1u << (y % tileHeight);
+            columns |= cells;
         });
         heldRows_[tile] = uint16_t(held);
+        heldColumns_[tile] = columns;
         rowsToStep_[tile] = stepping_[tile] = 0;
         listed_[tile] = inNext_[tile] = agesBehind_[tile] = 0;
     });
@@ -383,11 +388,13 @@ int32_t BitTiles::nextCellInRow(const CellArrays&, int32_t y, int32_t x) const {
 CellRect BitTiles::boundsOfCells(const CellArrays&) const {
     CellRect bounds = noCells;
     for (const int32_t tile : awake_) {
-        if (heldRows_[tile] == 0) continue;
+        const uint32_t rows = heldRows_[tile];
+        if (rows == 0) continue;
+        const uint64_t columns = heldColumns_[tile];
         const int32_t x = columnOfTile(tile) * 64, y = tileRowOf(tile) * tileHeight;
-        bounds = {std::min(bounds.left, x), std::min(bounds.bottom, y),
-                  std::max(bounds.right, std::min(x + 64, columns_) - 1),
-                  std::max(bounds.top, std::min(y + tileHeight, rows_) - 1)};
+        bounds = {std::min(bounds.left, x + __builtin_ctzll(columns)), std::min(bounds.bottom, y + __builtin_ctz(rows)),
+                  std::max(bounds.right, x + 63 - __builtin_clzll(columns)),
+                  std::max(bounds.top, y + 31 - __builtin_clz(rows))};
     }
     return bounds;
 }
@@ -745,6 +752,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
     const int32_t tileRow = tileRowOf(tile), top = tileRow * tileHeight, column = columnOfTile(tile);
     const int32_t eastBit = column == wordsPerRow_ - 1 ? (columns_ - 1) % 64 : 63;
     uint32_t changedRows = 0, westRows = 0, eastRows = 0, heldRows = 0, dyingRows = 0;
+    uint64_t heldColumns = 0;
     int32_t living = 0;
     const bool sparse = livingInTile_[tile] <= sparseCells;
     for (uint32_t rows = stepping_[tile] | heldRows_[tile]; rows != 0; rows &= rows - 1) {
@@ -772,10 +780,12 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         westRows |= uint32_t(changed & 1u) << row;
         eastRows |= uint32_t(changed >> eastBit & 1u) << row;
         heldRows |= uint32_t((after | dyingAfter) != 0) << row;
+        heldColumns |= after | dyingAfter;
         dyingRows |= uint32_t(dying != 0) << row;
         current_[index] = after;
     }
     heldRows_[tile] = uint16_t(heldRows);
+    heldColumns_[tile] = heldColumns;
     livingInTile_[tile] = uint16_t(living);
     wakeAround(tileRow, column, changedRows);
     wakeAround(tileRow, wrap(column - 1, wordsPerRow_), westRows);

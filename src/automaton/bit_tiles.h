@@ -43,7 +43,7 @@ public:
     void unload(CellArrays& cells) const override;
     void writeCounts(int32_t* counts) const override;
     int32_t nextCellInRow(const CellArrays& cells, int32_t y, int32_t x) const override;
-    // From the tiles listed to step next, which the occupied ones are among.
+    // Exact, from the tiles listed to step next, which the occupied ones are among.
     CellRect boundsOfCells(const CellArrays& cells) const override;
 
     // Whether a step brings the arrays' ages on (as at first), for a colony
@@ -156,6 +156,7 @@ private:
     GridArray<uint16_t> stepping_;
     GridArray<uint16_t> heldRows_;
     GridArray<uint16_t> livingInTile_;  // by tile: its living cells, which decide how commit visits it
+    GridArray<uint64_t> heldColumns_;   // by tile: the positions of its words that hold a living or dying cell
     GridArray<uint8_t> inNext_;         // by tile: in nextTiles_
     GridArray<int32_t> nextTiles_;      // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;

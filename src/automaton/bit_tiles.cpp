@@ -238,8 +238,7 @@ bool BitTiles::load(const CellArrays& cells) {
     const auto written = [&](int32_t column, int32_t y) { return cells.written()[cells.blockOf(64 * column, y)] != 0; };
     int32_t highestState = 0;  // of a dying cell
     std::vector<int32_t> dyingPositions;
-    std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
-    std::memset(next_, 0, sizeof(uint64_t) * size_t(words_));
+    clearAwakeTiles();
     for (int32_t y = 0; y < rows_; ++y)
         for (int32_t column = 0; column < wordsPerRow_; ++column) {
             if (!written(column, y)) continue;
@@ -259,9 +258,11 @@ bool BitTiles::load(const CellArrays& cells) {
                 }
             current_[y * wordsPerRow_ + column] = word;
         }
-    if (highestState > highestDyingState) return false;
-    std::memset(dying_, 0, sizeof(uint64_t) * size_t(planes_) * size_t(words_));
-    std::memset(nextDying_, 0, sizeof(uint64_t) * size_t(planes_) * size_t(words_));
+    if (highestState > highestDyingState) {
+        // The next load clears the tiles listed; these words are in none.
+        std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
+        return false;
+    }
     planes_ = planesFor(highestState + 1);  // as for a rule whose last dying state it is
     for (const int32_t position : dyingPositions)
         for (int32_t plane = 0; plane < planes_; ++plane)
@@ -273,7 +274,7 @@ bool BitTiles::load(const CellArrays& cells) {
     for (int32_t y = 0; y < rows_; ++y)
         for (int32_t column = 0; column < wordsPerRow_; ++column)
             if (nearWritten[size_t(cells.blockOf(64 * column, y))] != 0)
-                takeExtrasOfWord(cells.neighbourCounts(), column, y);
+                takeExtrasOfWord(written(column, y) ? cells.neighbourCounts() : nullptr, column, y);
     // Only what lives or dies, or counts off its cells, can change anything.
     forEachTile([&](int32_t tile) {
         uint32_t held = 0;
@@ -297,16 +298,30 @@ bool BitTiles::load(const CellArrays& cells) {
     return true;
 }
 
+// Counts null: all 0, as in a block never written.
+// Outside the tiles listed, where the last load and the steps since put
+// cells, the words are clear already (a window's first load finds them so):
+// a large window's memory is not touched.
+void BitTiles::clearAwakeTiles() {
+    for (const int32_t tile : awake_) {
+        forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t, int32_t) {
+            current_[index] = next_[index] = 0;
+            for (int32_t plane = 0; plane < planes_; ++plane)
+                dying_[plane * words_ + index] = nextDying_[plane * words_ + index] = 0;
+        });
+    }
+}
+
 void BitTiles::takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y) {
     const Slices sums = slicesAt(current_, column, y);
-    const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
+    const int32_t first = y * columns_ + 64 * column;
     const int32_t end = std::min(64, columns_ - 64 * column);
+    const auto countAt = [&](int32_t bit) { return counts != nullptr ? counts[first + bit] : 0; };
     int32_t anyCount = 0;
-    for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
+    for (int32_t bit = 0; bit < end; ++bit) anyCount |= countAt(bit);
     if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) return;
     for (int32_t bit = 0; bit < end; ++bit)
-        if (wordCounts[bit] != sums.at(bit))
-            extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
+        if (countAt(bit) != sums.at(bit)) extras_.push_back({first + bit, countAt(bit) - sums.at(bit)});
 }
 
 // Counts can be off 0 only around the cells there are now, and where the
@@ -318,9 +333,9 @@ void BitTiles::unload(CellArrays& cells) const {
     const auto blockOfTile = [&](int32_t tile) {
         return cells.blockOf(64 * columnOfTile(tile), tileRowOf(tile) * tileHeight);
     };
-    std::vector<uint8_t> rewritten(size_t(tileCount_), 0);
+    std::vector<uint8_t> rewritten(size_t(tileCount_), 0), wasWritten(size_t(tileCount_), 0);
     forEachTile([&](int32_t tile) {
-        if (cells.written()[blockOfTile(tile)] != 0) rewritten[size_t(tile)] = 1;
+        if (cells.written()[blockOfTile(tile)] != 0) rewritten[size_t(tile)] = wasWritten[size_t(tile)] = 1;
         if (heldRows_[tile] == 0) return;
         const int32_t column = columnOfTile(tile), tileRow = tileRowOf(tile);
         for (int32_t dy = -1; dy <= 1; ++dy)
@@ -331,32 +346,37 @@ void BitTiles::unload(CellArrays& cells) const {
     int32_t* const counts = cells.neighbourCounts();
     forEachTile([&](int32_t tile) {
         if (rewritten[size_t(tile)] == 0) return;
-        writeCountsOfTile(tile, counts);
+        writeCountsOfTile(tile, counts, wasWritten[size_t(tile)] != 0);
         cells.written()[blockOfTile(tile)] = 1;
     });
     for (const auto& [position, extra] : extras_) counts[position] += extra;
     for (const int32_t tile : tilesBehind_) {
-        writeAgesOfTile(tile, cells.ages());
+        writeAgesOfTile(tile, cells.ages(), wasWritten[size_t(tile)] != 0);
         cells.written()[blockOfTile(tile)] = 1;
     }
 }
 
 void BitTiles::writeCounts(int32_t* counts) const {
-    forEachTile([&](int32_t tile) { writeCountsOfTile(tile, counts); });
+    forEachTile([&](int32_t tile) { writeCountsOfTile(tile, counts, true); });
     for (const auto& [position, extra] : extras_) counts[position] += extra;
 }
 
-// The counts that the living cells place, without the extras.
-void BitTiles::writeCountsOfTile(int32_t tile, int32_t* counts) const {
+// The counts that the living cells place, without the extras. Where the
+// arrays' block was not written, rows of zeros are left alone: they hold
+// zeros already, in memory that may never have been touched.
+void BitTiles::writeCountsOfTile(int32_t tile, int32_t* counts, bool written) const {
     forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t, int32_t column, int32_t y) {
         const Slices sums = slicesAt(current_, column, y);
+        if (!written && (sums.ones | sums.twos | sums.fours) == 0) return;
         const int32_t end = std::min(64, columns_ - 64 * column);
         for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
     });
 }
 
-void BitTiles::writeAgesOfTile(int32_t tile, int32_t* ages) const {
-    forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t, int32_t column, int32_t y) {
+// As writeCountsOfTile, for the ages.
+void BitTiles::writeAgesOfTile(int32_t tile, int32_t* ages, bool written) const {
+    forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t column, int32_t y) {
+        if (!written && (current_[index] | dyingIn(dying_, index)) == 0) return;
         const int32_t end = std::min(64, columns_ - 64 * column);
         for (int32_t bit = 0; bit < end; ++bit) ages[y * columns_ + 64 * column + bit] = ageAt(64 * column + bit, y);
     });

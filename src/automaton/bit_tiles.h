@@ -87,9 +87,10 @@ private:
     void stepDyingWord(int32_t index, int32_t states);
     uint64_t nextDyingStatesOfGroup(int32_t index, int32_t group) const;
     int32_t livingNeighbours(int32_t x, int32_t y) const;
+    void clearAwakeTiles();
     void takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y);
-    void writeCountsOfTile(int32_t tile, int32_t* counts) const;
-    void writeAgesOfTile(int32_t tile, int32_t* ages) const;
+    void writeCountsOfTile(int32_t tile, int32_t* counts, bool written) const;
+    void writeAgesOfTile(int32_t tile, int32_t* ages, bool written) const;
     void leaveAgesBehind(int32_t tile);
     int32_t extraAt(int32_t position) const;
     struct WordReach;  // where a word column's west and east neighbours are

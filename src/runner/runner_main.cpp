@@ -3,6 +3,7 @@
 // automaton and the patterns alone.
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -536,6 +537,11 @@ int run(const Options& options, RuleLibrary& rules) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A window onto the plane is given back and obtained anew as it grows:
+    // fixed, the threshold keeps those arrays mapped afresh, zero and
+    // untouched, where glibc would otherwise raise it on the first release
+    // and hand back heap memory that calloc has to clear.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options options;
     if (!parseArguments(argc, argv, options)) return 2;
     if (options.help) {

@@ -12,7 +12,9 @@ namespace {
 using stepBasics::burstAgeFor;
 using stepBasics::childSpot;
 using stepBasics::fingerprintOf;
+using stepBasics::fingerprintOfMixed;
 using stepBasics::livingFlag;
+using stepBasics::mixedPosition;
 using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
@@ -57,6 +59,14 @@ constexpr std::array<uint64_t, 256> spreadBytes() {
     return spread;
 }
 constexpr std::array<uint64_t, 256> spreadFlags = spreadBytes();
+
+// The same, as the fingerprint mixes them.
+constexpr std::array<uint64_t, 256> mixedSpreadBytes() {
+    std::array<uint64_t, 256> mixed = {};
+    for (uint32_t bits = 0; bits < 256; ++bits) mixed[bits] = stepBasics::mixedFlags(spreadFlags[bits]);
+    return mixed;
+}
+constexpr std::array<uint64_t, 256> mixedSpreadFlags = mixedSpreadBytes();
 
 template <class Visit>
 void forEachBit(uint64_t bits, Visit visit) {
@@ -672,24 +682,38 @@ uint64_t BitTiles::statesOfGroup(int32_t index, uint64_t living, uint64_t dying,
     return spreadFlags[living >> group & 0xFF] + (dying != 0 ? nextDyingStatesOfGroup(index, group) : 0);
 }
 
+// statesOfGroup's states as the fingerprint mixes them (see mixedFlags): as
+// the mix multiplies, a plane's shift is the mixed byte's.
+uint64_t BitTiles::mixedStatesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const {
+    uint64_t mixed = mixedSpreadFlags[living >> group & 0xFF];
+    if (dying != 0)
+        for (int32_t plane = 0; plane < planes_; ++plane)
+            mixed += mixedSpreadFlags[nextDying_[plane * words_ + index] >> group & 0xFF] << plane;
+    return mixed;
+}
+
 // A word's share of the fingerprint, from its living and dying cells in the
 // next generation; in a sparse tile from its groups of eight positions with a
 // cell alone, in a busy one from every group without branches, as there empty
-// groups come and go at random.
+// groups come and go at random. The mix's parts of the states and of the
+// positions are summed apart, which saves multiplying.
 __attribute__((always_inline)) inline uint64_t BitTiles::shareOfWord(int32_t index, int32_t position, uint64_t living,
                                                                      uint64_t dying, bool sparse) const {
+    const uint64_t atPosition = mixedPosition(position), perPosition = mixedPosition(1);
+    const auto shareOfGroup = [&](int32_t group) {
+        return fingerprintOfMixed(mixedStatesOfGroup(index, living, dying, group) + atPosition +
+                                  uint64_t(group) * perPosition);
+    };
     uint64_t share = 0;
     if (sparse) {
-        for (uint64_t groups = groupsOf(living | dying); groups != 0; groups &= groups - 1) {
-            const int32_t group = __builtin_ctzll(groups);
-            share += fingerprintOf(statesOfGroup(index, living, dying, group), position + group);
-        }
+        for (uint64_t groups = groupsOf(living | dying); groups != 0; groups &= groups - 1)
+            share += shareOfGroup(__builtin_ctzll(groups));
         return share;
     }
+    const uint64_t cells = living | dying;
     for (int32_t group = 0; group < 64; group += 8) {
-        const uint64_t states = statesOfGroup(index, living, dying, group);
-        const uint64_t groupShare = fingerprintOf(states, position + group);
-        share += states != 0 ? groupShare : 0;
+        const uint64_t groupShare = shareOfGroup(group);
+        share += (cells >> group & 0xFF) != 0 ? groupShare : 0;
     }
     return share;
 }

@@ -119,6 +119,7 @@ private:
     void applyExtras(const LifeRule& rule);
     // Eight positions' states, one a byte, as the fingerprint reads them.
     uint64_t statesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const;
+    uint64_t mixedStatesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const;
     uint64_t shareOfWord(int32_t index, int32_t position, uint64_t living, uint64_t dying, bool sparse) const;
     uint64_t shareOfGroupAt(int32_t x, int32_t y) const;
     uint64_t placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);

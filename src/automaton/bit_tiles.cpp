@@ -39,6 +39,14 @@ inline bool atMostTwo(uint64_t bits) {
     return (allButOne & (allButOne - 1)) == 0;
 }
 
+// How many bits are set; without a processor's own count, quicker for the
+// one or two cells that most words of a sparse colony hold.
+inline int32_t cellsIn(uint64_t bits) {
+    const uint64_t allButOne = bits & (bits - 1);
+    if ((allButOne & (allButOne - 1)) == 0) return int32_t(bits != 0) + int32_t(allButOne != 0);
+    return __builtin_popcountll(bits);
+}
+
 // Whether the rule places a cell where a position with this count lives or
 // not, the count read as the grid's flagging reads it (a byte, with the
 // living flag above the counts).
@@ -818,7 +826,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         if (keepsAges)
             ageTouched<withDying>(ages + y * columns + 64 * column, {after, dyingAfter, touched, dying != 0},
                                   std::min(64, columns - 64 * column), sparse, burstAge);
-        living += __builtin_popcountll(after);
+        living += cellsIn(after);
         const uint64_t changed = before ^ after;
         changedRows |= uint32_t(changed != 0) << row;
         westRows |= uint32_t(changed & 1u) << row;

@@ -202,10 +202,12 @@ struct BitTiles::Slices {
                        (eights >> bit & 1u) << 3);
     }
     // The positions where the rule places a cell, living being those of living.
+    // With the count of the rule's pairs known, the loop is unrolled.
+    template <int32_t pairCount>
     uint64_t placing(const Placing& rule, uint64_t living) const {
         const uint64_t oddLiving = ones & living;
         uint64_t placed = 0;
-        for (int32_t i = 0; i < rule.pairCount; ++i) {
+        for (int32_t i = 0; i < pairCount; ++i) {
             const Placing::Pair& pair = rule.pairs[i];
             const uint64_t matching = ~((twos ^ pair.twos) | (fours ^ pair.fours) | (eights ^ pair.eights));
             placed |=
@@ -526,11 +528,13 @@ struct BitTiles::RowSums {
     uint64_t threeOnes, threeTwos, twoOnes, twoTwos;
 };
 
+// Inner: a word with words either side, whose neighbours' bits are the ends of those.
+template <bool inner>
 __attribute__((always_inline)) inline BitTiles::RowSums BitTiles::rowSumsAt(const uint64_t* row,
                                                                             const WordReach& reach) {
     const uint64_t at = row[reach.column];
-    const uint64_t fromWest = row[reach.westColumn] >> reach.westBit & 1u;
-    const uint64_t fromEast = (row[reach.eastColumn] & 1u) << reach.eastBit;
+    const uint64_t fromWest = inner ? row[reach.column - 1] >> 63 : row[reach.westColumn] >> reach.westBit & 1u;
+    const uint64_t fromEast = inner ? row[reach.column + 1] << 63 : (row[reach.eastColumn] & 1u) << reach.eastBit;
     const uint64_t west = at << 1 | fromWest, east = at >> 1 | fromEast;
     return {west ^ at ^ east, (west & at) | (east & (west ^ at)), west ^ east, west & east};
 }
@@ -549,9 +553,9 @@ __attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesOf(const 
 
 BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
     const WordReach reach = reachOf(wordColumn);
-    return slicesOf(rowSumsAt(plane + wrap(y - 1, rows_) * wordsPerRow_, reach),
-                    rowSumsAt(plane + y * wordsPerRow_, reach),
-                    rowSumsAt(plane + wrap(y + 1, rows_) * wordsPerRow_, reach));
+    return slicesOf(rowSumsAt<false>(plane + wrap(y - 1, rows_) * wordsPerRow_, reach),
+                    rowSumsAt<false>(plane + y * wordsPerRow_, reach),
+                    rowSumsAt<false>(plane + wrap(y + 1, rows_) * wordsPerRow_, reach));
 }
 
 int32_t BitTiles::steppedTileCount() const {
@@ -638,25 +642,56 @@ void BitTiles::stepTile(int32_t tile, const LifeRule& rule, const Placing& placi
     }
 }
 
-// Row by row up, each row's sums made once for the three words that use them;
-// then the dying cells, which only block births.
-void BitTiles::stepRows(int32_t column, int32_t top, int32_t end, const LifeRule& rule, const Placing& placing) {
+// Row by row up, each row's sums made once for the three words that use them.
+template <bool inner, int32_t pairCount>
+void BitTiles::placeRows(int32_t column, int32_t top, int32_t end, const Placing& placing) {
     // Locals, so that stores into next_ cannot make the compiler reload them.
     const uint64_t* const cells = current_;
     uint64_t* const next = next_;
     const int32_t wordsPerRow = wordsPerRow_, rows = rows_;
-    const uint64_t valid = validBits(column);
+    const uint64_t valid = inner ? ~uint64_t(0) : validBits(column);
     const WordReach reach = reachOf(column);
-    RowSums below = rowSumsAt(cells + wrap(top - 1, rows) * wordsPerRow, reach);
-    RowSums middle = rowSumsAt(cells + top * wordsPerRow, reach);
+    const uint64_t* row = cells + top * wordsPerRow;
+    RowSums below = rowSumsAt<inner>(cells + wrap(top - 1, rows) * wordsPerRow, reach);
+    RowSums middle = rowSumsAt<inner>(row, reach);
     for (int32_t y = top; y < end; ++y) {
-        const RowSums above = rowSumsAt(cells + wrap(y + 1, rows) * wordsPerRow, reach);
-        const int32_t index = y * wordsPerRow + column;
-        next[index] = slicesOf(below, middle, above).placing(placing, cells[index]) & valid;
+        const uint64_t* const rowAbove = y + 1 < rows ? row + wordsPerRow : cells;
+        const RowSums above = rowSumsAt<inner>(rowAbove, reach);
+        next[row - cells + column] =
+            slicesOf(below, middle, above).template placing<pairCount>(placing, row[column]) & valid;
         below = middle;
         middle = above;
+        row = rowAbove;
     }
+}
+
+// The living cells placed, then the dying cells, which only block births.
+template <bool inner>
+void BitTiles::placeRowsOfRule(int32_t column, int32_t top, int32_t end, const Placing& placing) {
+    switch (placing.pairCount) {
+        case 0:
+            return placeRows<inner, 0>(column, top, end, placing);
+        case 1:
+            return placeRows<inner, 1>(column, top, end, placing);
+        case 2:
+            return placeRows<inner, 2>(column, top, end, placing);
+        case 3:
+            return placeRows<inner, 3>(column, top, end, placing);
+        case 4:
+            return placeRows<inner, 4>(column, top, end, placing);
+        default:
+            return placeRows<inner, 5>(column, top, end, placing);
+    }
+}
+
+void BitTiles::stepRows(int32_t column, int32_t top, int32_t end, const LifeRule& rule, const Placing& placing) {
+    if (column > 0 && column < wordsPerRow_ - 1)
+        placeRowsOfRule<true>(column, top, end, placing);
+    else
+        placeRowsOfRule<false>(column, top, end, placing);
     if (planes_ == 0) return;
+    uint64_t* const next = next_;
+    const int32_t wordsPerRow = wordsPerRow_;
     for (int32_t y = top; y < end; ++y) {
         const int32_t index = y * wordsPerRow + column;
         // Under Generations rules nothing is born into a dying cell.

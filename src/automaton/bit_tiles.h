@@ -95,6 +95,7 @@ private:
     int32_t extraAt(int32_t position) const;
     struct WordReach;  // where a word column's west and east neighbours are
     WordReach reachOf(int32_t column) const;
+    template <bool inner>
     static RowSums rowSumsAt(const uint64_t* row, const WordReach& reach);
     static Slices slicesOf(const RowSums& below, const RowSums& middle, const RowSums& above);
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
@@ -116,6 +117,10 @@ private:
     void chooseTiles();
     void stepTile(int32_t tile, const LifeRule& rule, const Placing& placing);
     void stepRows(int32_t column, int32_t from, int32_t end, const LifeRule& rule, const Placing& placing);
+    template <bool inner>
+    void placeRowsOfRule(int32_t column, int32_t from, int32_t end, const Placing& placing);
+    template <bool inner, int32_t pairCount>
+    void placeRows(int32_t column, int32_t from, int32_t end, const Placing& placing);
     void applyExtras(const LifeRule& rule);
     // Eight positions' states, one a byte, as the fingerprint reads them.
     uint64_t statesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const;

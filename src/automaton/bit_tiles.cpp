@@ -834,8 +834,10 @@ template <bool withDying>
 __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile, int32_t burstAge, int32_t* ages,
                                                                    uint64_t& print) {
     // Locals, so that stores into the ages cannot make the compiler reload them.
-    const int32_t columns = columns_, planes = planes_, words = words_;
+    const int32_t columns = columns_, planes = planes_, words = words_, wordsPerRow = wordsPerRow_;
     const bool keepsAges = keepsAges_;
+    uint64_t* const current = current_;
+    const uint64_t* const next = next_;
     const int32_t tileRow = tileRowOf(tile), top = tileRow * tileHeight, column = columnOfTile(tile);
     const int32_t eastBit = column == wordsPerRow_ - 1 ? (columns_ - 1) % 64 : 63;
     uint32_t changedRows = 0, westRows = 0, eastRows = 0, heldRows = 0, dyingRows = 0;
@@ -843,8 +845,8 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
     int32_t living = 0;
     const bool sparse = livingInTile_[tile] <= sparseCells;
     for (uint32_t rows = stepping_[tile] | heldRows_[tile]; rows != 0; rows &= rows - 1) {
-        const int32_t row = __builtin_ctz(rows), y = top + row, index = y * wordsPerRow_ + column;
-        const uint64_t before = current_[index], after = next_[index];
+        const int32_t row = __builtin_ctz(rows), y = top + row, index = y * wordsPerRow + column;
+        const uint64_t before = current[index], after = next[index];
         uint64_t dyingAfter = 0, dying = 0;
         if (withDying) {
             for (int32_t plane = 0; plane < planes; ++plane) {
@@ -869,7 +871,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         heldRows |= uint32_t((after | dyingAfter) != 0) << row;
         heldColumns |= after | dyingAfter;
         dyingRows |= uint32_t(dying != 0) << row;
-        current_[index] = after;
+        current[index] = after;
     }
     heldRows_[tile] = uint16_t(heldRows);
     heldColumns_[tile] = heldColumns;

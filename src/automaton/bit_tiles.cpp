@@ -318,7 +318,6 @@ bool BitTiles::load(const CellArrays& cells) {
     return true;
 }
 
-// Counts null: all 0, as in a block never written.
 // Outside the tiles listed, where the last load and the steps since put
 // cells, the words are clear already (a window's first load finds them so):
 // a large window's memory is not touched.
@@ -332,6 +331,7 @@ void BitTiles::clearAwakeTiles() {
     }
 }
 
+// Counts null: all 0, as in a block never written.
 void BitTiles::takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y) {
     const Slices sums = slicesAt(current_, column, y);
     const int32_t first = y * columns_ + 64 * column;
@@ -665,7 +665,6 @@ void BitTiles::placeRows(int32_t column, int32_t top, int32_t end, const Placing
     }
 }
 
-// The living cells placed, then the dying cells, which only block births.
 template <bool inner>
 void BitTiles::placeRowsOfRule(int32_t column, int32_t top, int32_t end, const Placing& placing) {
     switch (placing.pairCount) {
@@ -684,6 +683,7 @@ void BitTiles::placeRowsOfRule(int32_t column, int32_t top, int32_t end, const P
     }
 }
 
+// The living cells placed, then the dying cells, which only block births.
 void BitTiles::stepRows(int32_t column, int32_t top, int32_t end, const LifeRule& rule, const Placing& placing) {
     if (column > 0 && column < wordsPerRow_ - 1)
         placeRowsOfRule<true>(column, top, end, placing);

@@ -6,8 +6,8 @@
 // cells are stepped, and of those only the rows that can change. It gives the
 // step by positions' exact results, the fifth rule's children, their random
 // draws and the placements counted included; the arrays' ages are advanced
-// for living and dying cells alone, and their counts written only when the
-// colony leaves the tiles.
+// for living and dying cells alone (or, for a colony that keeps no ages,
+// written only when it leaves the tiles), and their counts written only then.
 
 #include <cstdint>
 #include <utility>
@@ -49,8 +49,9 @@ public:
     // Whether a step brings the arrays' ages on (as at first), for a colony
     // coloured by age or bursting. Without, for one read by states alone,
     // they are left behind while the tiles hold the colony, where ageAt
-    // reads them, and unload writes every living cell at age 1. Set between
-    // a load and an unload, it leaves the arrays as they are.
+    // reads them, and unload writes every living cell at age 1. Changed only
+    // while the tiles hold no colony (LifeGrid sees to it), as the ages they
+    // go on from are the arrays'.
     void setKeepsAges(bool keeps) { keepsAges_ = keeps; }
     bool keepsAges() const { return keepsAges_; }
     // A position's age as unload writes it without ages kept.

@@ -12,7 +12,9 @@ namespace {
 using stepBasics::burstAgeFor;
 using stepBasics::childSpot;
 using stepBasics::fingerprintOf;
+using stepBasics::fingerprintOfMixed;
 using stepBasics::livingFlag;
+using stepBasics::mixedPosition;
 using stepBasics::oldestSurvivingAge;
 using stepBasics::wrap;
 
@@ -37,6 +39,14 @@ inline bool atMostTwo(uint64_t bits) {
     return (allButOne & (allButOne - 1)) == 0;
 }
 
+// How many bits are set; without a processor's own count, quicker for the
+// one or two cells that most words of a sparse colony hold.
+inline int32_t cellsIn(uint64_t bits) {
+    const uint64_t allButOne = bits & (bits - 1);
+    if ((allButOne & (allButOne - 1)) == 0) return int32_t(bits != 0) + int32_t(allButOne != 0);
+    return __builtin_popcountll(bits);
+}
+
 // Whether the rule places a cell where a position with this count lives or
 // not, the count read as the grid's flagging reads it (a byte, with the
 // living flag above the counts).
@@ -57,6 +67,14 @@ constexpr std::array<uint64_t, 256> spreadBytes() {
     return spread;
 }
 constexpr std::array<uint64_t, 256> spreadFlags = spreadBytes();
+
+// The same, as the fingerprint mixes them.
+constexpr std::array<uint64_t, 256> mixedSpreadBytes() {
+    std::array<uint64_t, 256> mixed = {};
+    for (uint32_t bits = 0; bits < 256; ++bits) mixed[bits] = stepBasics::mixedFlags(spreadFlags[bits]);
+    return mixed;
+}
+constexpr std::array<uint64_t, 256> mixedSpreadFlags = mixedSpreadBytes();
 
 template <class Visit>
 void forEachBit(uint64_t bits, Visit visit) {
@@ -107,6 +125,29 @@ void ageWord(int32_t* ages, uint64_t living, uint64_t dying, uint64_t touched, i
     }
     for (int32_t bit = 8 * wholeGroups; bit < used; ++bit)
         ages[bit] = nextAge<withDying>(ages[bit], maskOf(living, bit), maskOf(dying, bit), burstAge);
+}
+
+// A word's cells in the next generation, and the positions that held a cell before or after.
+struct WordAfter {
+    uint64_t living, dying, touched;
+    bool anyDying;  // before or after
+};
+
+// A word's ages brought on: cell by cell where few were touched, else a group at a time.
+template <bool withDying>
+__attribute__((always_inline)) inline void ageTouched(int32_t* ages, const WordAfter& word, int32_t used, bool sparse,
+                                                      int32_t burstAge) {
+    if (atMostTwo(word.touched)) {
+        forEachBit(word.touched, [&](int32_t bit) {
+            ages[bit] = nextAge<withDying>(ages[bit], maskOf(word.living, bit), maskOf(word.dying, bit), burstAge);
+        });
+    } else if (withDying && word.anyDying) {
+        sparse ? ageWord<true, true>(ages, word.living, word.dying, word.touched, used, burstAge)
+               : ageWord<true, false>(ages, word.living, word.dying, word.touched, used, burstAge);
+    } else {
+        sparse ? ageWord<false, true>(ages, word.living, 0, word.touched, used, burstAge)
+               : ageWord<false, false>(ages, word.living, 0, word.touched, used, burstAge);
+    }
 }
 
 // The planes needed for the dying states of a rule with these states (none for two).
@@ -161,10 +202,12 @@ struct BitTiles::Slices {
                        (eights >> bit & 1u) << 3);
     }
     // The positions where the rule places a cell, living being those of living.
+    // With the count of the rule's pairs known, the loop is unrolled.
+    template <int32_t pairCount>
     uint64_t placing(const Placing& rule, uint64_t living) const {
         const uint64_t oddLiving = ones & living;
         uint64_t placed = 0;
-        for (int32_t i = 0; i < rule.pairCount; ++i) {
+        for (int32_t i = 0; i < pairCount; ++i) {
             const Placing::Pair& pair = rule.pairs[i];
             const uint64_t matching = ~((twos ^ pair.twos) | (fours ^ pair.fours) | (eights ^ pair.eights));
             placed |=
@@ -190,32 +233,35 @@ bool BitTiles::allocate(int32_t columns, int32_t rows) {
     const size_t dyingWords = words * mostDyingPlanes;
     if (current_.obtain(words) && next_.obtain(words) && children_.obtain(words) && dying_.obtain(dyingWords) &&
         nextDying_.obtain(dyingWords) && rowsToStep_.obtain(tiles) && stepping_.obtain(tiles) &&
-        heldRows_.obtain(tiles) && livingInTile_.obtain(tiles) && inNext_.obtain(tiles) && nextTiles_.obtain(tiles) &&
-        listed_.obtain(tiles))
+        heldRows_.obtain(tiles) && livingInTile_.obtain(tiles) && heldColumns_.obtain(tiles) && inNext_.obtain(tiles) &&
+        nextTiles_.obtain(tiles) && listed_.obtain(tiles) && agesBehind_.obtain(tiles))
         return true;
     release();
     return false;
 }
 
 void BitTiles::release() {
-    for (GridArray<uint64_t>* words : {&current_, &next_, &children_, &dying_, &nextDying_}) words->release();
+    for (GridArray<uint64_t>* words : {&current_, &next_, &children_, &dying_, &nextDying_, &heldColumns_})
+        words->release();
     for (GridArray<uint16_t>* rows : {&rowsToStep_, &stepping_, &heldRows_, &livingInTile_}) rows->release();
-    for (GridArray<uint8_t>* flags : {&inNext_, &listed_}) flags->release();
+    for (GridArray<uint8_t>* flags : {&inNext_, &listed_, &agesBehind_}) flags->release();
     nextTiles_.release();
     awake_.clear();
+    tilesBehind_.clear();
     nextTileCount_ = 0;
     extras_.clear();
 }
 
 bool BitTiles::load(const CellArrays& cells) {
     const int32_t* const ages = cells.ages();
-    const std::vector<uint8_t> writtenRows = cells.writtenRows();
+    // Only written blocks hold cells: a large window's others are never touched.
+    const auto written = [&](int32_t column, int32_t y) { return cells.written()[cells.blockOf(64 * column, y)] != 0; };
     int32_t highestState = 0;  // of a dying cell
     std::vector<int32_t> dyingPositions;
-    std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
-    std::memset(next_, 0, sizeof(uint64_t) * size_t(words_));
+    clearAwakeTiles();
     for (int32_t y = 0; y < rows_; ++y)
-        for (int32_t column = 0; column < wordsPerRow_ && writtenRows[size_t(y)] != 0; ++column) {
+        for (int32_t column = 0; column < wordsPerRow_; ++column) {
+            if (!written(column, y)) continue;
             const int32_t* const wordAges = ages + y * columns_ + 64 * column;
             const int32_t end = std::min(64, columns_ - 64 * column);
             // Below 0 when any is a dying cell; most words of a large grid are empty.
@@ -232,31 +278,39 @@ bool BitTiles::load(const CellArrays& cells) {
                 }
             current_[y * wordsPerRow_ + column] = word;
         }
-    if (highestState > highestDyingState) return false;
-    std::memset(dying_, 0, sizeof(uint64_t) * size_t(planes_) * size_t(words_));
-    std::memset(nextDying_, 0, sizeof(uint64_t) * size_t(planes_) * size_t(words_));
+    if (highestState > highestDyingState) {
+        // The next load clears the tiles listed; these words are in none.
+        std::memset(current_, 0, sizeof(uint64_t) * size_t(words_));
+        return false;
+    }
     planes_ = planesFor(highestState + 1);  // as for a rule whose last dying state it is
     for (const int32_t position : dyingPositions)
         for (int32_t plane = 0; plane < planes_; ++plane)
             if ((1 - ages[position]) >> plane & 1) setBit(dying_ + plane * words_, position, true);
-    // Counts are read where placements may have left them, and a row on
-    // either side, where the cells read give sums.
+    // Counts are read where placements may have left them, and a block on
+    // every side, where the cells read give sums.
     extras_.clear();
+    const std::vector<uint8_t> nearWritten = cells.blocksNearWritten();
     for (int32_t y = 0; y < rows_; ++y)
-        if ((writtenRows[size_t(wrap(y - 1, rows_))] | writtenRows[size_t(y)] |
-             writtenRows[size_t(wrap(y + 1, rows_))]) != 0)
-            takeExtrasOfRow(cells.neighbourCounts(), y);
+        for (int32_t column = 0; column < wordsPerRow_; ++column)
+            if (nearWritten[size_t(cells.blockOf(64 * column, y))] != 0)
+                takeExtrasOfWord(written(column, y) ? cells.neighbourCounts() : nullptr, column, y);
     // Only what lives or dies, or counts off its cells, can change anything.
     forEachTile([&](int32_t tile) {
         uint32_t held = 0;
+        uint64_t columns = 0;
         forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t, int32_t y) {
-            if ((current_[index] | dyingIn(dying_, index)) != 0) held |= 1u << (y % tileHeight);
+            const uint64_t cells = current_[index] | dyingIn(dying_, index);
+            if (cells != 0) held |= 1u << (y % tileHeight);
+            columns |= cells;
         });
         heldRows_[tile] = uint16_t(held);
+        heldColumns_[tile] = columns;
         rowsToStep_[tile] = stepping_[tile] = 0;
-        listed_[tile] = inNext_[tile] = 0;
+        listed_[tile] = inNext_[tile] = agesBehind_[tile] = 0;
     });
     awake_.clear();
+    tilesBehind_.clear();
     nextTileCount_ = 0;
     forEachTile([&](int32_t tile) {
         if (heldRows_[tile] != 0) wakeAll(tile);
@@ -264,18 +318,30 @@ bool BitTiles::load(const CellArrays& cells) {
     return true;
 }
 
-void BitTiles::takeExtrasOfRow(const int32_t* counts, int32_t y) {
-    for (int32_t column = 0; column < wordsPerRow_; ++column) {
-        const Slices sums = slicesAt(current_, column, y);
-        const int32_t* const wordCounts = counts + y * columns_ + 64 * column;
-        const int32_t end = std::min(64, columns_ - 64 * column);
-        int32_t anyCount = 0;
-        for (int32_t bit = 0; bit < end; ++bit) anyCount |= wordCounts[bit];
-        if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) continue;
-        for (int32_t bit = 0; bit < end; ++bit)
-            if (wordCounts[bit] != sums.at(bit))
-                extras_.push_back({int32_t(wordCounts - counts) + bit, wordCounts[bit] - sums.at(bit)});
+// Outside the tiles listed, where the last load and the steps since put
+// cells, the words are clear already (a window's first load finds them so):
+// a large window's memory is not touched.
+void BitTiles::clearAwakeTiles() {
+    for (const int32_t tile : awake_) {
+        forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t, int32_t) {
+            current_[index] = next_[index] = 0;
+            for (int32_t plane = 0; plane < planes_; ++plane)
+                dying_[plane * words_ + index] = nextDying_[plane * words_ + index] = 0;
+        });
     }
+}
+
+// Counts null: all 0, as in a block never written.
+void BitTiles::takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y) {
+    const Slices sums = slicesAt(current_, column, y);
+    const int32_t first = y * columns_ + 64 * column;
+    const int32_t end = std::min(64, columns_ - 64 * column);
+    const auto countAt = [&](int32_t bit) { return counts != nullptr ? counts[first + bit] : 0; };
+    int32_t anyCount = 0;
+    for (int32_t bit = 0; bit < end; ++bit) anyCount |= countAt(bit);
+    if (anyCount == 0 && (sums.ones | sums.twos | sums.fours) == 0) return;
+    for (int32_t bit = 0; bit < end; ++bit)
+        if (countAt(bit) != sums.at(bit)) extras_.push_back({first + bit, countAt(bit) - sums.at(bit)});
 }
 
 // Counts can be off 0 only around the cells there are now, and where the
@@ -287,9 +353,9 @@ void BitTiles::unload(CellArrays& cells) const {
     const auto blockOfTile = [&](int32_t tile) {
         return cells.blockOf(64 * columnOfTile(tile), tileRowOf(tile) * tileHeight);
     };
-    std::vector<uint8_t> rewritten(size_t(tileCount_), 0);
+    std::vector<uint8_t> rewritten(size_t(tileCount_), 0), wasWritten(size_t(tileCount_), 0);
     forEachTile([&](int32_t tile) {
-        if (cells.written()[blockOfTile(tile)] != 0) rewritten[size_t(tile)] = 1;
+        if (cells.written()[blockOfTile(tile)] != 0) rewritten[size_t(tile)] = wasWritten[size_t(tile)] = 1;
         if (heldRows_[tile] == 0) return;
         const int32_t column = columnOfTile(tile), tileRow = tileRowOf(tile);
         for (int32_t dy = -1; dy <= 1; ++dy)
@@ -300,24 +366,53 @@ void BitTiles::unload(CellArrays& cells) const {
     int32_t* const counts = cells.neighbourCounts();
     forEachTile([&](int32_t tile) {
         if (rewritten[size_t(tile)] == 0) return;
-        writeCountsOfTile(tile, counts);
+        writeCountsOfTile(tile, counts, wasWritten[size_t(tile)] != 0);
         cells.written()[blockOfTile(tile)] = 1;
     });
     for (const auto& [position, extra] : extras_) counts[position] += extra;
+    for (const int32_t tile : tilesBehind_) {
+        writeAgesOfTile(tile, cells.ages(), wasWritten[size_t(tile)] != 0);
+        cells.written()[blockOfTile(tile)] = 1;
+    }
 }
 
 void BitTiles::writeCounts(int32_t* counts) const {
-    forEachTile([&](int32_t tile) { writeCountsOfTile(tile, counts); });
+    forEachTile([&](int32_t tile) { writeCountsOfTile(tile, counts, true); });
     for (const auto& [position, extra] : extras_) counts[position] += extra;
 }
 
-// The counts that the living cells place, without the extras.
-void BitTiles::writeCountsOfTile(int32_t tile, int32_t* counts) const {
+// The counts that the living cells place, without the extras. Where the
+// arrays' block was not written, rows of zeros are left alone: they hold
+// zeros already, in memory that may never have been touched.
+void BitTiles::writeCountsOfTile(int32_t tile, int32_t* counts, bool written) const {
     forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t, int32_t column, int32_t y) {
         const Slices sums = slicesAt(current_, column, y);
+        if (!written && (sums.ones | sums.twos | sums.fours) == 0) return;
         const int32_t end = std::min(64, columns_ - 64 * column);
         for (int32_t bit = 0; bit < end; ++bit) counts[y * columns_ + 64 * column + bit] = sums.at(bit);
     });
+}
+
+// As writeCountsOfTile, for the ages.
+void BitTiles::writeAgesOfTile(int32_t tile, int32_t* ages, bool written) const {
+    forEachRowOfTile(tile, rowsOfTile(tileRowOf(tile)), [&](int32_t index, int32_t column, int32_t y) {
+        if (!written && (current_[index] | dyingIn(dying_, index)) == 0) return;
+        const int32_t end = std::min(64, columns_ - 64 * column);
+        for (int32_t bit = 0; bit < end; ++bit) ages[y * columns_ + 64 * column + bit] = ageAt(64 * column + bit, y);
+    });
+}
+
+void BitTiles::leaveAgesBehind(int32_t tile) {
+    if (agesBehind_[tile] != 0) return;
+    agesBehind_[tile] = 1;
+    tilesBehind_.push_back(tile);
+}
+
+int32_t BitTiles::ageAt(int32_t x, int32_t y) const {
+    if (bitAt(current_, x, y)) return 1;
+    int32_t state = 0;
+    for (int32_t plane = 0; plane < planes_; ++plane) state |= int32_t(bitAt(dying_ + plane * words_, x, y)) << plane;
+    return state == 0 ? 0 : 1 - state;
 }
 
 int32_t BitTiles::nextCellInRow(const CellArrays&, int32_t y, int32_t x) const {
@@ -333,11 +428,13 @@ int32_t BitTiles::nextCellInRow(const CellArrays&, int32_t y, int32_t x) const {
 CellRect BitTiles::boundsOfCells(const CellArrays&) const {
     CellRect bounds = noCells;
     for (const int32_t tile : awake_) {
-        if (heldRows_[tile] == 0) continue;
+        const uint32_t rows = heldRows_[tile];
+        if (rows == 0) continue;
+        const uint64_t columns = heldColumns_[tile];
         const int32_t x = columnOfTile(tile) * 64, y = tileRowOf(tile) * tileHeight;
-        bounds = {std::min(bounds.left, x), std::min(bounds.bottom, y),
-                  std::max(bounds.right, std::min(x + 64, columns_) - 1),
-                  std::max(bounds.top, std::min(y + tileHeight, rows_) - 1)};
+        bounds = {std::min(bounds.left, x + __builtin_ctzll(columns)), std::min(bounds.bottom, y + __builtin_ctz(rows)),
+                  std::max(bounds.right, x + 63 - __builtin_clzll(columns)),
+                  std::max(bounds.top, y + 31 - __builtin_clz(rows))};
     }
     return bounds;
 }
@@ -431,11 +528,13 @@ struct BitTiles::RowSums {
     uint64_t threeOnes, threeTwos, twoOnes, twoTwos;
 };
 
+// Inner: a word with words either side, whose neighbours' bits are the ends of those.
+template <bool inner>
 __attribute__((always_inline)) inline BitTiles::RowSums BitTiles::rowSumsAt(const uint64_t* row,
                                                                             const WordReach& reach) {
     const uint64_t at = row[reach.column];
-    const uint64_t fromWest = row[reach.westColumn] >> reach.westBit & 1u;
-    const uint64_t fromEast = (row[reach.eastColumn] & 1u) << reach.eastBit;
+    const uint64_t fromWest = inner ? row[reach.column - 1] >> 63 : row[reach.westColumn] >> reach.westBit & 1u;
+    const uint64_t fromEast = inner ? row[reach.column + 1] << 63 : (row[reach.eastColumn] & 1u) << reach.eastBit;
     const uint64_t west = at << 1 | fromWest, east = at >> 1 | fromEast;
     return {west ^ at ^ east, (west & at) | (east & (west ^ at)), west ^ east, west & east};
 }
@@ -454,9 +553,9 @@ __attribute__((always_inline)) inline BitTiles::Slices BitTiles::slicesOf(const 
 
 BitTiles::Slices BitTiles::slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const {
     const WordReach reach = reachOf(wordColumn);
-    return slicesOf(rowSumsAt(plane + wrap(y - 1, rows_) * wordsPerRow_, reach),
-                    rowSumsAt(plane + y * wordsPerRow_, reach),
-                    rowSumsAt(plane + wrap(y + 1, rows_) * wordsPerRow_, reach));
+    return slicesOf(rowSumsAt<false>(plane + wrap(y - 1, rows_) * wordsPerRow_, reach),
+                    rowSumsAt<false>(plane + y * wordsPerRow_, reach),
+                    rowSumsAt<false>(plane + wrap(y + 1, rows_) * wordsPerRow_, reach));
 }
 
 int32_t BitTiles::steppedTileCount() const {
@@ -543,25 +642,56 @@ void BitTiles::stepTile(int32_t tile, const LifeRule& rule, const Placing& placi
     }
 }
 
-// Row by row up, each row's sums made once for the three words that use them;
-// then the dying cells, which only block births.
-void BitTiles::stepRows(int32_t column, int32_t top, int32_t end, const LifeRule& rule, const Placing& placing) {
+// Row by row up, each row's sums made once for the three words that use them.
+template <bool inner, int32_t pairCount>
+void BitTiles::placeRows(int32_t column, int32_t top, int32_t end, const Placing& placing) {
     // Locals, so that stores into next_ cannot make the compiler reload them.
     const uint64_t* const cells = current_;
     uint64_t* const next = next_;
     const int32_t wordsPerRow = wordsPerRow_, rows = rows_;
-    const uint64_t valid = validBits(column);
+    const uint64_t valid = inner ? ~uint64_t(0) : validBits(column);
     const WordReach reach = reachOf(column);
-    RowSums below = rowSumsAt(cells + wrap(top - 1, rows) * wordsPerRow, reach);
-    RowSums middle = rowSumsAt(cells + top * wordsPerRow, reach);
+    const uint64_t* row = cells + top * wordsPerRow;
+    RowSums below = rowSumsAt<inner>(cells + wrap(top - 1, rows) * wordsPerRow, reach);
+    RowSums middle = rowSumsAt<inner>(row, reach);
     for (int32_t y = top; y < end; ++y) {
-        const RowSums above = rowSumsAt(cells + wrap(y + 1, rows) * wordsPerRow, reach);
-        const int32_t index = y * wordsPerRow + column;
-        next[index] = slicesOf(below, middle, above).placing(placing, cells[index]) & valid;
+        const uint64_t* const rowAbove = y + 1 < rows ? row + wordsPerRow : cells;
+        const RowSums above = rowSumsAt<inner>(rowAbove, reach);
+        next[row - cells + column] =
+            slicesOf(below, middle, above).template placing<pairCount>(placing, row[column]) & valid;
         below = middle;
         middle = above;
+        row = rowAbove;
     }
+}
+
+template <bool inner>
+void BitTiles::placeRowsOfRule(int32_t column, int32_t top, int32_t end, const Placing& placing) {
+    switch (placing.pairCount) {
+        case 0:
+            return placeRows<inner, 0>(column, top, end, placing);
+        case 1:
+            return placeRows<inner, 1>(column, top, end, placing);
+        case 2:
+            return placeRows<inner, 2>(column, top, end, placing);
+        case 3:
+            return placeRows<inner, 3>(column, top, end, placing);
+        case 4:
+            return placeRows<inner, 4>(column, top, end, placing);
+        default:
+            return placeRows<inner, 5>(column, top, end, placing);
+    }
+}
+
+// The living cells placed, then the dying cells, which only block births.
+void BitTiles::stepRows(int32_t column, int32_t top, int32_t end, const LifeRule& rule, const Placing& placing) {
+    if (column > 0 && column < wordsPerRow_ - 1)
+        placeRowsOfRule<true>(column, top, end, placing);
+    else
+        placeRowsOfRule<false>(column, top, end, placing);
     if (planes_ == 0) return;
+    uint64_t* const next = next_;
+    const int32_t wordsPerRow = wordsPerRow_;
     for (int32_t y = top; y < end; ++y) {
         const int32_t index = y * wordsPerRow + column;
         // Under Generations rules nothing is born into a dying cell.
@@ -595,24 +725,38 @@ uint64_t BitTiles::statesOfGroup(int32_t index, uint64_t living, uint64_t dying,
     return spreadFlags[living >> group & 0xFF] + (dying != 0 ? nextDyingStatesOfGroup(index, group) : 0);
 }
 
+// statesOfGroup's states as the fingerprint mixes them (see mixedFlags): as
+// the mix multiplies, a plane's shift is the mixed byte's.
+uint64_t BitTiles::mixedStatesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const {
+    uint64_t mixed = mixedSpreadFlags[living >> group & 0xFF];
+    if (dying != 0)
+        for (int32_t plane = 0; plane < planes_; ++plane)
+            mixed += mixedSpreadFlags[nextDying_[plane * words_ + index] >> group & 0xFF] << plane;
+    return mixed;
+}
+
 // A word's share of the fingerprint, from its living and dying cells in the
 // next generation; in a sparse tile from its groups of eight positions with a
 // cell alone, in a busy one from every group without branches, as there empty
-// groups come and go at random.
+// groups come and go at random. The mix's parts of the states and of the
+// positions are summed apart, which saves multiplying.
 __attribute__((always_inline)) inline uint64_t BitTiles::shareOfWord(int32_t index, int32_t position, uint64_t living,
                                                                      uint64_t dying, bool sparse) const {
+    const uint64_t atPosition = mixedPosition(position), perPosition = mixedPosition(1);
+    const auto shareOfGroup = [&](int32_t group) {
+        return fingerprintOfMixed(mixedStatesOfGroup(index, living, dying, group) + atPosition +
+                                  uint64_t(group) * perPosition);
+    };
     uint64_t share = 0;
     if (sparse) {
-        for (uint64_t groups = groupsOf(living | dying); groups != 0; groups &= groups - 1) {
-            const int32_t group = __builtin_ctzll(groups);
-            share += fingerprintOf(statesOfGroup(index, living, dying, group), position + group);
-        }
+        for (uint64_t groups = groupsOf(living | dying); groups != 0; groups &= groups - 1)
+            share += shareOfGroup(__builtin_ctzll(groups));
         return share;
     }
+    const uint64_t cells = living | dying;
     for (int32_t group = 0; group < 64; group += 8) {
-        const uint64_t states = statesOfGroup(index, living, dying, group);
-        const uint64_t groupShare = fingerprintOf(states, position + group);
-        share += states != 0 ? groupShare : 0;
+        const uint64_t groupShare = shareOfGroup(group);
+        share += (cells >> group & 0xFF) != 0 ? groupShare : 0;
     }
     return share;
 }
@@ -690,15 +834,19 @@ template <bool withDying>
 __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile, int32_t burstAge, int32_t* ages,
                                                                    uint64_t& print) {
     // Locals, so that stores into the ages cannot make the compiler reload them.
-    const int32_t columns = columns_, planes = planes_, words = words_;
+    const int32_t columns = columns_, planes = planes_, words = words_, wordsPerRow = wordsPerRow_;
+    const bool keepsAges = keepsAges_;
+    uint64_t* const current = current_;
+    const uint64_t* const next = next_;
     const int32_t tileRow = tileRowOf(tile), top = tileRow * tileHeight, column = columnOfTile(tile);
     const int32_t eastBit = column == wordsPerRow_ - 1 ? (columns_ - 1) % 64 : 63;
     uint32_t changedRows = 0, westRows = 0, eastRows = 0, heldRows = 0, dyingRows = 0;
+    uint64_t heldColumns = 0;
     int32_t living = 0;
     const bool sparse = livingInTile_[tile] <= sparseCells;
     for (uint32_t rows = stepping_[tile] | heldRows_[tile]; rows != 0; rows &= rows - 1) {
-        const int32_t row = __builtin_ctz(rows), y = top + row, index = y * wordsPerRow_ + column;
-        const uint64_t before = current_[index], after = next_[index];
+        const int32_t row = __builtin_ctz(rows), y = top + row, index = y * wordsPerRow + column;
+        const uint64_t before = current[index], after = next[index];
         uint64_t dyingAfter = 0, dying = 0;
         if (withDying) {
             for (int32_t plane = 0; plane < planes; ++plane) {
@@ -712,31 +860,21 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         if (touched == 0) continue;  // stepped beside a change, and empty still
         if ((after | dyingAfter) != 0)
             print += shareOfWord(index, y * columns + 64 * column, after, dyingAfter, sparse);
-        int32_t* const rowAges = ages + y * columns + 64 * column;
-        if (atMostTwo(touched)) {
-            forEachBit(touched, [&](int32_t bit) {
-                rowAges[bit] = nextAge<withDying>(rowAges[bit], maskOf(after, bit), maskOf(dyingAfter, bit), burstAge);
-                living -= maskOf(after, bit);
-            });
-        } else {
-            const int32_t used = std::min(64, columns - 64 * column);
-            if (withDying && dying != 0)
-                sparse ? ageWord<true, true>(rowAges, after, dyingAfter, touched, used, burstAge)
-                       : ageWord<true, false>(rowAges, after, dyingAfter, touched, used, burstAge);
-            else
-                sparse ? ageWord<false, true>(rowAges, after, 0, touched, used, burstAge)
-                       : ageWord<false, false>(rowAges, after, 0, touched, used, burstAge);
-            living += __builtin_popcountll(after);
-        }
+        if (keepsAges)
+            ageTouched<withDying>(ages + y * columns + 64 * column, {after, dyingAfter, touched, dying != 0},
+                                  std::min(64, columns - 64 * column), sparse, burstAge);
+        living += cellsIn(after);
         const uint64_t changed = before ^ after;
         changedRows |= uint32_t(changed != 0) << row;
         westRows |= uint32_t(changed & 1u) << row;
         eastRows |= uint32_t(changed >> eastBit & 1u) << row;
         heldRows |= uint32_t((after | dyingAfter) != 0) << row;
+        heldColumns |= after | dyingAfter;
         dyingRows |= uint32_t(dying != 0) << row;
-        current_[index] = after;
+        current[index] = after;
     }
     heldRows_[tile] = uint16_t(heldRows);
+    heldColumns_[tile] = heldColumns;
     livingInTile_[tile] = uint16_t(living);
     wakeAround(tileRow, column, changedRows);
     wakeAround(tileRow, wrap(column - 1, wordsPerRow_), westRows);
@@ -753,9 +891,11 @@ int32_t BitTiles::commit(bool bursting, int32_t* ages, uint64_t& print) {
     const int32_t burstAge = burstAgeFor(bursting);
     int32_t living = 0;
     print = 0;
-    for (int32_t i = 0; i < nextTileCount_; ++i)
+    for (int32_t i = 0; i < nextTileCount_; ++i) {
+        if (!keepsAges_) leaveAgesBehind(nextTiles_[i]);
         living += planes_ == 0 ? commitTile<false>(nextTiles_[i], burstAge, ages, print)
                                : commitTile<true>(nextTiles_[i], burstAge, ages, print);
+    }
     // A child may stand where the rule took a cell away, so that nothing seems
     // to change there while the rule would take it away again.
     for (const int32_t position : childPositions_) {

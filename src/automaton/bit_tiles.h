@@ -6,8 +6,8 @@
 // cells are stepped, and of those only the rows that can change. It gives the
 // step by positions' exact results, the fifth rule's children, their random
 // draws and the placements counted included; the arrays' ages are advanced
-// for living and dying cells alone, and their counts written only when the
-// colony leaves the tiles.
+// for living and dying cells alone (or, for a colony that keeps no ages,
+// written only when it leaves the tiles), and their counts written only then.
 
 #include <cstdint>
 #include <utility>
@@ -43,8 +43,19 @@ public:
     void unload(CellArrays& cells) const override;
     void writeCounts(int32_t* counts) const override;
     int32_t nextCellInRow(const CellArrays& cells, int32_t y, int32_t x) const override;
-    // From the tiles listed to step next, which the occupied ones are among.
+    // Exact, from the tiles listed to step next, which the occupied ones are among.
     CellRect boundsOfCells(const CellArrays& cells) const override;
+
+    // Whether a step brings the arrays' ages on (as at first), for a colony
+    // coloured by age or bursting. Without, for one read by states alone,
+    // they are left behind while the tiles hold the colony, where ageAt
+    // reads them, and unload writes every living cell at age 1. Changed only
+    // while the tiles hold no colony (LifeGrid sees to it), as the ages they
+    // go on from are the arrays'.
+    void setKeepsAges(bool keeps) { keepsAges_ = keeps; }
+    bool keepsAges() const { return keepsAges_; }
+    // A position's age as unload writes it without ages kept.
+    int32_t ageAt(int32_t x, int32_t y) const;
 
     // One generation; the arrays' ages are brought to the next.
     StepOutcome step(CellArrays& cells, const LifeRule& rule, bool bursting, RandomNumbers& random) override;
@@ -77,11 +88,15 @@ private:
     void stepDyingWord(int32_t index, int32_t states);
     uint64_t nextDyingStatesOfGroup(int32_t index, int32_t group) const;
     int32_t livingNeighbours(int32_t x, int32_t y) const;
-    void takeExtrasOfRow(const int32_t* counts, int32_t y);
-    void writeCountsOfTile(int32_t tile, int32_t* counts) const;
+    void clearAwakeTiles();
+    void takeExtrasOfWord(const int32_t* counts, int32_t column, int32_t y);
+    void writeCountsOfTile(int32_t tile, int32_t* counts, bool written) const;
+    void writeAgesOfTile(int32_t tile, int32_t* ages, bool written) const;
+    void leaveAgesBehind(int32_t tile);
     int32_t extraAt(int32_t position) const;
     struct WordReach;  // where a word column's west and east neighbours are
     WordReach reachOf(int32_t column) const;
+    template <bool inner>
     static RowSums rowSumsAt(const uint64_t* row, const WordReach& reach);
     static Slices slicesOf(const RowSums& below, const RowSums& middle, const RowSums& above);
     Slices slicesAt(const uint64_t* plane, int32_t wordColumn, int32_t y) const;
@@ -103,9 +118,14 @@ private:
     void chooseTiles();
     void stepTile(int32_t tile, const LifeRule& rule, const Placing& placing);
     void stepRows(int32_t column, int32_t from, int32_t end, const LifeRule& rule, const Placing& placing);
+    template <bool inner>
+    void placeRowsOfRule(int32_t column, int32_t from, int32_t end, const Placing& placing);
+    template <bool inner, int32_t pairCount>
+    void placeRows(int32_t column, int32_t from, int32_t end, const Placing& placing);
     void applyExtras(const LifeRule& rule);
     // Eight positions' states, one a byte, as the fingerprint reads them.
     uint64_t statesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const;
+    uint64_t mixedStatesOfGroup(int32_t index, uint64_t living, uint64_t dying, int32_t group) const;
     uint64_t shareOfWord(int32_t index, int32_t position, uint64_t living, uint64_t dying, bool sparse) const;
     uint64_t shareOfGroupAt(int32_t x, int32_t y) const;
     uint64_t placeChildren(bool bursting, RandomNumbers& random, const int32_t* ages);
@@ -120,6 +140,7 @@ private:
     template <class Visit>
     void forEachRowOfTile(int32_t tile, uint32_t rows, Visit visit) const;
 
+    bool keepsAges_ = true;
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     int32_t wordsPerRow_ = 0;
@@ -143,11 +164,16 @@ private:
     GridArray<uint16_t> stepping_;
     GridArray<uint16_t> heldRows_;
     GridArray<uint16_t> livingInTile_;  // by tile: its living cells, which decide how commit visits it
+    GridArray<uint64_t> heldColumns_;   // by tile: the positions of its words that hold a living or dying cell
     GridArray<uint8_t> inNext_;         // by tile: in nextTiles_
     GridArray<int32_t> nextTiles_;      // the tiles inNext_ flags, in the order flagged
     int32_t nextTileCount_ = 0;
-    std::vector<int32_t> awake_;      // the tiles that hold cells or have rows to step
-    GridArray<uint8_t> listed_;       // by tile: in awake_
+    std::vector<int32_t> awake_;  // the tiles that hold cells or have rows to step
+    GridArray<uint8_t> listed_;   // by tile: in awake_
+    // Without ages kept: by tile, whether the arrays' ages are behind its
+    // cells (changed since the load), and those tiles.
+    GridArray<uint8_t> agesBehind_;
+    std::vector<int32_t> tilesBehind_;
     LifeRule lastRule_ = conwayRule;  // what rowsToStep_ was found under
     // Positions whose counts exceed their living neighbours, by how much,
     // sorted: left by positions placed twice (a child, then the scan).

@@ -59,13 +59,17 @@ void CellArrays::markPlacement(uint8_t* blocks, int32_t x, int32_t y) const {
 
 void CellArrays::markEveryBlockWritten() { std::fill(written_.begin(), written_.end(), 1); }
 
-std::vector<uint8_t> CellArrays::writtenRows() const {
-    std::vector<uint8_t> rows(size_t(rows_), 0);
-    for (int32_t y = 0; y < rows_; ++y) {
-        const uint8_t* const blocks = written_.data() + y / blockRows * blocksPerRow_;
-        rows[size_t(y)] = std::any_of(blocks, blocks + blocksPerRow_, [](uint8_t written) { return written != 0; });
-    }
-    return rows;
+std::vector<uint8_t> CellArrays::blocksNearWritten() const {
+    std::vector<uint8_t> near(written_.size(), 0);
+    for (int32_t blockRow = 0; blockRow < blockRowCount_; ++blockRow)
+        for (int32_t column = 0; column < blocksPerRow_; ++column) {
+            if (written_[size_t(blockRow * blocksPerRow_ + column)] == 0) continue;
+            for (int32_t dy = -1; dy <= 1; ++dy)
+                for (int32_t dx = -1; dx <= 1; ++dx)
+                    near[size_t(wrap(blockRow + dy, blockRowCount_) * blocksPerRow_ +
+                                wrap(column + dx, blocksPerRow_))] = 1;
+        }
+    return near;
 }
 
 int32_t CellArrays::nextCellInRow(int32_t y, int32_t x) const {
@@ -100,6 +104,12 @@ void CellArrays::copyRowInto(CellArrays& other, int32_t y, int32_t x, int32_t en
     if (toY < 0 || toY >= other.rows_ || from >= to) return;
     const size_t source = size_t(y) * size_t(columns_) + size_t(from);
     const size_t target = size_t(toY) * size_t(other.columns_) + size_t(from + dx);
+    // Blocks stay written where cells have gone: copying their zeros would
+    // touch the new arrays' memory for nothing.
+    const auto zero = [](int32_t value) { return value == 0; };
+    if (std::all_of(ages() + source, ages() + source + (to - from), zero) &&
+        std::all_of(neighbourCounts() + source, neighbourCounts() + source + (to - from), zero))
+        return;
     std::memcpy(other.ages() + target, ages() + source, size_t(to - from) * sizeof(int32_t));
     std::memcpy(other.neighbourCounts() + target, neighbourCounts() + source, size_t(to - from) * sizeof(int32_t));
     uint8_t* const blocks = other.written() + toY / blockRows * other.blocksPerRow_;

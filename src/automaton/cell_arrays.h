@@ -94,8 +94,9 @@ public:
     void markRows(uint8_t* blocks, int32_t y, const int32_t (&blockColumnsTouched)[3]) const;
     // Whoever wrote the arrays without saying where.
     void markEveryBlockWritten();
-    // By row: whether a block of it may have been written in this generation.
-    std::vector<uint8_t> writtenRows() const;
+    // By block: whether it or one of the eight around it (wrapping) may have
+    // been written in this generation.
+    std::vector<uint8_t> blocksNearWritten() const;
     // The first x from this one on where row y holds a living or dying cell, or columns().
     int32_t nextCellInRow(int32_t y, int32_t x) const;
 

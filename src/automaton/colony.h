@@ -61,6 +61,10 @@ public:
     void setRule(const LifeRule& rule) { rule_ = rule; }
     void setBursting(bool bursting) { bursting_ = bursting; }
     void setSower(Sower* sower) { sower_ = sower; }
+    // Whether the ages of living cells are brought on (true at first): a
+    // colony read by states alone, that does not burst, steps faster
+    // without (see LifeGrid::setKeepsAges).
+    void setKeepsAges(bool keeps) { field_.grid().setKeepsAges(keeps); }
     const LifeRule& rule() const { return rule_; }
     bool bursting() const { return bursting_; }
     const Sower* sower() const { return sower_; }

@@ -56,6 +56,12 @@ bool LifeGrid::handTo(EngineKind kind) {
     return true;
 }
 
+void LifeGrid::setKeepsAges(bool keeps) {
+    // The ages that the arrays hold are the ones the tiles go on from.
+    if (keeps != keepsAges()) handTo(EngineKind::byPositions);
+    bitTiles_.setKeepsAges(keeps);
+}
+
 CellArrays& LifeGrid::editCells() {
     handTo(EngineKind::byPositions);
     return cells_;

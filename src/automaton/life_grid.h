@@ -72,6 +72,12 @@ public:
     // The same by this engine when it takes the rule (else as step), for comparing engines.
     void stepBy(EngineKind engine, const LifeRule& rule, bool bursting, RandomNumbers& random);
     EngineKind holder() const { return holder_; }
+    // Whether the tiles' step brings the ages on (true at first; see
+    // BitTiles::setKeepsAges); kept through allocate and relayOut. Without,
+    // ages() and cells() are behind while the tiles hold the colony, ageAt
+    // and stateAt not: every living cell is then at age 1.
+    void setKeepsAges(bool keeps);
+    bool keepsAges() const { return bitTiles_.keepsAges(); }
 
     int32_t columns() const { return cells_.columns(); }
     int32_t rows() const { return cells_.rows(); }
@@ -93,7 +99,9 @@ public:
     // living neighbours, and more where a position was placed twice. Empty
     // without arrays.
     std::vector<int32_t> neighbourCounts() const;
-    int32_t ageAt(int32_t x, int32_t y) const { return cells_.ageAt(x, y); }
+    int32_t ageAt(int32_t x, int32_t y) const {
+        return holder_ == EngineKind::bitTiles && !keepsAges() ? bitTiles_.ageAt(x, y) : cells_.ageAt(x, y);
+    }
     // 0 dead, 1 living, 2 or more dying.
     int32_t stateAt(int32_t x, int32_t y) const { return stepBasics::stateOfAge(ageAt(x, y)); }
     // The first x from this one on where row y holds a living or dying cell,

@@ -47,9 +47,15 @@ inline ChildSpot childSpot(int32_t x, int32_t y, int32_t columns, int32_t rows, 
 // A group of eight positions' share of a generation's fingerprint, from their
 // placing flags (one a byte) and where they are: a sum of these, so that no
 // order of summing matters, from a mix that no simple rearrangement of flags keeps.
+// The mix is linear up to its last step, so that an engine may sum the flags'
+// part and the position's part apart: fingerprintOf(flags, position) is
+// fingerprintOfMixed(mixedFlags(flags) + mixedPosition(position)).
+constexpr uint64_t positionFactor = 0xC2B2AE3D27D4EB4Full, mixFactor = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t mixedFlags(uint64_t flags) { return flags * mixFactor; }
+constexpr uint64_t mixedPosition(int32_t position) { return uint64_t(uint32_t(position)) * positionFactor * mixFactor; }
+constexpr uint64_t fingerprintOfMixed(uint64_t mixed) { return mixed ^ mixed >> 32; }
 inline uint64_t fingerprintOf(uint64_t flags, int32_t position) {
-    const uint64_t mixed = (flags + uint64_t(uint32_t(position)) * 0xC2B2AE3D27D4EB4Full) * 0x9E3779B97F4A7C15ull;
-    return mixed ^ mixed >> 32;
+    return fingerprintOfMixed((flags + uint64_t(uint32_t(position)) * positionFactor) * mixFactor);
 }
 
 }  // namespace stepBasics

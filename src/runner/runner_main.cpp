@@ -3,6 +3,7 @@
 // automaton and the patterns alone.
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -502,6 +503,9 @@ int run(const Options& options, RuleLibrary& rules) {
     wiring.wire(colony);
     std::string origin;
     if (const int sowing = sow(colony, wiring, options, rules, origin); sowing != 0) return sowing;
+    // The output reads states alone (the census reads the arrays); whether
+    // cells burst, the sowing has settled for the run (a reseeding sows alike).
+    colony.setKeepsAges(colony.bursting() || options.objects);
     for (int64_t generation = 0; generation < options.generations; ++generation) {
         observeForCensus(census, colony, options, generation);
         if (options.reseeding) {
@@ -533,6 +537,11 @@ int run(const Options& options, RuleLibrary& rules) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A window onto the plane is given back and obtained anew as it grows:
+    // fixed, the threshold keeps those arrays mapped afresh, zero and
+    // untouched, where glibc would otherwise raise it on the first release
+    // and hand back heap memory that calloc has to clear.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Options options;
     if (!parseArguments(argc, argv, options)) return 2;
     if (options.help) {

@@ -108,6 +108,74 @@ TEST(BitTiles, StepExactlyAsTheScanDoes) {
     EXPECT_GT(generationsWithDoubles, 0);  // children placed twice took part
 }
 
+std::vector<int32_t> statesOf(const LifeGrid& grid) {
+    std::vector<int32_t> states;
+    for (int32_t y = 0; y < grid.rows(); ++y)
+        for (int32_t x = 0; x < grid.columns(); ++x) states.push_back(grid.stateAt(x, y));
+    return states;
+}
+
+bool sameBox(const CellRect& a, const CellRect& b) {
+    return a.left == b.left && a.bottom == b.bottom && a.right == b.right && a.top == b.top;
+}
+
+// A grid whose tiles keep no ages steps as one that keeps them: the same
+// states, placements, fingerprints and counts, under rules that the tiles
+// step and others, with dying cells; when it hands the colony back, its
+// living cells are at age 1 and its dying ones in their states. The box
+// of the cells that the tiles give is exact.
+TEST(BitTiles, WithoutAgesTheColonyIsTheSame) {
+    const std::vector<Start> starts = {
+        {"odd", 5, 7, true, true}, {"ragged", 131, 37, true, true}, {"sparse, many tiles", 400, 160, false, true}};
+    const std::vector<const char*> rules = {"B3/S23", "23/3/4", "B2/S34H", "B36/S23"};
+    uint32_t seed = 100;
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        LcgRandom agedRandom(++seed), unagedRandom(seed);
+        LifeGrid aged, unaged;
+        ASSERT_TRUE(aged.allocate(start.columns, start.rows));
+        ASSERT_TRUE(unaged.allocate(start.columns, start.rows));
+        unaged.setKeepsAges(false);
+        sow(aged, start, agedRandom);
+        sow(unaged, start, unagedRandom);
+        const int32_t generations = 200;
+        for (int32_t generation = 0; generation < generations; ++generation) {
+            SCOPED_TRACE(testing::Message() << "generation " << generation);
+            const LifeRule rule = parseRule(rules[size_t(generation * rules.size() / generations)]).rule;
+            aged.step(rule, false, agedRandom);
+            unaged.step(rule, false, unagedRandom);
+            ASSERT_EQ(statesOf(unaged), statesOf(aged));
+            ASSERT_EQ(unaged.placedCount(), aged.placedCount());
+            ASSERT_EQ(unaged.fingerprint(), aged.fingerprint());
+            const CellRect box = unaged.cellBoundsWithin({0, 0, start.columns - 1, start.rows - 1});
+            if (unaged.holder() == LifeGrid::EngineKind::bitTiles && !box.empty())
+                ASSERT_TRUE(sameBox(unaged.roughCellBounds(), box));
+            if (generation % 20 != 0) continue;
+            ASSERT_EQ(countsOf(unaged), countsOf(aged));
+            if (unaged.holder() != LifeGrid::EngineKind::bitTiles) continue;
+            unaged.editCells();
+            const std::vector<int32_t> handedBack = agesOf(unaged), states = statesOf(aged);
+            for (size_t i = 0; i < states.size(); ++i)
+                ASSERT_EQ(handedBack[i], states[i] <= 1 ? states[i] : 1 - states[i]) << "position " << i;
+        }
+    }
+}
+
+// Ages kept again go on from where the grid without them left them.
+TEST(BitTiles, AgesKeptAgainGoOnFromOne) {
+    LifeGrid grid;
+    LcgRandom random(7);
+    ASSERT_TRUE(grid.allocate(64, 32));
+    grid.setKeepsAges(false);
+    for (auto [x, y] : {std::pair{10, 10}, {11, 10}, {10, 11}, {11, 11}}) grid.placeCell(x, y, 5);  // a block
+    for (int32_t generation = 0; generation < 3; ++generation) grid.step(conwayRule, false, random);
+    EXPECT_EQ(grid.ageAt(10, 10), 1);
+    grid.setKeepsAges(true);
+    EXPECT_EQ(grid.ageAt(10, 10), 1);
+    for (int32_t generation = 0; generation < 3; ++generation) grid.step(conwayRule, false, random);
+    EXPECT_EQ(grid.ageAt(10, 10), 4);
+}
+
 // A grid of 8 x 8 tiles with a glider.
 class TileWaking : public testing::Test {
 protected:

@@ -124,6 +124,40 @@ uint32_t nextState(const TableStep::Lookup& lookup, const uint8_t* at) {
     return node;
 }
 
+// The next state of the position at in a Moore neighbourhood, by the flat
+// table: its input cells in the tree's order (north-west, north-east,
+// south-west, south-east, north, west, east, south, the position) at offsets
+// that the code holds, where the offsets kept would be read from memory, and
+// of the bits given (one or two, as nine inputs fit the table).
+template <int32_t bits>
+uint32_t nextMooreState(const uint8_t* flat, const uint8_t* at, intptr_t north) {
+    uint32_t index = at[north - 1];
+    index = index << bits | at[north + 1];
+    index = index << bits | at[-north - 1];
+    index = index << bits | at[-north + 1];
+    index = index << bits | at[north];
+    index = index << bits | at[-1];
+    index = index << bits | at[1];
+    index = index << bits | at[-north];
+    index = index << bits | at[0];
+    return flat[index];
+}
+
+// The next states of the positions given into next, from the states here by
+// nextOf(position's state). Those that change.
+template <class NextOf>
+uint64_t lookUpBits(const uint8_t* here, uint8_t* next, uint64_t lookups, NextOf nextOf) {
+    uint64_t changed = 0;
+    // A loop of its own rather than forEachBit: compilers left the lookup's lambda a call.
+    for (uint64_t bits = lookups; bits != 0; bits &= bits - 1) {
+        const int32_t bit = __builtin_ctzll(bits);
+        const uint32_t state = nextOf(here + bit);
+        next[bit] = uint8_t(state);
+        changed |= uint64_t(state != here[bit]) << bit;
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool TableStep::allocate(int32_t columns, int32_t rows) {
@@ -193,7 +227,13 @@ bool TableStep::load(const CellArrays& cells) {
 // cell counts as changed. A cell in a state beyond the rule's is dead to it.
 void TableStep::attach(int32_t* ages, const CompiledRule* rule) {
     rule_ = rule;
-    lookup_ = {rule->flatTable(), rule->stateBits(), rule->entries(), rule->root(), rule->inputCount(), {}};
+    lookup_ = {rule->flatTable(),
+               rule->stateBits(),
+               rule->entries(),
+               rule->root(),
+               rule->inputCount(),
+               {},
+               rule->flatTable() != nullptr && rule->neighbourhood() == Neighbourhood::moore};
     for (int32_t input = 0; input < rule->inputCount(); ++input) {
         const InputCell cell = rule->inputs()[input];
         lookup_.offsets[CompiledRule::mostInputs - rule->inputCount() + input] = cell.dy * stride_ + cell.dx;
@@ -318,12 +358,16 @@ uint64_t TableStep::lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint
     const uint8_t* const here = states_ + planeIndex(first, y);
     uint8_t* const next = nextStates_ + planeIndex(first, y);
     uint64_t changed = moving;  // a moving state always changes
-    // Loops of their own rather than forEachBit: compilers left the lookup's lambda a call.
-    for (uint64_t bits = lookups; bits != 0; bits &= bits - 1) {
-        const int32_t bit = __builtin_ctzll(bits);
-        const uint32_t state = nextState(lookup, here + bit);
-        next[bit] = uint8_t(state);
-        changed |= uint64_t(state != here[bit]) << bit;
+    const intptr_t north = stride_;
+    const uint8_t* const flat = lookup.flat;
+    if (lookup.mooreFlat && lookup.bits == 2) {
+        changed |=
+            lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextMooreState<2>(flat, at, north); });
+    } else if (lookup.mooreFlat) {
+        changed |=
+            lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextMooreState<1>(flat, at, north); });
+    } else {
+        changed |= lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextState(lookup, at); });
     }
     for (uint64_t bits = moving; bits != 0; bits &= bits - 1) {
         const int32_t bit = __builtin_ctzll(bits);

@@ -56,6 +56,7 @@ public:
         uint32_t root;
         int32_t count;
         int32_t offsets[CompiledRule::mostInputs];
+        bool mooreFlat;  // the flat table of a Moore neighbourhood, whose offsets the code holds
     };
 
 private:

@@ -282,26 +282,30 @@ void TableStep::markWord(uint64_t* summary, int32_t y, int32_t column, bool on) 
 // Every position beside a change, its own included, is to be looked at.
 void TableStep::spreadChanges() {
     for (const ChangedWord& changed : changedWords_) {
-        const int32_t first = 64 * changed.column, last = std::min(first + 63, columns_ - 1);
-        uint64_t& bits = changed_[changed.y * wordsPerRow_ + changed.column];
-        const uint64_t across = (bits | bits << 1 | bits >> 1) & validBits(changed.column);
+        const int32_t column = changed.column, first = 64 * column, last = std::min(first + 63, columns_ - 1);
+        uint64_t& bits = changed_[changed.y * wordsPerRow_ + column];
+        const int32_t around[3] = {changed.y == 0 ? rows_ - 1 : changed.y - 1, changed.y,
+                                   changed.y + 1 == rows_ ? 0 : changed.y + 1};
+        spreadInto(around, column, (bits | bits << 1 | bits >> 1) & validBits(column));
         // The positions beyond the word's ends, on the far side at the row's ends.
-        const int32_t left = first == 0 ? columns_ - 1 : first - 1, right = last + 1 == columns_ ? 0 : last + 1;
-        const bool toLeft = (bits & 1) != 0, toRight = (bits >> (last - first) & 1) != 0;
-        bits = 0;
-        for (const int32_t row :
-             {changed.y == 0 ? rows_ - 1 : changed.y - 1, changed.y, changed.y + 1 == rows_ ? 0 : changed.y + 1}) {
-            spreadInto(row, first, across);
-            if (toLeft) spreadInto(row, left, bitOf(left));
-            if (toRight) spreadInto(row, right, bitOf(right));
+        if ((bits & 1) != 0) {
+            const int32_t left = first == 0 ? columns_ - 1 : first - 1;
+            spreadInto(around, left / 64, bitOf(left));
         }
+        if ((bits >> (last - first) & 1) != 0) {
+            const int32_t right = last + 1 == columns_ ? 0 : last + 1;
+            spreadInto(around, right / 64, bitOf(right));
+        }
+        bits = 0;
     }
     changedWords_.clear();
 }
 
-void TableStep::spreadInto(int32_t y, int32_t x, uint64_t bits) {
-    spread_[wordOf(x, y)] |= bits;
-    markWord(spreadWords_, y, x / 64, true);
+void TableStep::spreadInto(const int32_t (&rows)[3], int32_t column, uint64_t bits) {
+    for (const int32_t y : rows) {
+        spread_[y * wordsPerRow_ + column] |= bits;
+        spreadWords_[y * summaryPerRow_ + column / 64] |= bitOf(column);
+    }
 }
 
 StepOutcome TableStep::step(CellArrays& cells, const LifeRule& rule, bool bursting, RandomNumbers& random) {

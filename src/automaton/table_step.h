@@ -80,7 +80,8 @@ private:
     void markChanged(int32_t x, int32_t y, uint64_t bits);
     void markWord(uint64_t* summary, int32_t y, int32_t column, bool on);
     void spreadChanges();
-    void spreadInto(int32_t y, int32_t x, uint64_t bits);
+    // Into the word of the column given in each of the rows.
+    void spreadInto(const int32_t (&rows)[3], int32_t column, uint64_t bits);
     void scanRows(int32_t* ages, bool bursting);
     uint64_t lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint64_t moving);
     void ageWord(int32_t* ages, int32_t y, int32_t column, uint64_t living, bool bursting);

@@ -205,7 +205,10 @@ bool TableStep::load(const CellArrays& cells) {
     std::memset(blockCells_, 0, sizeof(int32_t) * size_t(blocksPerRow_) * size_t(cells.blockRowCount()));
     changedWords_.clear();
     livingCount_ = 0;
-    for (int32_t state = 0; state < mostRuleStates; ++state) kindOf_[size_t(state)] = cellKind(state);
+    for (int32_t state = 0; state < mostRuleStates; ++state) {
+        kindOf_[size_t(state)] = cellKind(state);
+        nextOf_[state] = uint8_t(state);
+    }
     const uint8_t* const written = cells.written();
     for (int32_t block = 0; block < blocksPerRow_ * cells.blockRowCount(); ++block) {
         if (written[block] == 0) continue;
@@ -240,7 +243,7 @@ void TableStep::attach(int32_t* ages, const CompiledRule* rule) {
     }
     for (int32_t state = 0; state < mostRuleStates; ++state) {
         const int32_t next = state < rule->states() ? rule->settledNext(state) : state;
-        nextOf_[state] = uint8_t(next < 0 ? 0 : next);
+        nextOf_[state] = uint8_t(next < 0 ? state : next);
         kindOf_[size_t(state)] = uint8_t((next < 0 ? looksUp : next != state ? movesOn : 0) | cellKind(state));
     }
     for (const ChangedWord& changed : changedWords_) changed_[changed.y * wordsPerRow_ + changed.column] = 0;
@@ -354,8 +357,9 @@ void TableStep::scanWord(int32_t* ages, int32_t y, int32_t column, bool bursting
 }
 
 // The next states of the word's positions given, into the plane of next
-// states: the states wait, as the positions after them still read these, and
-// the fingerprint is made the next generation's. The positions that change.
+// states, where those of the moving ones are already: the states wait, as the
+// positions after them still read these, and the fingerprint is made the next
+// generation's. The positions that change.
 uint64_t TableStep::lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint64_t moving) {
     const Lookup lookup = lookup_;
     const int32_t first = 64 * column;
@@ -371,11 +375,7 @@ uint64_t TableStep::lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint
         changed |=
             lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextMooreState<1>(flat, at, north); });
     } else {
-        changed |= lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextState(lookup, at); });
-    }
-    for (uint64_t bits = moving; bits != 0; bits &= bits - 1) {
-        const int32_t bit = __builtin_ctzll(bits);
-        next[bit] = nextOf_[here[bit]];
+        changed |= lookUpBits(here, next, lookups, [lookup](const uint8_t* at) { return nextState(lookup, at); });
     }
     for (uint64_t groups = nonzeroBytes(changed); groups != 0; groups &= groups - 1) {
         const int32_t x = first + 8 * __builtin_ctzll(groups);
@@ -417,10 +417,12 @@ void TableStep::applyWords(int32_t* ages, size_t count) {
 
 // The next states of the word's positions given into the plane, their kinds
 // into the bitmaps and counts and, unless ages is null, their ages into it.
+// A state that moves on whatever the neighbours has its next one in the plane
+// of next states at once, for the next generation's lookups to find.
 void TableStep::apply(int32_t y, int32_t column, uint64_t bits, int32_t* ages) {
     const int32_t first = 64 * column;
     uint8_t* const at = states_ + planeIndex(first, y);
-    const uint8_t* const next = nextStates_ + planeIndex(first, y);
+    uint8_t* const next = nextStates_ + planeIndex(first, y);
     int32_t* const wordAges = ages != nullptr ? ages + y * columns_ + first : nullptr;
     uint64_t living = 0, looked = 0, moved = 0;
     int32_t cellChange = 0;
@@ -428,6 +430,7 @@ void TableStep::apply(int32_t y, int32_t column, uint64_t bits, int32_t* ages) {
         const uint32_t state = next[bit], kind = kindOf_[state];
         cellChange += int32_t(kind / isCell) - int32_t(kindOf_[at[bit]] / isCell);
         at[bit] = uint8_t(state);
+        next[bit] = nextOf_[state];
         living |= uint64_t(kind / isLiving & 1) << bit;
         looked |= uint64_t(kind & looksUp) << bit;
         moved |= uint64_t(kind / movesOn & 1) << bit;

@@ -105,7 +105,8 @@ private:
     int32_t columns_ = 0, rows_ = 0, stride_ = 0, wordsPerRow_ = 0, words_ = 0, summaryPerRow_ = 0;
     int32_t blocksPerRow_ = 0;
     GridArray<uint8_t> states_;
-    // The states of the generation being built where it is looked up, else the states.
+    // The states of the generation being built where it is looked up or moves
+    // on whatever the neighbours, else the states.
     GridArray<uint8_t> nextStates_;
     GridArray<uint64_t> changed_;   // in the generation being built, or, as a step starts, the last
     GridArray<uint64_t> spread_;    // beside a change: to be looked at
@@ -123,7 +124,7 @@ private:
 
     const CompiledRule* rule_ = nullptr;  // the rule attached, none after a load
     Lookup lookup_ = {};
-    uint8_t nextOf_[mostRuleStates] = {};              // the next state where the neighbours do not decide it
+    uint8_t nextOf_[mostRuleStates] = {};  // the next state where the neighbours do not decide it, else the state
     std::array<uint8_t, mostRuleStates> kindOf_ = {};  // by state: how it moves on and whether it is a cell
     uint64_t print_ = 0;                               // of the states as they are: the sum of their groups' shares
     int32_t livingCount_ = 0;

@@ -124,6 +124,40 @@ uint32_t nextState(const TableStep::Lookup& lookup, const uint8_t* at) {
     return node;
 }
 
+// The next state of the position at in a Moore neighbourhood, by the flat
+// table: its input cells in the tree's order (north-west, north-east,
+// south-west, south-east, north, west, east, south, the position) at offsets
+// that the code holds, where the offsets kept would be read from memory, and
+// of the bits given (one or two, as nine inputs fit the table).
+template <int32_t bits>
+uint32_t nextMooreState(const uint8_t* flat, const uint8_t* at, intptr_t north) {
+    uint32_t index = at[north - 1];
+    index = index << bits | at[north + 1];
+    index = index << bits | at[-north - 1];
+    index = index << bits | at[-north + 1];
+    index = index << bits | at[north];
+    index = index << bits | at[-1];
+    index = index << bits | at[1];
+    index = index << bits | at[-north];
+    index = index << bits | at[0];
+    return flat[index];
+}
+
+// The next states of the positions given into next, from the states here by
+// nextOf(position's state). Those that change.
+template <class NextOf>
+uint64_t lookUpBits(const uint8_t* here, uint8_t* next, uint64_t lookups, NextOf nextOf) {
+    uint64_t changed = 0;
+    // A loop of its own rather than forEachBit: compilers left the lookup's lambda a call.
+    for (uint64_t bits = lookups; bits != 0; bits &= bits - 1) {
+        const int32_t bit = __builtin_ctzll(bits);
+        const uint32_t state = nextOf(here + bit);
+        next[bit] = uint8_t(state);
+        changed |= uint64_t(state != here[bit]) << bit;
+    }
+    return changed;
+}
+
 }  // namespace
 
 bool TableStep::allocate(int32_t columns, int32_t rows) {
@@ -171,7 +205,10 @@ bool TableStep::load(const CellArrays& cells) {
     std::memset(blockCells_, 0, sizeof(int32_t) * size_t(blocksPerRow_) * size_t(cells.blockRowCount()));
     changedWords_.clear();
     livingCount_ = 0;
-    for (int32_t state = 0; state < mostRuleStates; ++state) kindOf_[size_t(state)] = cellKind(state);
+    for (int32_t state = 0; state < mostRuleStates; ++state) {
+        kindOf_[size_t(state)] = cellKind(state);
+        nextOf_[state] = uint8_t(state);
+    }
     const uint8_t* const written = cells.written();
     for (int32_t block = 0; block < blocksPerRow_ * cells.blockRowCount(); ++block) {
         if (written[block] == 0) continue;
@@ -193,14 +230,20 @@ bool TableStep::load(const CellArrays& cells) {
 // cell counts as changed. A cell in a state beyond the rule's is dead to it.
 void TableStep::attach(int32_t* ages, const CompiledRule* rule) {
     rule_ = rule;
-    lookup_ = {rule->flatTable(), rule->stateBits(), rule->entries(), rule->root(), rule->inputCount(), {}};
+    lookup_ = {rule->flatTable(),
+               rule->stateBits(),
+               rule->entries(),
+               rule->root(),
+               rule->inputCount(),
+               {},
+               rule->flatTable() != nullptr && rule->neighbourhood() == Neighbourhood::moore};
     for (int32_t input = 0; input < rule->inputCount(); ++input) {
         const InputCell cell = rule->inputs()[input];
         lookup_.offsets[CompiledRule::mostInputs - rule->inputCount() + input] = cell.dy * stride_ + cell.dx;
     }
     for (int32_t state = 0; state < mostRuleStates; ++state) {
         const int32_t next = state < rule->states() ? rule->settledNext(state) : state;
-        nextOf_[state] = uint8_t(next < 0 ? 0 : next);
+        nextOf_[state] = uint8_t(next < 0 ? state : next);
         kindOf_[size_t(state)] = uint8_t((next < 0 ? looksUp : next != state ? movesOn : 0) | cellKind(state));
     }
     for (const ChangedWord& changed : changedWords_) changed_[changed.y * wordsPerRow_ + changed.column] = 0;
@@ -242,26 +285,30 @@ void TableStep::markWord(uint64_t* summary, int32_t y, int32_t column, bool on) 
 // Every position beside a change, its own included, is to be looked at.
 void TableStep::spreadChanges() {
     for (const ChangedWord& changed : changedWords_) {
-        const int32_t first = 64 * changed.column, last = std::min(first + 63, columns_ - 1);
-        uint64_t& bits = changed_[changed.y * wordsPerRow_ + changed.column];
-        const uint64_t across = (bits | bits << 1 | bits >> 1) & validBits(changed.column);
+        const int32_t column = changed.column, first = 64 * column, last = std::min(first + 63, columns_ - 1);
+        uint64_t& bits = changed_[changed.y * wordsPerRow_ + column];
+        const int32_t around[3] = {changed.y == 0 ? rows_ - 1 : changed.y - 1, changed.y,
+                                   changed.y + 1 == rows_ ? 0 : changed.y + 1};
+        spreadInto(around, column, (bits | bits << 1 | bits >> 1) & validBits(column));
         // The positions beyond the word's ends, on the far side at the row's ends.
-        const int32_t left = first == 0 ? columns_ - 1 : first - 1, right = last + 1 == columns_ ? 0 : last + 1;
-        const bool toLeft = (bits & 1) != 0, toRight = (bits >> (last - first) & 1) != 0;
-        bits = 0;
-        for (const int32_t row :
-             {changed.y == 0 ? rows_ - 1 : changed.y - 1, changed.y, changed.y + 1 == rows_ ? 0 : changed.y + 1}) {
-            spreadInto(row, first, across);
-            if (toLeft) spreadInto(row, left, bitOf(left));
-            if (toRight) spreadInto(row, right, bitOf(right));
+        if ((bits & 1) != 0) {
+            const int32_t left = first == 0 ? columns_ - 1 : first - 1;
+            spreadInto(around, left / 64, bitOf(left));
         }
+        if ((bits >> (last - first) & 1) != 0) {
+            const int32_t right = last + 1 == columns_ ? 0 : last + 1;
+            spreadInto(around, right / 64, bitOf(right));
+        }
+        bits = 0;
     }
     changedWords_.clear();
 }
 
-void TableStep::spreadInto(int32_t y, int32_t x, uint64_t bits) {
-    spread_[wordOf(x, y)] |= bits;
-    markWord(spreadWords_, y, x / 64, true);
+void TableStep::spreadInto(const int32_t (&rows)[3], int32_t column, uint64_t bits) {
+    for (const int32_t y : rows) {
+        spread_[y * wordsPerRow_ + column] |= bits;
+        spreadWords_[y * summaryPerRow_ + column / 64] |= bitOf(column);
+    }
 }
 
 StepOutcome TableStep::step(CellArrays& cells, const LifeRule& rule, bool bursting, RandomNumbers& random) {
@@ -310,24 +357,25 @@ void TableStep::scanWord(int32_t* ages, int32_t y, int32_t column, bool bursting
 }
 
 // The next states of the word's positions given, into the plane of next
-// states: the states wait, as the positions after them still read these, and
-// the fingerprint is made the next generation's. The positions that change.
+// states, where those of the moving ones are already: the states wait, as the
+// positions after them still read these, and the fingerprint is made the next
+// generation's. The positions that change.
 uint64_t TableStep::lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint64_t moving) {
     const Lookup lookup = lookup_;
     const int32_t first = 64 * column;
     const uint8_t* const here = states_ + planeIndex(first, y);
     uint8_t* const next = nextStates_ + planeIndex(first, y);
     uint64_t changed = moving;  // a moving state always changes
-    // Loops of their own rather than forEachBit: compilers left the lookup's lambda a call.
-    for (uint64_t bits = lookups; bits != 0; bits &= bits - 1) {
-        const int32_t bit = __builtin_ctzll(bits);
-        const uint32_t state = nextState(lookup, here + bit);
-        next[bit] = uint8_t(state);
-        changed |= uint64_t(state != here[bit]) << bit;
-    }
-    for (uint64_t bits = moving; bits != 0; bits &= bits - 1) {
-        const int32_t bit = __builtin_ctzll(bits);
-        next[bit] = nextOf_[here[bit]];
+    const intptr_t north = stride_;
+    const uint8_t* const flat = lookup.flat;
+    if (lookup.mooreFlat && lookup.bits == 2) {
+        changed |=
+            lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextMooreState<2>(flat, at, north); });
+    } else if (lookup.mooreFlat) {
+        changed |=
+            lookUpBits(here, next, lookups, [&](const uint8_t* at) { return nextMooreState<1>(flat, at, north); });
+    } else {
+        changed |= lookUpBits(here, next, lookups, [lookup](const uint8_t* at) { return nextState(lookup, at); });
     }
     for (uint64_t groups = nonzeroBytes(changed); groups != 0; groups &= groups - 1) {
         const int32_t x = first + 8 * __builtin_ctzll(groups);
@@ -369,10 +417,12 @@ void TableStep::applyWords(int32_t* ages, size_t count) {
 
 // The next states of the word's positions given into the plane, their kinds
 // into the bitmaps and counts and, unless ages is null, their ages into it.
+// A state that moves on whatever the neighbours has its next one in the plane
+// of next states at once, for the next generation's lookups to find.
 void TableStep::apply(int32_t y, int32_t column, uint64_t bits, int32_t* ages) {
     const int32_t first = 64 * column;
     uint8_t* const at = states_ + planeIndex(first, y);
-    const uint8_t* const next = nextStates_ + planeIndex(first, y);
+    uint8_t* const next = nextStates_ + planeIndex(first, y);
     int32_t* const wordAges = ages != nullptr ? ages + y * columns_ + first : nullptr;
     uint64_t living = 0, looked = 0, moved = 0;
     int32_t cellChange = 0;
@@ -380,6 +430,7 @@ void TableStep::apply(int32_t y, int32_t column, uint64_t bits, int32_t* ages) {
         const uint32_t state = next[bit], kind = kindOf_[state];
         cellChange += int32_t(kind / isCell) - int32_t(kindOf_[at[bit]] / isCell);
         at[bit] = uint8_t(state);
+        next[bit] = nextOf_[state];
         living |= uint64_t(kind / isLiving & 1) << bit;
         looked |= uint64_t(kind & looksUp) << bit;
         moved |= uint64_t(kind / movesOn & 1) << bit;

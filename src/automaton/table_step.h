@@ -56,6 +56,7 @@ public:
         uint32_t root;
         int32_t count;
         int32_t offsets[CompiledRule::mostInputs];
+        bool mooreFlat;  // the flat table of a Moore neighbourhood, whose offsets the code holds
     };
 
 private:
@@ -79,7 +80,8 @@ private:
     void markChanged(int32_t x, int32_t y, uint64_t bits);
     void markWord(uint64_t* summary, int32_t y, int32_t column, bool on);
     void spreadChanges();
-    void spreadInto(int32_t y, int32_t x, uint64_t bits);
+    // Into the word of the column given in each of the rows.
+    void spreadInto(const int32_t (&rows)[3], int32_t column, uint64_t bits);
     void scanRows(int32_t* ages, bool bursting);
     uint64_t lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint64_t moving);
     void ageWord(int32_t* ages, int32_t y, int32_t column, uint64_t living, bool bursting);
@@ -103,7 +105,8 @@ private:
     int32_t columns_ = 0, rows_ = 0, stride_ = 0, wordsPerRow_ = 0, words_ = 0, summaryPerRow_ = 0;
     int32_t blocksPerRow_ = 0;
     GridArray<uint8_t> states_;
-    // The states of the generation being built where it is looked up, else the states.
+    // The states of the generation being built where it is looked up or moves
+    // on whatever the neighbours, else the states.
     GridArray<uint8_t> nextStates_;
     GridArray<uint64_t> changed_;   // in the generation being built, or, as a step starts, the last
     GridArray<uint64_t> spread_;    // beside a change: to be looked at
@@ -121,7 +124,7 @@ private:
 
     const CompiledRule* rule_ = nullptr;  // the rule attached, none after a load
     Lookup lookup_ = {};
-    uint8_t nextOf_[mostRuleStates] = {};              // the next state where the neighbours do not decide it
+    uint8_t nextOf_[mostRuleStates] = {};  // the next state where the neighbours do not decide it, else the state
     std::array<uint8_t, mostRuleStates> kindOf_ = {};  // by state: how it moves on and whether it is a cell
     uint64_t print_ = 0;                               // of the states as they are: the sum of their groups' shares
     int32_t livingCount_ = 0;

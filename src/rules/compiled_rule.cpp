@@ -52,15 +52,19 @@ void CompiledRule::setRoot(uint32_t node) {
     while ((states_ - 1) >> stateBits_ != 0) ++stateBits_;
     if (stateBits_ * inputCount_ > mostFlatBits) return;
     flat_.assign(size_t(1) << (stateBits_ * inputCount_), 0);
-    const uint32_t mask = (1u << stateBits_) - 1;
-    for (uint32_t index = 0; index < flat_.size(); ++index) {
-        uint8_t states[mostInputs];
-        bool valid = true;
-        for (int32_t input = 0; input < inputCount_; ++input) {
-            states[input] = uint8_t(index >> (stateBits_ * (inputCount_ - 1 - input)) & mask);
-            valid &= states[input] < states_;
-        }
-        if (valid) flat_[index] = uint8_t(nextState(states));
+    fillFlat(root_, 0, 0);
+}
+
+// The flat table's entries below the node given, which reads the input given,
+// the inputs before it giving the index's high bits; those of states beyond
+// the rule's stay 0.
+void CompiledRule::fillFlat(uint32_t node, int32_t input, uint32_t index) {
+    for (uint32_t state = 0; state < uint32_t(states_); ++state) {
+        const uint32_t below = entries_[node + state], at = index << stateBits_ | state;
+        if (input + 1 == inputCount_)
+            flat_[at] = uint8_t(below);
+        else
+            fillFlat(below, input + 1, at);
     }
 }
 

@@ -87,6 +87,7 @@ public:
 
 private:
     void findSettledNext();
+    void fillFlat(uint32_t node, int32_t input, uint32_t index);
 
     std::string name_;
     int32_t states_;

@@ -813,9 +813,9 @@ uint64_t BitTiles::placeChildren(bool bursting, RandomNumbers& random, const int
     uint64_t lacked = 0;
     const auto change = [&](int32_t position, auto edit) {
         const int32_t x = position % columns_, y = position / columns_;
-        lacked += shareOfGroupAt(x, y);
+        if (keepsFingerprint_) lacked += shareOfGroupAt(x, y);
         edit();
-        lacked -= shareOfGroupAt(x, y);
+        if (keepsFingerprint_) lacked -= shareOfGroupAt(x, y);
     };
     for (const int32_t parent : bursting_) change(parent, [&] { setBit(next_, parent, false); });
     for (const int32_t position : childPositions_) {
@@ -835,7 +835,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
                                                                    uint64_t& print) {
     // Locals, so that stores into the ages cannot make the compiler reload them.
     const int32_t columns = columns_, planes = planes_, words = words_, wordsPerRow = wordsPerRow_;
-    const bool keepsAges = keepsAges_;
+    const bool keepsAges = keepsAges_, keepsFingerprint = keepsFingerprint_;
     uint64_t* const current = current_;
     const uint64_t* const next = next_;
     const int32_t tileRow = tileRowOf(tile), top = tileRow * tileHeight, column = columnOfTile(tile);
@@ -858,7 +858,7 @@ __attribute__((always_inline)) inline int32_t BitTiles::commitTile(int32_t tile,
         }
         const uint64_t touched = before | after | dying;
         if (touched == 0) continue;  // stepped beside a change, and empty still
-        if ((after | dyingAfter) != 0)
+        if (keepsFingerprint && (after | dyingAfter) != 0)
             print += shareOfWord(index, y * columns + 64 * column, after, dyingAfter, sparse);
         if (keepsAges)
             ageTouched<withDying>(ages + y * columns + 64 * column, {after, dyingAfter, touched, dying != 0},

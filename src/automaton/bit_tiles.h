@@ -56,6 +56,9 @@ public:
     bool keepsAges() const { return keepsAges_; }
     // A position's age as unload writes it without ages kept.
     int32_t ageAt(int32_t x, int32_t y) const;
+    // Whether a step adds up the fingerprint of the generation it makes (as
+    // at first); without, the outcome's is 0.
+    void setKeepsFingerprint(bool keeps) { keepsFingerprint_ = keeps; }
 
     // One generation; the arrays' ages are brought to the next.
     StepOutcome step(CellArrays& cells, const LifeRule& rule, bool bursting, RandomNumbers& random) override;
@@ -141,6 +144,7 @@ private:
     void forEachRowOfTile(int32_t tile, uint32_t rows, Visit visit) const;
 
     bool keepsAges_ = true;
+    bool keepsFingerprint_ = true;
     int32_t columns_ = 0;
     int32_t rows_ = 0;
     int32_t wordsPerRow_ = 0;

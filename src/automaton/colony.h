@@ -65,6 +65,10 @@ public:
     // colony read by states alone, that does not burst, steps faster
     // without (see LifeGrid::setKeepsAges).
     void setKeepsAges(bool keeps) { field_.grid().setKeepsAges(keeps); }
+    // Whether each generation's fingerprint is kept (true at first), which
+    // the stall watch of computeGeneration reads: a colony stepped by step()
+    // alone steps faster without (see LifeGrid::setKeepsFingerprint).
+    void setKeepsFingerprint(bool keeps) { field_.grid().setKeepsFingerprint(keeps); }
     const LifeRule& rule() const { return rule_; }
     bool bursting() const { return bursting_; }
     const Sower* sower() const { return sower_; }

@@ -62,6 +62,15 @@ void LifeGrid::setKeepsAges(bool keeps) {
     bitTiles_.setKeepsAges(keeps);
 }
 
+void LifeGrid::setKeepsFingerprint(bool keeps) {
+    // The table step's sum goes on from the one that its load adds up.
+    if (keeps != keepsFingerprint_) handTo(EngineKind::byPositions);
+    keepsFingerprint_ = keeps;
+    bitTiles_.setKeepsFingerprint(keeps);
+    tableStep_.setKeepsFingerprint(keeps);
+    if (!keeps) fingerprint_ = 0;
+}
+
 CellArrays& LifeGrid::editCells() {
     handTo(EngineKind::byPositions);
     return cells_;
@@ -155,6 +164,6 @@ void LifeGrid::stepBy(EngineKind kind, const LifeRule& rule, bool bursting, Rand
 void LifeGrid::stepWith(EngineKind kind, const LifeRule& rule, bool bursting, RandomNumbers& random) {
     const StepOutcome outcome = engine(kind).step(cells_, rule, bursting, random);
     placedCount_ = outcome.placedCount;
-    fingerprint_ = outcome.fingerprint;
+    fingerprint_ = keepsFingerprint_ ? outcome.fingerprint : 0;
     lastStepWhole_ = outcome.whole;
 }

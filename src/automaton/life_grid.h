@@ -78,6 +78,12 @@ public:
     // and stateAt not: every living cell is then at age 1.
     void setKeepsAges(bool keeps);
     bool keepsAges() const { return bitTiles_.keepsAges(); }
+    // Whether a step leaves the fingerprint of the generation it made (true at
+    // first); kept through allocate and relayOut. Without, for a colony whose
+    // stall nobody watches, the tiles and the table step skip its sum, and
+    // fingerprint() is 0 until it is kept again, from the next step on.
+    void setKeepsFingerprint(bool keeps);
+    bool keepsFingerprint() const { return keepsFingerprint_; }
 
     int32_t columns() const { return cells_.columns(); }
     int32_t rows() const { return cells_.rows(); }
@@ -164,5 +170,6 @@ private:
     bool ready_[engineCount] = {};  // by engine: has its memory for the grid's size
     int32_t placedCount_ = 0;
     uint64_t fingerprint_ = 0;
+    bool keepsFingerprint_ = true;
     bool lastStepWhole_ = true;
 };

@@ -219,8 +219,9 @@ bool TableStep::load(const CellArrays& cells) {
     }
     std::memcpy(nextStates_, states_, size_t(stride_) * size_t(rows_ + 2));
     print_ = 0;
-    for (int32_t y = 0; y < rows_; ++y)
-        for (int32_t x = 0; x < columns_; x += 8) print_ += printOfGroup(x, y);
+    if (keepsFingerprint_)
+        for (int32_t y = 0; y < rows_; ++y)
+            for (int32_t x = 0; x < columns_; x += 8) print_ += printOfGroup(x, y);
     rule_ = nullptr;
     stepped_ = false;
     return true;
@@ -377,12 +378,17 @@ uint64_t TableStep::lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint
     } else {
         changed |= lookUpBits(here, next, lookups, [lookup](const uint8_t* at) { return nextState(lookup, at); });
     }
+    if (keepsFingerprint_) addToPrint(first, y, changed);
+    return changed;
+}
+
+// What the changes of the word's positions given, from the states to the next states, make of the fingerprint.
+void TableStep::addToPrint(int32_t first, int32_t y, uint64_t changed) {
     for (uint64_t groups = nonzeroBytes(changed); groups != 0; groups &= groups - 1) {
         const int32_t x = first + 8 * __builtin_ctzll(groups);
         print_ +=
             shareOf(groupAt(nextStates_, x, y), y * columns_ + x) - shareOf(groupAt(states_, x, y), y * columns_ + x);
     }
-    return changed;
 }
 
 // State 1 kept: the cell ages, or, past the age of bursting, bursts.
@@ -522,6 +528,7 @@ uint64_t TableStep::groupAt(const uint8_t* plane, int32_t x, int32_t y) const {
 }
 
 uint64_t TableStep::printOfGroup(int32_t x, int32_t y) const {
+    if (!keepsFingerprint_) return 0;
     return shareOf(groupAt(states_, x, y), y * columns_ + (x & ~7));
 }
 

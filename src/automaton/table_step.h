@@ -43,6 +43,12 @@ public:
     // The blocks of the arrays that hold a cell.
     CellRect boundsOfCells(const CellArrays& cells) const override;
 
+    // Whether a step adds up the fingerprint of the generation it makes (as
+    // at first); without, the outcome's is 0. Changed only while the step
+    // holds no colony (LifeGrid sees to it), as the sum goes on from the one
+    // that the load adds up.
+    void setKeepsFingerprint(bool keeps) { keepsFingerprint_ = keeps; }
+
     // For tests: how many segments (64 positions of a row) the last step looked at.
     int32_t lookedUpSegments() const { return lookedUp_; }
 
@@ -84,6 +90,7 @@ private:
     void spreadInto(const int32_t (&rows)[3], int32_t column, uint64_t bits);
     void scanRows(int32_t* ages, bool bursting);
     uint64_t lookUpWord(int32_t y, int32_t column, uint64_t lookups, uint64_t moving);
+    void addToPrint(int32_t first, int32_t y, uint64_t changed);
     void ageWord(int32_t* ages, int32_t y, int32_t column, uint64_t living, bool bursting);
     int32_t livingNeighbours(int32_t x, int32_t y) const;
     void scanWord(int32_t* ages, int32_t y, int32_t column, bool bursting);
@@ -98,6 +105,7 @@ private:
     // The states of the group of eight that holds (x, y) in the plane, one a
     // byte, none beyond the row's end.
     uint64_t groupAt(const uint8_t* plane, int32_t x, int32_t y) const;
+    // 0 without the fingerprint kept.
     uint64_t printOfGroup(int32_t x, int32_t y) const;
     int32_t countAt(int32_t x, int32_t y) const;
     void addDoubledCounts(int32_t* counts) const;
@@ -127,6 +135,7 @@ private:
     uint8_t nextOf_[mostRuleStates] = {};  // the next state where the neighbours do not decide it, else the state
     std::array<uint8_t, mostRuleStates> kindOf_ = {};  // by state: how it moves on and whether it is a cell
     uint64_t print_ = 0;                               // of the states as they are: the sum of their groups' shares
+    bool keepsFingerprint_ = true;
     int32_t livingCount_ = 0;
     int32_t lookedUp_ = 0;
     bool stepped_ = false;  // since the load: the arrays' counts are still right before

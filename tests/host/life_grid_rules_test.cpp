@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "automaton/stall_watch.h"
 #include "grid_look.h"
 #include "replaced.h"
+#include "rules/builtin_rules.h"
 #include "rules/named_rules.h"
 #include "rules/rule_choice.h"
 #include "rules/rule_file.h"
@@ -285,6 +287,67 @@ TEST_F(LifeGridRulesTest, ARuleFilesSoupHoldsEachOfItsStates) {
         EXPECT_GT(inState[3], fromFile ? 30 : -1);
         if (!fromFile) EXPECT_EQ(inState[2] + inState[3], 0);
         EXPECT_EQ(inState[4], 0);
+    }
+}
+
+std::unique_ptr<CompiledRule> builtinFile(const char* name) {
+    const BuiltinRule* builtin = builtinRule({name, std::strlen(name)});
+    std::unique_ptr<CompiledRule> file;
+    EXPECT_TRUE(builtin != nullptr && readRuleFile(builtin->text, std::strlen(builtin->text), file).ok) << name;
+    return file;
+}
+
+std::vector<int32_t> agesOf(const LifeGrid& grid) { return {grid.ages(), grid.ages() + grid.cellCount()}; }
+
+// A grid that keeps no fingerprint steps as one that keeps it, by every
+// engine, with and without bursting: the same ages and states, placements
+// and counts. Kept again, its fingerprint is the kept one's from the next
+// step on.
+TEST(GridFingerprint, AGridWithoutItStepsTheSameAndKeptAgainCatchesUp) {
+    using Kind = LifeGrid::EngineKind;
+    const std::unique_ptr<CompiledRule> wireWorld = builtinFile("WireWorld"),
+                                        turmite = builtinFile("Turmite-Fibonacci");
+    ASSERT_TRUE(wireWorld != nullptr && turmite != nullptr);
+    struct Case {
+        const char* name;
+        LifeRule rule;
+        Kind engine;
+        bool bursting;
+    };
+    const Case cases[] = {{"Life, bursting", conwayRule, Kind::bitTiles, true},
+                          {"Generations", rule("23/3/8"), Kind::bitTiles, false},
+                          {"hexagonal, bursting", rule("B2/S34H"), Kind::byPositions, true},
+                          {"range", rule("R2,C0,M0,S3..8,B4..6,NN"), Kind::byRange, false},
+                          {"WireWorld", wireWorld->rule(), Kind::byTable, false},
+                          {"a turmite among long-lived cells, bursting", turmite->rule(), Kind::byTable, true}};
+    constexpr int32_t keptAgainFrom = 60;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        LifeGrid grids[3];  // kept throughout, never kept, kept again from keptAgainFrom
+        LcgRandom draws[3] = {LcgRandom(9), LcgRandom(9), LcgRandom(9)};
+        for (int32_t i = 0; i < 3; ++i) {
+            ASSERT_TRUE(grids[i].allocate(150, 70));
+            grids[i].sprinkleSoup(draws[i], test.rule.states);
+        }
+        LifeGrid &kept = grids[0], &without = grids[1], &again = grids[2];
+        without.setKeepsFingerprint(false);
+        again.setKeepsFingerprint(false);
+        bool anyPrint = false;
+        for (int32_t generation = 0; generation < 2 * keptAgainFrom; ++generation) {
+            SCOPED_TRACE(testing::Message() << "generation " << generation);
+            if (generation == keptAgainFrom) again.setKeepsFingerprint(true);
+            for (int32_t i = 0; i < 3; ++i) grids[i].stepBy(test.engine, test.rule, test.bursting, draws[i]);
+            ASSERT_EQ(kept.holder(), test.engine);
+            for (const LifeGrid* other : {&without, &again}) {
+                ASSERT_EQ(agesOf(*other), agesOf(kept));
+                ASSERT_EQ(other->placedCount(), kept.placedCount());
+                if (generation % 20 == 0) ASSERT_EQ(other->neighbourCounts(), kept.neighbourCounts());
+            }
+            ASSERT_EQ(without.fingerprint(), 0u);
+            ASSERT_EQ(again.fingerprint(), generation >= keptAgainFrom ? kept.fingerprint() : 0u);
+            anyPrint |= kept.fingerprint() != 0;
+        }
+        EXPECT_TRUE(anyPrint);
     }
 }
 

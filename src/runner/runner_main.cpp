@@ -506,6 +506,8 @@ int run(const Options& options, RuleLibrary& rules) {
     // The output reads states alone (the census reads the arrays); whether
     // cells burst, the sowing has settled for the run (a reseeding sows alike).
     colony.setKeepsAges(colony.bursting() || options.objects);
+    // Only the reseeding's stall watch reads the fingerprint.
+    colony.setKeepsFingerprint(options.reseeding);
     for (int64_t generation = 0; generation < options.generations; ++generation) {
         observeForCensus(census, colony, options, generation);
         if (options.reseeding) {

@@ -208,12 +208,11 @@ std::vector<PixelRect> Overlays::reservedOver(ShownColony& shown, int32_t client
     std::vector<PixelRect> reserved;
     if (shown.primary && (showFrameRate_ || showDateTime_)) reserved.push_back(overlayLinesRect(shown.area));
     if (shown.caption.opacityToDraw(clockCalls) <= 0.0f) return reserved;
-    // The lines as drawCaptions breaks and cuts them.
+    // The lines as drawCaptions breaks them; captionRect cuts them at the width.
     const CaptionLayout layout = captionLayout(shown.area, clientHeight, dpi);
     const CaptionText text = fittedCaption(shown.caption.text(), layout.charactersPerLine);
     int32_t lengths[CaptionText::maxLines] = {};
-    for (int32_t line = 0; line < text.lineCount; ++line)
-        lengths[line] = std::min(int32_t(std::strlen(text.lines[line])), layout.charactersPerLine);
+    for (int32_t line = 0; line < text.lineCount; ++line) lengths[line] = int32_t(std::strlen(text.lines[line]));
     reserved.push_back(captionRect(layout, lengths, text.lineCount, clientHeight));
     return reserved;
 }
